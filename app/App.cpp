@@ -1,0 +1,49 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/storage/DataFolder.h"
+
+namespace app {
+namespace {
+
+int badCommandLine(const std::string& message) {
+    std::fprintf(stderr, "jugglestage: %s\n%s", message.c_str(), usage().c_str());
+    return 2;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) return badCommandLine(parsed.error);
+    const Options& options = parsed.options;
+
+    switch (options.command) {
+        case Options::Command::Help:
+            std::fputs(usage().c_str(), stdout);
+            return 0;
+        case Options::Command::Inspect:
+            return badCommandLine("inspect: the file inspector is not built yet");
+        case Options::Command::Tricks:
+            return badCommandLine("tricks: the trick recognizer is not built yet");
+        case Options::Command::Play:
+            break;
+    }
+
+    if (options.seed) engine::Random::seed(*options.seed);
+    if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
+    if (!options.bot.empty()) return badCommandLine("--bot: the autoplayer is not built yet");
+    if (!options.screenshot.empty()) return badCommandLine("--screenshot: the renderer is not built yet");
+    if (!options.headless) return badCommandLine("the game window is not built yet; use --headless");
+    return runHeadless(options);
+}
+
+}  // namespace app

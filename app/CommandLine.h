@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for. Parsing never exits: the caller prints and exits.
+struct Options {
+    enum class Command { Play, Inspect, Tricks, Help };
+    Command command = Command::Play;
+
+    bool headless = false;
+    std::string dataDir;                // empty: the default data folder
+    std::optional<unsigned> seed;
+    std::string bot;                    // autoplayer pattern, empty for none
+    int props = 3;                      // 1..14
+    std::string prop = "ball";          // ball, ring or club
+    std::optional<double> seconds;      // game seconds before the run stops
+    float timeScale = 1.0f;
+    bool report = false;
+    std::string screenshot;             // PNG to write, empty for none
+    int frames = 120;                   // frames rendered before the screenshot
+    int width = 1280, height = 720;     // window size
+
+    std::string inspectFile;            // inspect FILE
+    std::optional<int> challengeTarget; // tricks --challenge-target C
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line; empty when the command line is good
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The game's private data folder: $XDG_DATA_HOME/jugglestage, else
+// ~/.local/share/jugglestage, unless --data-dir chose another.
+class DataFolder {
+public:
+    static const std::string& path();
+    static void setPath(std::string path);
+    // A file inside the folder.
+    static std::string file(const std::string& name);
+};
+
+// Read-only resources shipped with the game (assets/).
+class Resources {
+public:
+    // The assets folder: $JUGGLESTAGE_ASSETS, else assets/ next to the executable's
+    // folder, else the source tree's.
+    static const std::string& folder();
+    static void setFolder(std::string folder);
+    // The text of a resource by name without extension ("lang" reads lang.json).
+    static std::string loadText(const std::string& name, const std::string& extension = ".json");
+};
+
+// What the game knows of the device it runs on.
+class Device {
+public:
+    enum class Type { Desktop, Handheld };
+    // A random identifier made on first run and kept in the data folder.
+    static const std::string& uniqueIdentifier();
+    // The system language as an English name ("English", "German", ...), from $LANG.
+    static std::string systemLanguage();
+    static Type type();
+    static void setType(Type type);
+};
+
+}  // namespace engine

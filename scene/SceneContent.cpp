@@ -1,0 +1,1 @@
+// Scene content is added by the scene builders.
