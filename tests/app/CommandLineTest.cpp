@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using app::parseCommandLine;
+
+TEST(CommandLine, ParsesEveryFlag) {
+    const auto r = parseCommandLine({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--bot", "cascade",
+                                     "--props", "14", "--prop", "club", "--seconds", "2.5", "--time-scale",
+                                     "0.5", "--report", "--screenshot", "a.png", "--frames", "9",
+                                     "--size", "720x1280"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.bot, "cascade");
+    EXPECT_EQ(o.props, 14);
+    EXPECT_EQ(o.prop, "club");
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_FLOAT_EQ(o.timeScale, 0.5f);
+    EXPECT_TRUE(o.report);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.frames, 9);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+}
+
+TEST(CommandLine, RejectsBadInputWithOneLine) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--props", "0"},        {"--props", "15"},     {"--props", "3x"}, {"--prop", "knife"},
+        {"--seconds", "-1"},     {"--seconds", "nan"},  {"--time-scale", "2"}, {"--seed", "-5"},
+        {"--frames"},            {"--wat"},             {"--size", "10x10"}, {"inspect"},
+        {"tricks", "--props", "99"},
+    };
+    for (const auto& args : bad) {
+        const auto r = parseCommandLine(args);
+        EXPECT_NE(r.error, "") << args[0];
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, SubcommandsTakeTheirOwnArguments) {
+    auto r = parseCommandLine({"inspect", "save.dat"});
+    EXPECT_EQ(r.options.command, app::Options::Command::Inspect);
+    EXPECT_EQ(r.options.inspectFile, "save.dat");
+    r = parseCommandLine({"tricks", "--props", "5", "--challenge-target", "10"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.command, app::Options::Command::Tricks);
+    EXPECT_EQ(r.options.props, 5);
+    EXPECT_EQ(r.options.challengeTarget, 10);
+}
+
+}  // namespace

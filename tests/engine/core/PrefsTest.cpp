@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Prefs.h"
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        engine::DataFolder::setPath(dir_.string());
+        engine::Prefs::reload();
+    }
+    void TearDown() override {
+        engine::Prefs::reload();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PrefsTest, ValuesSurviveAFlushAndReload) {
+    engine::Prefs::setString("Language", "German");
+    engine::Prefs::setInt("SelectedConfig", 3);
+    ASSERT_TRUE(engine::Prefs::flush());
+    engine::Prefs::reload();
+    EXPECT_EQ(engine::Prefs::getString("Language"), "German");
+    EXPECT_EQ(engine::Prefs::getInt("SelectedConfig"), 3);
+    EXPECT_EQ(engine::Prefs::getInt("Language", -1), -1) << "a string is not an int";
+}
+
+TEST_F(PrefsTest, DamagedFileYieldsDefaultsAndIsReplacedByTheNextFlush) {
+    const auto path = dir_ / "prefs.json";
+    for (const char* damage : {"{\"Language\": \"Ger", "\x01\x02\xff", "[1,2,3]", ""}) {
+        std::ofstream(path, std::ios::binary) << damage;
+        engine::Prefs::reload();
+        EXPECT_EQ(engine::Prefs::getString("Language", "fallback"), "fallback") << damage;
+        engine::Prefs::setInt("SelectedConfig", 1);
+        ASSERT_TRUE(engine::Prefs::flush());
+        engine::Prefs::reload();
+        EXPECT_EQ(engine::Prefs::getInt("SelectedConfig"), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json.tmp"));
+}
+
+}  // namespace
