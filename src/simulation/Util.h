@@ -18,7 +18,7 @@ namespace game {
 // helpers used by the save files and log lines. Flight helpers read gravity from the
 // physics world of the active scene.
 class Util {
-public:
+  public:
     // --- flight (metres, seconds) ---
     static float getTimeToHeight(float velocity);
     static float getTimeToImpact(float height);
