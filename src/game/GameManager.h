@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Euler.h"
+
+namespace engine {
+class Camera;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+class Juggler;
+class JuggleHand;
+class TrickHandler;
+class GameUIHandler;
+class ThrowConfig;
+
+// The controller of the game's modes. Most of its state is static so that every part
+// of the game can read the mode, the stage reference and the current act without a
+// reference to the instance.
+class GameManager : public engine::Component {
+  public:
+    enum class GameState { END_GAME = 0, SHOW_PATTERNS = 1, LEVEL = 2, PRACTICE = 3 };
+    static constexpr int MAX_NUM_ITEMS = 14;
+
+    // --- static state ---
+    static float height;  // metres: throw height while demonstrating patterns
+    static GameState state;
+    static engine::Ref<engine::Node> referenceTransform;
+    static bool sound;
+    static glm::vec3 screenRay;
+    static int level;        // 1-based
+    static float maxHeight;  // metres
+    static int maxNumberOfObjects;
+    static int maxStreak;
+    static int currentStreak;
+    static engine::Ref<Juggler> juggler;
+    static engine::Ref<TrickHandler> trickHandler;
+    static engine::Ref<GameManager> instance;
+    static engine::Ref<GameUIHandler> gameUIHandler;
+    static int catches;
+
+    // --- scene references ---
+    engine::Ref<engine::Node> refTtransform;
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<engine::Slider> heightUISlider;  // throw height above the adjusted height, metres
+    engine::Ref<engine::Slider> timePractice;    // practice time scale
+    std::vector<engine::Ref<Juggler>> jugglers;
+    int currentJuggler = 0;
+
+    void awake() override;
+
+    // Puts every static field back to its start-up value (a new scene, a new test).
+    static void resetStatics();
+
+    // --- events from the juggler ---
+    static void onPlay();
+    static void onCatch(int numberOfObjects, JuggleHand* otherHand);
+    static void onDropped();
+    void onGameOver();
+
+    // --- queries ---
+    static bool isChallenge();
+    static float getHeight();
+    static bool isDefaultConfig(const ThrowConfig* throwConfig);
+    static engine::Ray getRay(float x, float y);
+    static void updateCameraHeight(ThrowConfig* throwConfig);
+    static bool soundEnabled() { return sound; }
+    static GameManager* getInstance();
+    static Juggler* getJuggler();
+    static GameUIHandler* getGameUIHandler();
+    static bool isCompleted(int catches);
+    static void setTimeScale(float timeScale);
+    bool isBalancing() const;
+
+  private:
+    static float getCameraHeight(ThrowConfig* throwConfig);
+    void gameOverLose(bool isFalling, bool isHoldingAll);
+};
+
+}  // namespace game
