@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// How a surface looks: shared between renderers (the customisation options swap and
+// recolour materials, and every renderer holding the material follows).
+class Material {
+  public:
+    // Patterns are computed from the mesh's own coordinates, so no textures are needed.
+    enum class Pattern {
+        Solid,    // colour only
+        Stripes,  // wedges about the y axis (a beach ball): `patternScale` pairs around
+        Bands,    // rings stacked along y, `patternScale` metres per colour pair
+        Checker,  // squares of `patternScale` metres
+    };
+
+    Material() = default;
+    explicit Material(const glm::vec4& color, std::string name = {})
+        : name(std::move(name)), color(color) {}
+
+    std::string name;
+    glm::vec4 color{1.0f};           // sRGB colour; alpha 0..1 (below 1 draws see-through)
+    glm::vec4 secondaryColor{1.0f};  // the pattern's second colour
+    Pattern pattern = Pattern::Solid;
+    float patternScale = 4.0f;
+    float patternWidth = 0.5f;   // 0..1: share of each pattern period in the second colour
+    float patternOffset = 0.0f;  // shifts bands along y (metres) and turns stripes (0..1 turn)
+    glm::vec3 emission{0.0f};    // added after lighting, sRGB
+    float shininess = 32.0f;     // highlight sharpness; 0 turns highlights off
+    float specular = 0.25f;      // highlight strength 0..1
+    bool flatShading = false;    // faceted look instead of smooth normals
+
+    float alpha() const { return color.w; }
+    void setAlpha(float a) { color.w = a; }
+    bool transparent() const;
+};
+
+}  // namespace engine

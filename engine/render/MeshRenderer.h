@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Draws a mesh with the node's transform. Material slot i draws sub-mesh i. Copies
+// made by instantiate share the mesh and the materials, as in the template.
+class MeshRenderer final : public Component {
+  public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::shared_ptr<Material>> materials;
+    bool visible = true;
+    bool castShadows = true;
+    // Metres; radius of the soft round shadow on the floor. 0 takes it from the bounds.
+    float shadowRadius = 0.0f;
+
+    // Slot 0, or null when there is none.
+    Material* material() const;
+    void setMaterial(std::shared_ptr<Material> material);
+    std::size_t materialCount() const { return materials.size(); }
+    Material* materialAt(std::size_t slot) const;
+    void setMaterialAt(std::size_t slot, std::shared_ptr<Material> material);
+
+    // Drawn this frame: enabled, visible, on an active node, with a mesh.
+    bool isDrawn() const;
+    // The mesh bounds' centre in world space, and the shadow radius in use (metres).
+    glm::vec3 worldCenter() const;
+    float effectiveShadowRadius() const;
+};
+
+}  // namespace engine
