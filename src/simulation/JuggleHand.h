@@ -25,7 +25,6 @@ class MirrorTransform;
 class ThrowConfig;
 class Juggler;
 class AnimatorReference;
-class BalanceClub;
 
 // One of the character's hands: a state machine that moves the hand target between poses,
 // holds props, throws them with the throw chosen for the command and catches what comes
@@ -91,9 +90,9 @@ class JuggleHand : public engine::Component {
     JugglerObject::Type itemType = JugglerObject::Type::UNDEFINED;
     int HOLD = 0;  // id of "LeftHold" or "RightHold"
     engine::Ref<engine::Animator> animator;
-    engine::Ref<BalanceClub> balanceClub;
-    glm::vec3 rotationOffset{0.0f};  // Euler degrees
-    float catchingSpeed = 0.0f;      // m/s
+    engine::Ref<engine::Component> balanceClub;  // this hand's BalanceClub, if it can balance
+    glm::vec3 rotationOffset{0.0f};              // Euler degrees
+    float catchingSpeed = 0.0f;                  // m/s
 
     // --- set-up ---
     void init();
@@ -164,6 +163,10 @@ class JuggleHand : public engine::Component {
     void inititateBalance();
     void startBalance();
     void enterPose(const MirrorTransform* pose);
+    void finishRelease();
+    void switchCollidersOff(JugglerObject& jo) const;
+    glm::vec3 gripLocalPosition(int slot) const;
+    float jugglerY() const;
 };
 
 }  // namespace game
