@@ -37,6 +37,7 @@ void Input::releaseKey(Key k) {
 
 void Input::endFrame() {
     mouseDown_ = mouseUp_ = false;
+    scrollDelta_ = glm::vec2(0.0f);
     for (auto& k : keys_) k.down = k.up = false;
     text_.clear();
     // Touches that ended are gone next frame; the others stand still unless told otherwise.

@@ -42,6 +42,8 @@ public:
     bool mouseButtonDown() const { return mouseDown_; }
     bool mouseButtonUp() const { return mouseUp_; }
     glm::vec2 mousePosition() const { return mousePosition_; }  // pixels, origin bottom-left
+    // Wheel movement this frame, in notches (y > 0 scrolls up).
+    glm::vec2 mouseScrollDelta() const { return scrollDelta_; }
 
     bool key(Key k) const { return keys_[index(k)].held; }
     bool keyDown(Key k) const { return keys_[index(k)].down; }
@@ -60,6 +62,7 @@ public:
     void setMousePosition(glm::vec2 position) { mousePosition_ = position; }
     void pressMouse();
     void releaseMouse();
+    void addMouseScroll(glm::vec2 notches) { scrollDelta_ += notches; }
     void pressKey(Key k);
     void releaseKey(Key k);
     // Replaces this frame's touch list.
@@ -79,6 +82,7 @@ private:
     std::vector<Touch> touches_;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     glm::vec2 mousePosition_{0.0f};
+    glm::vec2 scrollDelta_{0.0f};
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     std::string text_;
     int screenWidth_ = 1280;
