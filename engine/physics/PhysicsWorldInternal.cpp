@@ -1,0 +1,773 @@
+#include "engine/physics/PhysicsWorldInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderInternal.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/RigidBodyInternal.h"
+
+namespace engine {
+namespace {
+
+// Broadphase groups: static colliders only ever meet bodies, so a pair always has a body.
+constexpr int kGroupStatic = 0x40;
+constexpr int kGroupBody = 0x80;
+constexpr int kMaskStatic = kGroupBody;
+constexpr int kMaskBody = kGroupStatic | kGroupBody;
+
+// Solid shapes closer than this count as touching, so that a resting prop does not
+// flicker in and out of contact while the solver settles it.
+constexpr float kContactOffset = 0.005f;
+
+const RigidBodyInternal* hostOf(const btCollisionObject* object) {
+    if (object->getUserIndex() == RigidBodyInternal::kUserIndex)
+        return static_cast<const RigidBodyInternal*>(object->getUserPointer());
+    if (object->getUserIndex() == ColliderInternal::kUserIndex)
+        return static_cast<const ColliderInternal*>(object->getUserPointer())->body;
+    return nullptr;
+}
+
+// Keeps a body's parts from meeting each other (its triggers, its compound).
+class PairFilter final : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* host0 = hostOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const auto* host1 = hostOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!host0 && !host1) return false;
+        return host0 != host1;
+    }
+};
+
+class RayCallback final : public btCollisionWorld::ClosestRayResultCallback {
+  public:
+    RayCallback(const btVector3& from, const btVector3& to, bool ignoreTriggers)
+        : ClosestRayResultCallback(from, to), ignoreTriggers_(ignoreTriggers) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ignoreTriggers_ && object->getUserIndex() == ColliderInternal::kUserIndex)
+            return !static_cast<const ColliderInternal*>(object->getUserPointer())->isTrigger();
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        if (result.m_hitFraction <= m_closestHitFraction)
+            childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int childIndex = -1;
+
+  private:
+    bool ignoreTriggers_;
+};
+
+bool isDynamic(const ColliderInternal& c) {
+    return c.body && !c.body->body->isKinematic();
+}
+
+glm::vec3 clampLength(const glm::vec3& v, float maxLength) {
+    const float length = glm::length(v);
+    if (length <= maxLength || length <= 0.0f) return v;
+    return v * (maxLength / length);
+}
+
+float volumeOf(const ColliderShape& s, const glm::vec3& scale) {
+    constexpr float kPi = 3.14159265f;
+    switch (s.kind) {
+        case ColliderShape::Kind::Sphere: {
+            const float r = s.radius * std::max({scale.x, scale.y, scale.z});
+            return 4.0f / 3.0f * kPi * r * r * r;
+        }
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 e = s.size * scale;
+            return e.x * e.y * e.z;
+        }
+        case ColliderShape::Kind::Capsule: {
+            const int axis = std::clamp(s.direction, 0, 2);
+            const float r = s.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float cylinder = std::max(0.0f, s.height * scale[axis] - 2.0f * r);
+            return kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+        }
+    }
+    return 0.0f;
+}
+
+// Principal moments of a shape of mass m about its own centre and axes.
+glm::vec3 momentsOf(const ColliderShape& s, const glm::vec3& scale, float m) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Sphere: {
+            const float r = s.radius * std::max({scale.x, scale.y, scale.z});
+            return glm::vec3(0.4f * m * r * r);
+        }
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 e = s.size * scale;
+            return m / 12.0f *
+                   glm::vec3(e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y);
+        }
+        case ColliderShape::Kind::Capsule: {
+            // A solid cylinder of the full length: close enough for spin and tumble.
+            const int axis = std::clamp(s.direction, 0, 2);
+            const float r = s.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float h = std::max(s.height * scale[axis], 2.0f * r);
+            glm::vec3 moments(m * (3.0f * r * r + h * h) / 12.0f);
+            moments[axis] = 0.5f * m * r * r;
+            return moments;
+        }
+    }
+    return glm::vec3(0.0f);
+}
+
+// Where a collider sits in its body node's frame (the scale of the nodes in between is
+// applied to the position; the shape's own scale goes into the shape).
+void relativePose(const Collider& collider, const Node& bodyNode, glm::vec3& position,
+                  glm::quat& rotation) {
+    const Node& node = collider.node();
+    const glm::quat inverse = glm::inverse(bodyNode.rotation());
+    position = inverse * (node.transformPoint(collider.center()) - bodyNode.position());
+    rotation = inverse * node.rotation();
+}
+
+}  // namespace
+
+struct PhysicsWorldInternal::Contact {
+    glm::vec3 point;
+    glm::vec3 normal;  // towards the pair's first collider
+    float separation;
+};
+
+struct PhysicsWorldInternal::Touch {
+    ColliderInternal* a = nullptr;  // the lower id
+    ColliderInternal* b = nullptr;
+    bool trigger = false;
+    std::vector<Contact> contacts;
+};
+
+struct PhysicsWorldInternal::Event {
+    enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    Kind kind;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    Ref<RigidBody> bodyA;
+    Ref<RigidBody> bodyB;
+    glm::vec3 velocityA{0.0f};
+    glm::vec3 velocityB{0.0f};
+    std::vector<Contact> contacts;
+};
+
+PhysicsWorldInternal::PhysicsWorldInternal(const glm::vec3& gravity)
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())),
+      filter_(std::make_unique<PairFilter>()),
+      gravity_(gravity) {
+    world_->setGravity(toBt(gravity));
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+PhysicsWorldInternal::~PhysicsWorldInternal() {
+    // Bullet's world touches its objects when it goes, so they leave it first; the
+    // components forget the world they were in.
+    for (auto& c : colliders_) {
+        if (c->objectInWorld) world_->removeCollisionObject(c->object.get());
+        c->objectInWorld = false;
+        c->collider->internal_ = nullptr;
+        c->collider->world_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        if (b->inWorld) world_->removeRigidBody(b->rb.get());
+        b->inWorld = false;
+        b->body->velocity_ = b->velocity();
+        b->body->angularVelocity_ = b->angularVelocity();
+        b->body->internal_ = nullptr;
+        b->body->world_ = nullptr;
+    }
+    bodies_.clear();
+    colliders_.clear();
+}
+
+void PhysicsWorldInternal::setGravity(const glm::vec3& gravity) {
+    gravity_ = gravity;
+    world_->setGravity(toBt(gravity));
+    for (auto& b : bodies_) {
+        const bool falls = b->body->useGravity() && !b->body->isKinematic();
+        b->rb->setGravity(falls ? toBt(gravity) : btVector3(0, 0, 0));
+    }
+}
+
+// --- bodies ---
+
+void PhysicsWorldInternal::addBody(RigidBody& body) {
+    if (body.internal_) return;
+    bodies_.push_back(std::make_unique<RigidBodyInternal>(body, nextId_++));
+    RigidBodyInternal& b = *bodies_.back();
+    body.internal_ = &b;
+    b.placeAtNode();
+    b.setVelocity(body.velocity_);
+    b.setAngularVelocity(body.angularVelocity_);
+    rebuildBody(b);
+    // Colliders below that entered the world before the body now move with it.
+    for (auto& c : colliders_) {
+        const Node& node = c->collider->node();
+        if (&node != &body.node() && !node.isChildOf(body.node())) continue;
+        if (hostFor(*c->collider) == c->body) continue;
+        detach(*c);
+        attach(*c);
+    }
+}
+
+void PhysicsWorldInternal::removeBody(RigidBody& body) {
+    RigidBodyInternal* b = body.internal_;
+    if (!b) return;
+    if (b->inWorld) world_->removeRigidBody(b->rb.get());
+    b->inWorld = false;
+    body.velocity_ = b->velocity();
+    body.angularVelocity_ = b->angularVelocity();
+    body.internal_ = nullptr;
+    // Its colliders fall back to an outer body or become static.
+    const std::vector<ColliderInternal*> attached = b->colliders;
+    for (ColliderInternal* c : attached) {
+        if (c->objectInWorld) world_->removeCollisionObject(c->object.get());
+        c->objectInWorld = false;
+        c->object.reset();
+        c->body = nullptr;
+        c->childIndex = -1;
+    }
+    b->colliders.clear();
+    b->children.clear();
+    for (ColliderInternal* c : attached) attach(*c);
+    std::erase_if(bodies_, [b](const auto& p) { return p.get() == b; });
+}
+
+void PhysicsWorldInternal::bodyChanged(RigidBody& body) {
+    RigidBodyInternal* b = body.internal_;
+    if (!b) return;
+    if (b->centerOfMass != body.centerOfMass()) {
+        // The node stays where it is; the body's origin moves to the new centre.
+        const glm::vec3 p = b->nodePosition();
+        const glm::quat r = b->nodeRotation();
+        b->centerOfMass = body.centerOfMass();
+        btTransform t(toBt(r), toBt(p + r * b->centerOfMass));
+        b->rb->setWorldTransform(t);
+        b->rb->setInterpolationWorldTransform(t);
+    }
+    if (body.isKinematic()) {
+        b->setVelocity(glm::vec3(0.0f));
+        b->setAngularVelocity(glm::vec3(0.0f));
+    }
+    rebuildBody(*b);
+    if (!body.isKinematic()) {
+        // A body let go of starts from where its node is now, at rest.
+        b->written = false;
+    }
+}
+
+RigidBodyInternal* PhysicsWorldInternal::hostFor(const Collider& collider) const {
+    for (const Node* n = &collider.node(); n; n = n->parent())
+        for (RigidBody* body : n->getComponents<RigidBody>())
+            if (body->internal_) return body->internal_;
+    return nullptr;
+}
+
+btVector3 PhysicsWorldInternal::inertiaOf(const RigidBodyInternal& b) const {
+    // From every solid collider of the body, switched off or not: the mass does not move
+    // when a prop's contacts are switched off for a throw.
+    const RigidBody& body = *b.body;
+    struct Part {
+        ColliderShape shape;
+        glm::vec3 scale;
+        glm::vec3 position;
+        glm::quat rotation;
+        float volume;
+    };
+    std::vector<Part> parts;
+    float total = 0.0f;
+    for (Collider* c : body.node().getComponentsInChildren<Collider>(true)) {
+        if (c->isTrigger() || c->destroyed()) continue;
+        if (c->node().getComponentInParent<RigidBody>(true) != &body) continue;
+        Part part{c->shape(), glm::abs(c->node().lossyScale()), {}, {}, 0.0f};
+        relativePose(*c, body.node(), part.position, part.rotation);
+        part.volume = volumeOf(part.shape, part.scale);
+        total += part.volume;
+        parts.push_back(part);
+    }
+    const float mass = body.mass();
+    if (parts.empty() || total <= 0.0f) return btVector3(0.1f, 0.1f, 0.1f) * mass;
+    glm::mat3 inertia(0.0f);
+    for (const Part& part : parts) {
+        const float m = mass * part.volume / total;
+        const glm::mat3 r = glm::mat3_cast(part.rotation);
+        const glm::vec3 moments = momentsOf(part.shape, part.scale, m);
+        glm::mat3 local(0.0f);
+        local[0][0] = moments.x;
+        local[1][1] = moments.y;
+        local[2][2] = moments.z;
+        const glm::vec3 d = part.position - b.centerOfMass;
+        inertia += r * local * glm::transpose(r) +
+                   m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+    }
+    return btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
+}
+
+void PhysicsWorldInternal::rebuildBody(RigidBodyInternal& b) {
+    RigidBody& body = *b.body;
+    if (body.internal_ != &b) return;  // on its way out
+    if (b.inWorld) world_->removeRigidBody(b.rb.get());
+    b.inWorld = false;
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+    b.children.clear();
+    float smallest = 0.0f;
+    for (ColliderInternal* c : b.colliders) {
+        if (c->isTrigger()) continue;
+        updateRelativePose(*c);
+        btTransform t(toBt(c->relativeRotation), toBt(c->relativePosition - b.centerOfMass));
+        compound->addChildShape(t, c->shape.get());
+        c->childIndex = static_cast<int>(b.children.size());
+        b.children.push_back(c);
+        btVector3 lo, hi;
+        c->shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 extent = (hi - lo) * 0.5f;
+        const float size = float(std::min({extent.x(), extent.y(), extent.z()}));
+        smallest = smallest == 0.0f ? size : std::min(smallest, size);
+    }
+    b.rb->setCollisionShape(compound.get());
+    b.compound = std::move(compound);
+
+    int flags = b.rb->getCollisionFlags();
+    if (body.isKinematic()) {
+        b.rb->setMassProps(0, btVector3(0, 0, 0));
+        flags = b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        b.rb->setMassProps(body.mass(), inertiaOf(b));
+        flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    b.rb->setCollisionFlags(flags);
+    b.rb->setActivationState(DISABLE_DEACTIVATION);
+    const bool falls = body.useGravity() && !body.isKinematic();
+    b.rb->setGravity(falls ? toBt(gravity_) : btVector3(0, 0, 0));
+    b.rb->updateInertiaTensor();
+    // A small prop moves more than its own size in a step only when it is thrown hard or
+    // dropped from high up; then its path is swept so that it cannot pass through the floor.
+    b.rb->setCcdMotionThreshold(smallest);
+    b.rb->setCcdSweptSphereRadius(0.8f * smallest);
+
+    // Without solid colliders the body still moves but meets nothing.
+    world_->addRigidBody(b.rb.get(), kGroupBody, b.children.empty() ? 0 : kMaskBody);
+    b.inWorld = true;
+}
+
+// --- colliders ---
+
+void PhysicsWorldInternal::addCollider(Collider& collider) {
+    if (collider.internal_) return;
+    colliders_.push_back(std::make_unique<ColliderInternal>(collider, nextId_++));
+    ColliderInternal& c = *colliders_.back();
+    collider.internal_ = &c;
+    attach(c);
+}
+
+void PhysicsWorldInternal::removeCollider(Collider& collider) {
+    ColliderInternal* c = collider.internal_;
+    if (!c) return;
+    detach(*c);
+    erasePairsOf(c->id);
+    collider.internal_ = nullptr;
+    std::erase_if(colliders_, [c](const auto& p) { return p.get() == c; });
+}
+
+void PhysicsWorldInternal::colliderChanged(Collider& collider) {
+    ColliderInternal* c = collider.internal_;
+    if (!c) return;
+    detach(*c);
+    attach(*c);
+}
+
+void PhysicsWorldInternal::updateRelativePose(ColliderInternal& c) const {
+    if (!c.body) return;
+    relativePose(*c.collider, c.body->body->node(), c.relativePosition, c.relativeRotation);
+}
+
+void PhysicsWorldInternal::attach(ColliderInternal& c) {
+    c.buildShape();
+    c.body = hostFor(*c.collider);
+    c.childIndex = -1;
+    c.placed = false;
+    if (c.body) {
+        RigidBodyInternal& b = *c.body;
+        auto at = std::lower_bound(b.colliders.begin(), b.colliders.end(), &c,
+                                   [](const auto* x, const auto* y) { return x->id < y->id; });
+        b.colliders.insert(at, &c);
+        updateRelativePose(c);
+        if (c.isTrigger()) {
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setCollisionShape(c.shape.get());
+            c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            c.object->setUserIndex(ColliderInternal::kUserIndex);
+            c.object->setUserPointer(&c);
+            c.object->setActivationState(DISABLE_DEACTIVATION);
+            placeBodyTriggers(b);
+            world_->addCollisionObject(c.object.get(), kGroupBody, kMaskBody);
+            c.objectInWorld = true;
+        } else {
+            rebuildBody(b);
+        }
+        return;
+    }
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    c.object->setUserIndex(ColliderInternal::kUserIndex);
+    c.object->setUserPointer(&c);
+    placeStatic(c);
+    world_->addCollisionObject(c.object.get(), kGroupStatic, kMaskStatic);
+    c.objectInWorld = true;
+}
+
+void PhysicsWorldInternal::detach(ColliderInternal& c) {
+    if (c.objectInWorld) world_->removeCollisionObject(c.object.get());
+    c.objectInWorld = false;
+    c.object.reset();
+    if (RigidBodyInternal* b = c.body) {
+        std::erase(b->colliders, &c);
+        const bool solid = c.childIndex >= 0;
+        c.body = nullptr;
+        c.childIndex = -1;
+        // The compound lets go of the shape before the shape goes.
+        if (solid) rebuildBody(*b);
+    }
+    c.shape.reset();
+}
+
+void PhysicsWorldInternal::placeStatic(ColliderInternal& c) {
+    const Node& node = c.collider->node();
+    const glm::vec3 p = node.transformPoint(c.collider->center());
+    const glm::quat r = node.rotation();
+    if (c.placed && p == c.placedPosition && r == c.placedRotation) return;
+    c.placedPosition = p;
+    c.placedRotation = r;
+    c.placed = true;
+    c.object->setWorldTransform(btTransform(toBt(r), toBt(p)));
+    if (c.objectInWorld) world_->updateSingleAabb(c.object.get());
+}
+
+void PhysicsWorldInternal::placeBodyTriggers(RigidBodyInternal& b) {
+    const glm::vec3 p = b.nodePosition();
+    const glm::quat r = b.nodeRotation();
+    for (ColliderInternal* c : b.colliders) {
+        if (!c->object) continue;
+        c->object->setWorldTransform(
+            btTransform(toBt(r * c->relativeRotation), toBt(p + r * c->relativePosition)));
+    }
+}
+
+void PhysicsWorldInternal::erasePairsOf(std::uint64_t colliderId) {
+    std::erase_if(touching_, [colliderId](const auto& entry) {
+        return entry.first.first == colliderId || entry.first.second == colliderId;
+    });
+}
+
+// --- stepping ---
+
+void PhysicsWorldInternal::syncFromNodes() {
+    for (auto& c : colliders_)
+        if (!c->body) placeStatic(*c);
+    for (auto& owned : bodies_) {
+        RigidBodyInternal& b = *owned;
+        const Node& node = b.body->node();
+        // Colliders on child nodes may have been moved against the body.
+        for (ColliderInternal* c : b.colliders) {
+            if (&c->collider->node() == &node) continue;
+            const glm::vec3 oldPosition = c->relativePosition;
+            const glm::quat oldRotation = c->relativeRotation;
+            updateRelativePose(*c);
+            if (c->childIndex < 0) continue;
+            if (c->relativePosition == oldPosition && c->relativeRotation == oldRotation) continue;
+            btTransform t(toBt(c->relativeRotation), toBt(c->relativePosition - b.centerOfMass));
+            b.compound->updateChildTransform(c->childIndex, t, true);
+        }
+        const glm::vec3 p = node.position();
+        const glm::quat r = node.rotation();
+        if (b.body->isKinematic()) {
+            // Bullet reads the move as the kinematic body's velocity for this step.
+            b.rb->setWorldTransform(btTransform(toBt(r), toBt(p + r * b.centerOfMass)));
+        } else if (!b.written || p != b.writtenPosition || r != b.writtenRotation) {
+            // Game code placed the node: the body jumps there and keeps its velocity.
+            b.placeAtNode();
+            b.writtenPosition = p;
+            b.writtenRotation = r;
+            b.written = true;
+        }
+        placeBodyTriggers(b);
+    }
+}
+
+void PhysicsWorldInternal::writeNode(RigidBodyInternal& b) {
+    Node& node = b.body->node();
+    node.setPositionAndRotation(b.nodePosition(), b.nodeRotation());
+    // Read back what the node holds, so the teleport check compares like with like.
+    b.writtenPosition = node.position();
+    b.writtenRotation = node.rotation();
+    b.written = true;
+}
+
+void PhysicsWorldInternal::step(float seconds) {
+    if (seconds <= 0.0f) return;
+    lastStep_ = seconds;
+    syncFromNodes();
+    for (auto& owned : bodies_) {
+        RigidBodyInternal& b = *owned;
+        const RigidBody& body = *b.body;
+        if (body.isKinematic()) continue;
+        glm::vec3 v = b.velocity();
+        glm::vec3 w = b.angularVelocity() + b.pendingAngularAcceleration * seconds;
+        b.pendingAngularAcceleration = glm::vec3(0.0f);
+        if (body.drag() > 0.0f) v *= std::max(0.0f, 1.0f - body.drag() * seconds);
+        if (body.angularDrag() > 0.0f) w *= std::max(0.0f, 1.0f - body.angularDrag() * seconds);
+        w = clampLength(w, body.maxAngularVelocity());
+        b.setVelocity(v);
+        b.setAngularVelocity(w);
+        b.stepStartVelocity = v;
+    }
+
+    // One substep of exactly the given length: the step is the scene's fixed step.
+    world_->stepSimulation(seconds, 0, seconds);
+
+    for (auto& owned : bodies_) {
+        RigidBodyInternal& b = *owned;
+        if (b.body->isKinematic()) {
+            b.stepStartVelocity = b.velocity();
+            continue;
+        }
+        b.setAngularVelocity(clampLength(b.angularVelocity(), b.body->maxAngularVelocity()));
+        writeNode(b);
+    }
+    for (auto& owned : bodies_) placeBodyTriggers(*owned);
+
+    // Overlaps as they stand after the move, so that a prop reaching a volume is reported
+    // in the step that brought it there.
+    world_->performDiscreteCollisionDetection();
+    auto touches = gatherTouches();
+    dispatchEvents(touches);
+}
+
+ColliderInternal* PhysicsWorldInternal::colliderOf(const btCollisionObject* object,
+                                                   int index) const {
+    if (object->getUserIndex() == ColliderInternal::kUserIndex)
+        return static_cast<ColliderInternal*>(object->getUserPointer());
+    if (object->getUserIndex() != RigidBodyInternal::kUserIndex) return nullptr;
+    const auto* b = static_cast<const RigidBodyInternal*>(object->getUserPointer());
+    if (index >= 0 && index < static_cast<int>(b->children.size())) return b->children[index];
+    if (b->children.size() == 1) return b->children.front();
+    return nullptr;
+}
+
+std::map<PhysicsWorldInternal::PairKey, PhysicsWorldInternal::Touch>
+PhysicsWorldInternal::gatherTouches() const {
+    std::map<PairKey, Touch> touches;
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            ColliderInternal* c0 = colliderOf(m->getBody0(), pt.m_index0);
+            ColliderInternal* c1 = colliderOf(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->isTrigger() || c1->isTrigger();
+            const float distance = float(pt.getDistance());
+            if (trigger ? distance >= 0.0f : distance >= kContactOffset) continue;
+            if (trigger ? !(c0->body || c1->body) : !(isDynamic(*c0) || isDynamic(*c1))) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
+            if (c0->id > c1->id) {
+                std::swap(c0, c1);
+                normal = -normal;
+            }
+            Touch& t = touches[{c0->id, c1->id}];
+            t.a = c0;
+            t.b = c1;
+            t.trigger = trigger;
+            const glm::vec3 point =
+                (toGlm(pt.m_positionWorldOnA) + toGlm(pt.m_positionWorldOnB)) * 0.5f;
+            t.contacts.push_back({point, normal, distance});
+        }
+    }
+    for (auto& [key, t] : touches) {
+        std::stable_sort(
+            t.contacts.begin(), t.contacts.end(),
+            [](const Contact& x, const Contact& y) { return x.separation < y.separation; });
+    }
+    return touches;
+}
+
+void PhysicsWorldInternal::dispatchEvents(std::map<PairKey, Touch>& touches) {
+    std::vector<Event> events;
+    auto makeEvent = [](Event::Kind kind, const Touch& t) {
+        Event e{kind, t.a->collider, t.b->collider, t.a->rigidBody(), t.b->rigidBody()};
+        if (t.a->body) e.velocityA = t.a->body->stepStartVelocity;
+        if (t.b->body) e.velocityB = t.b->body->stepStartVelocity;
+        e.contacts = t.contacts;
+        return e;
+    };
+    auto findCollider = [this](std::uint64_t id) -> ColliderInternal* {
+        for (auto& c : colliders_)
+            if (c->id == id) return c.get();
+        return nullptr;
+    };
+
+    // Walk the old and the new pairs together, in key order: a stable order that does not
+    // depend on Bullet's internal pair order.
+    auto oldIt = touching_.begin();
+    auto newIt = touches.begin();
+    while (oldIt != touching_.end() || newIt != touches.end()) {
+        const bool takeOld =
+            newIt == touches.end() || (oldIt != touching_.end() && oldIt->first < newIt->first);
+        const bool takeNew =
+            oldIt == touching_.end() || (newIt != touches.end() && newIt->first < oldIt->first);
+        if (takeOld) {
+            if (oldIt->second) {
+                ColliderInternal* a = findCollider(oldIt->first.first);
+                ColliderInternal* b = findCollider(oldIt->first.second);
+                if (a && b) {
+                    Touch gone{a, b, true, {}};
+                    events.push_back(makeEvent(Event::Kind::TriggerExit, gone));
+                }
+            }
+            ++oldIt;
+            continue;
+        }
+        const Touch& t = newIt->second;
+        if (takeNew) {
+            events.push_back(
+                makeEvent(t.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t));
+        } else {
+            const bool wasTrigger = oldIt->second;
+            if (wasTrigger && t.trigger) {
+                events.push_back(makeEvent(Event::Kind::TriggerStay, t));
+            } else if (wasTrigger != t.trigger) {
+                // A collider turned trigger or solid while touching.
+                if (wasTrigger) events.push_back(makeEvent(Event::Kind::TriggerExit, t));
+                events.push_back(makeEvent(
+                    t.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t));
+            }
+            ++oldIt;
+        }
+        ++newIt;
+    }
+
+    touching_.clear();
+    for (const auto& [key, t] : touches) touching_[key] = t.trigger;
+
+    // The hooks may switch colliders, bodies and nodes on and off: everything they need
+    // was copied above and is reached through weak references.
+    auto targets = [](Collider& collider, RigidBody* body) {
+        std::vector<Ref<Component>> out;
+        auto addNode = [&](Node& node) {
+            for (const auto& c : node.components())
+                if (!c->destroyed()) out.emplace_back(c.get());
+        };
+        addNode(collider.node());
+        if (body && &body->node() != &collider.node()) addNode(body->node());
+        return out;
+    };
+    auto deliver = [&](const Event& e, Collider& self, RigidBody* selfBody, Collider& other,
+                       RigidBody* otherBody, bool selfIsA) {
+        const auto receivers = targets(self, selfBody);
+        if (e.kind == Event::Kind::CollisionEnter) {
+            Collision collision;
+            collision.collider = &other;
+            collision.node = &other.node();
+            collision.rigidBody = otherBody;
+            collision.tag = other.tag();
+            collision.thisCollider = &self;
+            collision.relativeVelocity =
+                selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+            for (const Contact& c : e.contacts) {
+                ContactPoint p;
+                p.point = c.point;
+                p.normal = selfIsA ? c.normal : -c.normal;
+                p.separation = c.separation;
+                p.thisCollider = &self;
+                p.otherCollider = &other;
+                collision.contacts.push_back(p);
+            }
+            if (!collision.contacts.empty()) {
+                collision.point = collision.contacts.front().point;
+                collision.normal = collision.contacts.front().normal;
+            }
+            for (const auto& r : receivers)
+                if (Component* c = r.get(); c && !c->destroyed()) c->onCollisionEnter(collision);
+            return;
+        }
+        for (const auto& r : receivers) {
+            Component* c = r.get();
+            if (!c || c->destroyed()) continue;
+            switch (e.kind) {
+                case Event::Kind::TriggerEnter:
+                    c->onTriggerEnter(other);
+                    break;
+                case Event::Kind::TriggerStay:
+                    c->onTriggerStay(other);
+                    break;
+                case Event::Kind::TriggerExit:
+                    c->onTriggerExit(other);
+                    break;
+                case Event::Kind::CollisionEnter:
+                    break;
+            }
+        }
+    };
+    for (const Event& e : events) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b) continue;
+        deliver(e, *a, e.bodyA.get(), *b, e.bodyB.get(), true);
+        a = e.a.get();
+        b = e.b.get();
+        if (!a || !b) continue;
+        deliver(e, *b, e.bodyB.get(), *a, e.bodyA.get(), false);
+    }
+}
+
+// --- queries ---
+
+bool PhysicsWorldInternal::raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
+                                   QueryTriggers triggers) {
+    if (!(maxDistance > 0.0f)) return false;
+    syncFromNodes();
+    world_->updateAabbs();
+    const btVector3 from = toBt(ray.origin);
+    const btVector3 to = toBt(ray.origin + glm::normalize(ray.direction) * maxDistance);
+    RayCallback callback(from, to, triggers == QueryTriggers::Ignore);
+    world_->rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    ColliderInternal* c = colliderOf(callback.m_collisionObject, callback.childIndex);
+    if (!c) return false;
+    hit.collider = c->collider;
+    hit.rigidBody = c->rigidBody();
+    hit.node = &c->collider->node();
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = toGlm(callback.m_hitNormalWorld);
+    hit.distance = float(callback.m_closestHitFraction) * maxDistance;
+    return true;
+}
+
+}  // namespace engine

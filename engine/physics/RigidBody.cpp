@@ -1,0 +1,163 @@
+#include "engine/physics/RigidBody.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBodyInternal.h"
+
+namespace engine {
+
+RigidBody::RigidBody() = default;
+
+RigidBody::RigidBody(const RigidBody& other)
+    : Component(other),
+      mass_(other.mass_),
+      kinematic_(other.kinematic_),
+      useGravity_(other.useGravity_),
+      drag_(other.drag_),
+      angularDrag_(other.angularDrag_),
+      maxAngularVelocity_(other.maxAngularVelocity_),
+      centerOfMass_(other.centerOfMass_),
+      velocity_(other.velocity()),
+      angularVelocity_(other.angularVelocity()) {}
+
+RigidBody::~RigidBody() {
+    if (world_ && internal_) world_->removeBody(*this);
+}
+
+void RigidBody::setMass(float kilograms) {
+    mass_ = std::max(kilograms, 1e-7f);
+    if (internal_) world_->bodyChanged(*this);
+}
+
+void RigidBody::setKinematic(bool kinematic) {
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
+    velocity_ = glm::vec3(0.0f);
+    angularVelocity_ = glm::vec3(0.0f);
+    if (internal_) world_->bodyChanged(*this);
+}
+
+void RigidBody::setUseGravity(bool use) {
+    if (use == useGravity_) return;
+    useGravity_ = use;
+    if (internal_) world_->bodyChanged(*this);
+}
+
+void RigidBody::setDrag(float perSecond) {
+    drag_ = std::max(0.0f, perSecond);
+}
+
+void RigidBody::setAngularDrag(float perSecond) {
+    angularDrag_ = std::max(0.0f, perSecond);
+}
+
+void RigidBody::setMaxAngularVelocity(float radiansPerSecond) {
+    maxAngularVelocity_ = std::max(0.0f, radiansPerSecond);
+}
+
+void RigidBody::setCenterOfMass(const glm::vec3& local) {
+    centerOfMass_ = local;
+    if (internal_) world_->bodyChanged(*this);
+}
+
+glm::vec3 RigidBody::worldCenterOfMass() const {
+    return position() + rotation() * centerOfMass_;
+}
+
+glm::vec3 RigidBody::velocity() const {
+    return internal_ ? internal_->velocity() : velocity_;
+}
+
+void RigidBody::setVelocity(const glm::vec3& v) {
+    if (internal_) {
+        internal_->setVelocity(v);
+    } else {
+        velocity_ = v;
+    }
+}
+
+glm::vec3 RigidBody::angularVelocity() const {
+    return internal_ ? internal_->angularVelocity() : angularVelocity_;
+}
+
+void RigidBody::setAngularVelocity(const glm::vec3& w) {
+    if (internal_) {
+        internal_->setAngularVelocity(w);
+    } else {
+        angularVelocity_ = w;
+    }
+}
+
+void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
+    if (kinematic_) return;
+    switch (mode) {
+        case ForceMode::Force:
+            if (internal_) internal_->applyForce(force);
+            break;
+        case ForceMode::Acceleration:
+            if (internal_) internal_->applyForce(force * mass_);
+            break;
+        case ForceMode::Impulse:
+            setVelocity(velocity() + force / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            setVelocity(velocity() + force);
+            break;
+    }
+}
+
+void RigidBody::addRelativeForce(const glm::vec3& force, ForceMode mode) {
+    addForce(rotation() * force, mode);
+}
+
+void RigidBody::addTorque(const glm::vec3& torque, ForceMode mode) {
+    if (kinematic_) return;
+    switch (mode) {
+        case ForceMode::Force:
+            if (internal_) internal_->applyTorque(torque);
+            break;
+        case ForceMode::Acceleration:
+            if (internal_) internal_->applyAngularAcceleration(torque);
+            break;
+        case ForceMode::Impulse:
+            if (internal_) {
+                setAngularVelocity(angularVelocity() + internal_->inverseInertiaTimes(torque));
+            } else {
+                setAngularVelocity(angularVelocity() + torque / mass_);
+            }
+            break;
+        case ForceMode::VelocityChange:
+            setAngularVelocity(angularVelocity() + torque);
+            break;
+    }
+}
+
+void RigidBody::addRelativeTorque(const glm::vec3& torque, ForceMode mode) {
+    addTorque(rotation() * torque, mode);
+}
+
+glm::vec3 RigidBody::position() const {
+    return internal_ ? internal_->nodePosition() : node().position();
+}
+
+glm::quat RigidBody::rotation() const {
+    return internal_ ? internal_->nodeRotation() : node().rotation();
+}
+
+void RigidBody::onEnable() {
+    world_ = &PhysicsWorld::of(scene());
+    world_->addBody(*this);
+}
+
+void RigidBody::onDisable() {
+    if (world_ && internal_) world_->removeBody(*this);
+}
+
+void RigidBody::onDestroy() {
+    if (world_ && internal_) world_->removeBody(*this);
+}
+
+}  // namespace engine
