@@ -1,23 +1,39 @@
 #include "simulation/EngineHooks.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Node.h"
+
 namespace game::hooks {
 
-// The animator and the audio sources join the engine separately; until they do, props and
-// hands run silent and unanimated.
-engine::Animator* findAnimator(const engine::Node&) {
+// The animator joins the engine separately; until it does, props and hands run
+// unanimated.
+engine::Component* findAnimator(const engine::Node&) {
     return nullptr;
 }
-void setAnimatorEnabled(engine::Animator*, bool) {}
-void setAnimatorBool(engine::Animator*, const char*, bool) {}
-void setAnimatorFloat(engine::Animator*, const char*, float) {}
+void setAnimatorEnabled(engine::Component*, bool) {}
+void setAnimatorBool(engine::Component*, const char*, bool) {}
+void setAnimatorFloat(engine::Component*, const char*, float) {}
 
-engine::AudioSource* findAudioSource(const engine::Node&) {
-    return nullptr;
+engine::AudioSource* findAudioSource(const engine::Node& node) {
+    return node.getComponent<engine::AudioSource>();
 }
-void setMute(engine::AudioSource*, bool) {}
-void setPitch(engine::AudioSource*, float) {}
-void setVolume(engine::AudioSource*, float) {}
-void playOneShot(engine::AudioSource*, const std::shared_ptr<engine::AudioClip>&, float) {}
+
+void setMute(engine::AudioSource* source, bool mute) {
+    if (source) source->setMute(mute);
+}
+
+void setPitch(engine::AudioSource* source, float pitch) {
+    if (source) source->setPitch(pitch);
+}
+
+void setVolume(engine::AudioSource* source, float volume) {
+    if (source) source->setVolume(volume);
+}
+
+void playOneShot(engine::AudioSource* source, const std::shared_ptr<const engine::AudioClip>& clip,
+                 float volume) {
+    if (source && clip) source->playOneShot(clip, volume);
+}
 
 void playThrowSound(engine::AudioSource*) {}
 

@@ -39,7 +39,7 @@ class JugglerObject : public engine::Component {
     glm::vec3 com{0.0f};            // centre of mass in the prop's own frame, metres
     std::vector<engine::Ref<engine::Collider>> colliders;  // solid ones, found at creation
     engine::Ref<engine::AudioSource> sound;
-    std::shared_ptr<engine::AudioClip> hitSound;
+    std::shared_ptr<const engine::AudioClip> hitSound;
     engine::Ref<engine::Node> joTransform;
     bool rotating = false;  // spins when thrown; a rotating ball starts at a random rotation
     engine::Ref<engine::Node> configParent;
@@ -62,7 +62,7 @@ class JugglerObject : public engine::Component {
     double timeOnTrigger = 0.0;  // real seconds since start-up
     float timeToEnable = 0.1f;   // real seconds clear of triggers before arming, / time scale
     bool triggered = false;      // armed
-    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Component> animator;  // an engine::Animator once found
     glm::vec3 endPosition{0.0f};
 
     void init();
@@ -77,7 +77,7 @@ class JugglerObject : public engine::Component {
     void onCatch(bool left, engine::Node& parent);
     void drop(float force, int i);
     void enableCollider(bool enable);
-    void playSound(const std::shared_ptr<engine::AudioClip>& clip, float volume);
+    void playSound(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
 
     // Held: kinematic (or no body at all).
     bool isKinematic() const;

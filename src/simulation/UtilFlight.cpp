@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "simulation/Util.h"
 
 namespace game {
