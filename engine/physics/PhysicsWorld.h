@@ -28,8 +28,14 @@ enum class QueryTriggers { Ignore, Collide };
 // The scene's rigid-body world. Each fixed step it moves kinematic bodies to their nodes,
 // moves dynamic bodies whose nodes game code has placed, steps the simulation once by the
 // step's length, writes the dynamic bodies' poses back to their nodes and then calls the
-// trigger and collision hooks in a stable order (bodies and colliders in the order they
+// trigger and collision hooks in a stable order (pairs of colliders in the order they
 // entered the world).
+//
+// Overlaps are taken at the poses after each step. A falling prop moves 8-12 cm per 20 ms
+// step at catch speed, so a trigger volume must be deeper than that plus the prop along the
+// prop's path, or a prop can pass it between two steps unseen. Solid contacts do not have
+// this gap: a body that moves more than its smallest solid shape in one step is swept along
+// its path and stopped at the first solid surface.
 class PhysicsWorld final : public SceneSystem {
   public:
     explicit PhysicsWorld(Scene& scene);

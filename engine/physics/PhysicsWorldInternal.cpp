@@ -48,6 +48,38 @@ class PairFilter final : public btOverlapFilterCallback {
     }
 };
 
+// Bullet sweeps only convex bodies and ours are compounds, so the sweep is ours: a sphere
+// inside the body from where it started the step to where it ended, stopped by the first
+// solid surface it moves into.
+class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
+  public:
+    SweepCallback(const RigidBodyInternal* me, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me_(me), motion_(to - from) {
+        m_collisionFilterGroup = kGroupBody;
+        m_collisionFilterMask = kMaskBody;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->hasContactResponse() && hostOf(object) != me_;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        // Surfaces it leaves or slides along do not stop it.
+        if (normal.dot(motion_) >= -kAllowedSweepPenetration) return 1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+  private:
+    static constexpr btScalar kAllowedSweepPenetration = 0.04f;
+    const RigidBodyInternal* me_;
+    btVector3 motion_;
+};
+
 class RayCallback final : public btCollisionWorld::ClosestRayResultCallback {
   public:
     RayCallback(const btVector3& from, const btVector3& to, bool ignoreTriggers)
@@ -192,8 +224,10 @@ PhysicsWorldInternal::~PhysicsWorldInternal() {
     for (auto& b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->rb.get());
         b->inWorld = false;
-        b->body->velocity_ = b->velocity();
-        b->body->angularVelocity_ = b->angularVelocity();
+        if (!b->body->isKinematic()) {
+            b->body->velocity_ = b->velocity();
+            b->body->angularVelocity_ = b->angularVelocity();
+        }
         b->body->internal_ = nullptr;
         b->body->world_ = nullptr;
     }
@@ -218,8 +252,10 @@ void PhysicsWorldInternal::addBody(RigidBody& body) {
     RigidBodyInternal& b = *bodies_.back();
     body.internal_ = &b;
     b.placeAtNode();
-    b.setVelocity(body.velocity_);
-    b.setAngularVelocity(body.angularVelocity_);
+    if (!body.isKinematic()) {
+        b.setVelocity(body.velocity_);
+        b.setAngularVelocity(body.angularVelocity_);
+    }
     rebuildBody(b);
     // Colliders below that entered the world before the body now move with it.
     for (auto& c : colliders_) {
@@ -236,8 +272,10 @@ void PhysicsWorldInternal::removeBody(RigidBody& body) {
     if (!b) return;
     if (b->inWorld) world_->removeRigidBody(b->rb.get());
     b->inWorld = false;
-    body.velocity_ = b->velocity();
-    body.angularVelocity_ = b->angularVelocity();
+    if (!body.isKinematic()) {
+        body.velocity_ = b->velocity();
+        body.angularVelocity_ = b->angularVelocity();
+    }
     body.internal_ = nullptr;
     // Its colliders fall back to an outer body or become static.
     const std::vector<ColliderInternal*> attached = b->colliders;
@@ -266,15 +304,7 @@ void PhysicsWorldInternal::bodyChanged(RigidBody& body) {
         b->rb->setWorldTransform(t);
         b->rb->setInterpolationWorldTransform(t);
     }
-    if (body.isKinematic()) {
-        b->setVelocity(glm::vec3(0.0f));
-        b->setAngularVelocity(glm::vec3(0.0f));
-    }
     rebuildBody(*b);
-    if (!body.isKinematic()) {
-        // A body let go of starts from where its node is now, at rest.
-        b->written = false;
-    }
 }
 
 RigidBodyInternal* PhysicsWorldInternal::hostFor(const Collider& collider) const {
@@ -362,10 +392,9 @@ void PhysicsWorldInternal::rebuildBody(RigidBodyInternal& b) {
     const bool falls = body.useGravity() && !body.isKinematic();
     b.rb->setGravity(falls ? toBt(gravity_) : btVector3(0, 0, 0));
     b.rb->updateInertiaTensor();
-    // A small prop moves more than its own size in a step only when it is thrown hard or
-    // dropped from high up; then its path is swept so that it cannot pass through the floor.
-    b.rb->setCcdMotionThreshold(smallest);
-    b.rb->setCcdSweptSphereRadius(0.8f * smallest);
+    b.sweepThreshold = smallest;
+    b.sweepRadius = 0.8f * smallest;
+    b.sweepSphere = smallest > 0.0f ? std::make_unique<btSphereShape>(b.sweepRadius) : nullptr;
 
     // Without solid colliders the body still moves but meets nothing.
     world_->addRigidBody(b.rb.get(), kGroupBody, b.children.empty() ? 0 : kMaskBody);
@@ -520,6 +549,23 @@ void PhysicsWorldInternal::syncFromNodes() {
     }
 }
 
+void PhysicsWorldInternal::sweep(RigidBodyInternal& b) {
+    // A prop moves more than its own size in one step only when thrown hard or dropped from
+    // high up; then it must not pass through the floor between two steps.
+    if (!b.sweepSphere || b.children.empty()) return;
+    btTransform end = b.rb->getWorldTransform();
+    const btVector3 from = toBt(b.stepStartOrigin);
+    const btVector3 to = end.getOrigin();
+    if ((to - from).length2() <= btScalar(b.sweepThreshold * b.sweepThreshold)) return;
+    SweepCallback callback(&b, from, to);
+    world_->convexSweepTest(b.sweepSphere.get(), btTransform(end.getRotation(), from),
+                            btTransform(end.getRotation(), to), callback);
+    if (!callback.hasHit()) return;
+    end.setOrigin(from.lerp(to, callback.m_closestHitFraction));
+    b.rb->setWorldTransform(end);
+    b.rb->setInterpolationWorldTransform(end);
+}
+
 void PhysicsWorldInternal::writeNode(RigidBodyInternal& b) {
     Node& node = b.body->node();
     node.setPositionAndRotation(b.nodePosition(), b.nodeRotation());
@@ -546,6 +592,7 @@ void PhysicsWorldInternal::step(float seconds) {
         b.setVelocity(v);
         b.setAngularVelocity(w);
         b.stepStartVelocity = v;
+        b.stepStartOrigin = toGlm(b.rb->getWorldTransform().getOrigin());
     }
 
     // One substep of exactly the given length: the step is the scene's fixed step.
@@ -558,6 +605,7 @@ void PhysicsWorldInternal::step(float seconds) {
             continue;
         }
         b.setAngularVelocity(clampLength(b.angularVelocity(), b.body->maxAngularVelocity()));
+        sweep(b);
         writeNode(b);
     }
     for (auto& owned : bodies_) placeBodyTriggers(*owned);

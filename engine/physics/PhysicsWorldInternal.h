@@ -58,6 +58,7 @@ class PhysicsWorldInternal {
     void placeStatic(ColliderInternal& c);
     void placeBodyTriggers(RigidBodyInternal& b);
     void syncFromNodes();
+    void sweep(RigidBodyInternal& b);
     void writeNode(RigidBodyInternal& b);
     ColliderInternal* colliderOf(const btCollisionObject* object, int index) const;
     std::map<PairKey, Touch> gatherTouches() const;

@@ -37,7 +37,12 @@ void RigidBody::setKinematic(bool kinematic) {
     kinematic_ = kinematic;
     velocity_ = glm::vec3(0.0f);
     angularVelocity_ = glm::vec3(0.0f);
-    if (internal_) world_->bodyChanged(*this);
+    if (!internal_) return;
+    internal_->setVelocity(glm::vec3(0.0f));
+    internal_->setAngularVelocity(glm::vec3(0.0f));
+    // A body let go of starts from where its node is now.
+    internal_->written = false;
+    world_->bodyChanged(*this);
 }
 
 void RigidBody::setUseGravity(bool use) {
@@ -67,28 +72,24 @@ glm::vec3 RigidBody::worldCenterOfMass() const {
     return position() + rotation() * centerOfMass_;
 }
 
+// A kinematic body answers the velocity game code gave it, not the one Bullet derives
+// from its moves: a held prop carried downwards is not falling.
 glm::vec3 RigidBody::velocity() const {
-    return internal_ ? internal_->velocity() : velocity_;
+    return internal_ && !kinematic_ ? internal_->velocity() : velocity_;
 }
 
 void RigidBody::setVelocity(const glm::vec3& v) {
-    if (internal_) {
-        internal_->setVelocity(v);
-    } else {
-        velocity_ = v;
-    }
+    velocity_ = v;
+    if (internal_ && !kinematic_) internal_->setVelocity(v);
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-    return internal_ ? internal_->angularVelocity() : angularVelocity_;
+    return internal_ && !kinematic_ ? internal_->angularVelocity() : angularVelocity_;
 }
 
 void RigidBody::setAngularVelocity(const glm::vec3& w) {
-    if (internal_) {
-        internal_->setAngularVelocity(w);
-    } else {
-        angularVelocity_ = w;
-    }
+    angularVelocity_ = w;
+    if (internal_ && !kinematic_) internal_->setAngularVelocity(w);
 }
 
 void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {

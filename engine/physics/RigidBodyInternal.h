@@ -64,6 +64,11 @@ class RigidBodyInternal {
     glm::vec3 pendingAngularAcceleration{0.0f};
     // Velocities at the start of the last step, for the relative velocity of new contacts.
     glm::vec3 stepStartVelocity{0.0f};
+    glm::vec3 stepStartOrigin{0.0f};
+    // The sphere swept along a fast body's path, a little inside its smallest solid shape.
+    std::unique_ptr<btSphereShape> sweepSphere;
+    float sweepRadius = 0.0f;
+    float sweepThreshold = 0.0f;  // metres moved in a step before the path is swept
     // The node pose physics last wrote; a different one means game code moved the node.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
