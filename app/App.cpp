@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
+#include "tricks/TrickReplay.h"
 
 namespace app {
 namespace {
@@ -33,7 +35,8 @@ int run(int argc, char** argv) {
         case Options::Command::Inspect:
             return badCommandLine("inspect: the file inspector is not built yet");
         case Options::Command::Tricks:
-            return badCommandLine("tricks: the trick recognizer is not built yet");
+            return game::TrickReplay::run(std::cin, std::cout, std::cerr, options.props,
+                                          options.challengeTarget);
         case Options::Command::Play:
             break;
     }
@@ -41,8 +44,10 @@ int run(int argc, char** argv) {
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     if (!options.bot.empty()) return badCommandLine("--bot: the autoplayer is not built yet");
-    if (!options.screenshot.empty()) return badCommandLine("--screenshot: the renderer is not built yet");
-    if (!options.headless) return badCommandLine("the game window is not built yet; use --headless");
+    if (!options.screenshot.empty())
+        return badCommandLine("--screenshot: the renderer is not built yet");
+    if (!options.headless)
+        return badCommandLine("the game window is not built yet; use --headless");
     return runHeadless(options);
 }
 

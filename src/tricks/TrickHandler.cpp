@@ -5,6 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "tricks/Spot.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,8 @@
 // Streaks, per-trick counters and what the stage display is asked to show.
 #include "tricks/TrickHandler.h"
 
+#include "tricks/Spot.h"
+
 namespace game {
 namespace {
 
@@ -106,13 +108,17 @@ int TrickHandler::countTricksPassed(int minimumCatches) const {
 }
 
 void TrickHandler::showOnSpot(TrickType type) {
+    if (Spot* display = spot.get()) display->show(type);
     if (displayListener_) displayListener_(Display{false, type, 0});
 }
 
 void TrickHandler::showNumberOnSpot(int number) {
+    if (Spot* display = spot.get()) display->showNumber(number);
     if (displayListener_) displayListener_(Display{true, TrickType::Undefined, number});
 }
 
-void TrickHandler::clearSpot() {}
+void TrickHandler::clearSpot() {
+    if (Spot* display = spot.get()) display->clear();
+}
 
 }  // namespace game
