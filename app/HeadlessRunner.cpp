@@ -1,9 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
+#include "tricks/TrickHandler.h"
 
 namespace app {
 
@@ -21,7 +23,12 @@ int runHeadless(const Options& options) {
         last = clock.now();
     }
     if (options.report) {
-        std::printf("{\"seconds\": %.3f, \"frames\": %ld}\n", scene.time().time(), scene.time().frameCount());
+        // The recognizer switches its own object off, so look among inactive ones too.
+        const auto* tricks = scene.findComponent<game::TrickHandler>(true);
+        const std::string counters = tricks ? tricks->countersJson() : "{}";
+        std::printf("{\"seconds\": %.3f, \"frames\": %ld, \"tricks\": %s, \"streak\": %d}\n",
+                    scene.time().time(), scene.time().frameCount(), counters.c_str(),
+                    tricks ? tricks->getCurrentStreak() : 0);
     }
     return 0;
 }
