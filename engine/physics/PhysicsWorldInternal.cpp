@@ -381,8 +381,11 @@ void PhysicsWorldInternal::rebuildBody(RigidBodyInternal& b) {
 
     int flags = b.rb->getCollisionFlags();
     if (body.isKinematic()) {
+        // Kinematic, not static: Bullet then derives its velocity from its moves and the
+        // solver lets it push what it meets.
         b.rb->setMassProps(0, btVector3(0, 0, 0));
-        flags = b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags = (b.rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT;
     } else {
         b.rb->setMassProps(body.mass(), inertiaOf(b));
         flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;

@@ -250,3 +250,26 @@ TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalStatesAfterAThousandSteps) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, AMovingKinematicBodyPushesWhatItMeets) {
+    Node& paddle = scene.createNode("Paddle");
+    paddle.setPosition({-1.0f, 0.0f, 0.0f});
+    auto& paddleBody = paddle.addComponent<engine::RigidBody>();
+    paddleBody.setKinematic(true);
+    paddle.addComponent<engine::BoxCollider>().setSize({0.2f, 1.0f, 1.0f});
+    engine::RigidBody& ball = addBall("Ball", {0.0f, 0.0f, 0.0f});
+    ball.setUseGravity(false);
+    for (int i = 1; i <= 40; ++i) {
+        paddle.setPosition({-1.0f + 0.03f * i, 0.0f, 0.0f});  // 1.5 m/s
+        steps(1);
+    }
+    // Carried along at the paddle's speed, not merely shoved out of the way.
+    EXPECT_GT(ball.velocity().x, 1.0f);
+    EXPECT_EQ(paddleBody.velocity(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace physics_test
