@@ -67,7 +67,6 @@ class PhysicsWorld final : public SceneSystem {
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
     void colliderChanged(Collider& collider);
-    PhysicsWorldInternal& internal() { return *internal_; }
 
   private:
     Scene& scene_;

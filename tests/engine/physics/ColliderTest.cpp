@@ -68,6 +68,27 @@ TEST_F(PhysicsTest, TriggerReportsEnterStayAndExitToBothSidesInOrder) {
     }));
 }
 
+TEST_F(PhysicsTest, EventsOfOneStepComeInTheOrderTheCollidersEnteredTheWorld) {
+    std::vector<std::string> journal;
+    Node& volume = scene.createNode("Volume");
+    auto& box = volume.addComponent<BoxCollider>();
+    box.setSize({4.0f, 1.0f, 1.0f});
+    box.setTrigger(true);
+    volume.addComponent<EventLog>(&journal, "volume");
+    // Created right to left, they all arrive in the same step.
+    for (const char* name : {"C", "A", "B"}) {
+        const float x = name[0] == 'C' ? 1.5f : name[0] == 'A' ? -1.5f : 0.0f;
+        RigidBody& ball = addBall(name, {x, 1.0f, 0.0f});
+        ball.setUseGravity(false);
+        ball.setVelocity({0.0f, -2.0f, 0.0f});
+    }
+    steps(15);
+    const std::vector<std::string> expected = {"volume:enter:C", "volume:enter:A",
+                                               "volume:enter:B"};
+    ASSERT_GE(journal.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 3), expected);
+}
+
 TEST_F(PhysicsTest, StaticCollidersNeverReportToEachOther) {
     std::vector<std::string> journal;
     Node& floor = addFloor();

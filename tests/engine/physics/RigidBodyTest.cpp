@@ -193,6 +193,23 @@ TEST_F(PhysicsTest, DestroyingAFlyingBodyTakesItOutOfTheWorld) {
     EXPECT_EQ(hit.rigidBody, &other);
 }
 
+TEST_F(PhysicsTest, AMovingKinematicBodyPushesWhatItMeets) {
+    Node& paddle = scene.createNode("Paddle");
+    paddle.setPosition({-1.0f, 0.0f, 0.0f});
+    auto& paddleBody = paddle.addComponent<engine::RigidBody>();
+    paddleBody.setKinematic(true);
+    paddle.addComponent<engine::BoxCollider>().setSize({0.2f, 1.0f, 1.0f});
+    engine::RigidBody& ball = addBall("Ball", {0.0f, 0.0f, 0.0f});
+    ball.setUseGravity(false);
+    for (int i = 1; i <= 40; ++i) {
+        paddle.setPosition({-1.0f + 0.03f * i, 0.0f, 0.0f});  // 1.5 m/s
+        steps(1);
+    }
+    // Carried along at the paddle's speed, not merely shoved out of the way.
+    EXPECT_GT(ball.velocity().x, 1.0f);
+    EXPECT_EQ(paddleBody.velocity(), glm::vec3(0.0f));
+}
+
 // Everything the game varies per run: many props, spins, a slanted wall, contacts.
 struct Snapshot {
     std::vector<float> values;
@@ -246,29 +263,6 @@ TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalStatesAfterAThousandSteps) {
     EXPECT_EQ(
         std::memcmp(first.values.data(), second.values.data(), first.values.size() * sizeof(float)),
         0);
-}
-
-}  // namespace
-}  // namespace physics_test
-
-namespace physics_test {
-namespace {
-
-TEST_F(PhysicsTest, AMovingKinematicBodyPushesWhatItMeets) {
-    Node& paddle = scene.createNode("Paddle");
-    paddle.setPosition({-1.0f, 0.0f, 0.0f});
-    auto& paddleBody = paddle.addComponent<engine::RigidBody>();
-    paddleBody.setKinematic(true);
-    paddle.addComponent<engine::BoxCollider>().setSize({0.2f, 1.0f, 1.0f});
-    engine::RigidBody& ball = addBall("Ball", {0.0f, 0.0f, 0.0f});
-    ball.setUseGravity(false);
-    for (int i = 1; i <= 40; ++i) {
-        paddle.setPosition({-1.0f + 0.03f * i, 0.0f, 0.0f});  // 1.5 m/s
-        steps(1);
-    }
-    // Carried along at the paddle's speed, not merely shoved out of the way.
-    EXPECT_GT(ball.velocity().x, 1.0f);
-    EXPECT_EQ(paddleBody.velocity(), glm::vec3(0.0f));
 }
 
 }  // namespace
