@@ -28,12 +28,12 @@ class AudioMixer {
     // Starts `voice` on the source, replacing what its voice played.
     virtual void play(SourceId source, const Voice& voice) = 0;
     // Plays `clip` once alongside whatever the source plays; volume is already scaled.
+    // A one-shot keeps the volume and pitch it started with.
     virtual void playOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volume,
                              float pitch) = 0;
     // Stops the source's voice and its one-shots.
     virtual void stop(SourceId source) = 0;
-    // The source's volume, pitch or loop flag changed while it plays. One-shots follow
-    // volume (times their own scale) and pitch.
+    // The source's volume, pitch or loop flag changed while its voice plays.
     virtual void setParameters(SourceId source, float volume, float pitch, bool loop) = 0;
     // The source is gone for good.
     virtual void release(SourceId source) { stop(source); }
