@@ -50,10 +50,10 @@ TEST(Slider, PointerPressAndDragSetTheValueAlongTheSlider) {
 
     ui.drag({260, 640}, {560, 640}, 6);  // press at 1, then 1.5 .. 4 in halves
     EXPECT_EQ(changes, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
-    // Dragging past the end stays at the maximum; a drag that leaves the slider keeps
-    // following it.
+    // A drag that began on the slider keeps following the pointer once it leaves it.
     changes.clear();
-    ui.drag({560, 640}, {100, 900}, 4);
+    ui.drag({550, 640}, {100, 900}, 4);
+    ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back(), 0.0f);
 
     slider.setInteractable(false);
