@@ -106,6 +106,11 @@ class RayCallback final : public btCollisionWorld::ClosestRayResultCallback {
     bool ignoreTriggers_;
 };
 
+// Destroyed this frame: still in the world until the frame ends, but no longer heard of.
+bool dying(const ColliderInternal& c) {
+    return c.collider->destroyed() || c.collider->node().destroyed();
+}
+
 bool isDynamic(const ColliderInternal& c) {
     return c.body && !c.body->body->isKinematic();
 }
@@ -641,7 +646,7 @@ PhysicsWorldInternal::gatherTouches() const {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderInternal* c0 = colliderOf(m->getBody0(), pt.m_index0);
             ColliderInternal* c1 = colliderOf(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
+            if (!c0 || !c1 || c0 == c1 || dying(*c0) || dying(*c1)) continue;
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             const float distance = float(pt.getDistance());
             if (trigger ? distance >= 0.0f : distance >= kContactOffset) continue;
@@ -697,7 +702,7 @@ void PhysicsWorldInternal::dispatchEvents(std::map<PairKey, Touch>& touches) {
             if (oldIt->second) {
                 ColliderInternal* a = findCollider(oldIt->first.first);
                 ColliderInternal* b = findCollider(oldIt->first.second);
-                if (a && b) {
+                if (a && b && !dying(*a) && !dying(*b)) {
                     Touch gone{a, b, true, {}};
                     events.push_back(makeEvent(Event::Kind::TriggerExit, gone));
                 }

@@ -89,6 +89,28 @@ TEST_F(PhysicsTest, EventsOfOneStepComeInTheOrderTheCollidersEnteredTheWorld) {
     EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 3), expected);
 }
 
+TEST_F(PhysicsTest, ABodyThatLeavesTheWorldInsideAVolumeIsSimplyNoLongerReported) {
+    std::vector<std::string> journal;
+    Node& volume = scene.createNode("Volume");
+    volume.addComponent<BoxCollider>().setTrigger(true);
+    volume.addComponent<EventLog>(&journal, "volume");
+    RigidBody& ball = addBall("Ball", {0.0f, 0.0f, 0.0f});
+    ball.setUseGravity(false);
+    RigidBody& other = addBall("Other", {0.2f, 0.0f, 0.0f});
+    other.setUseGravity(false);
+    steps(2);
+    scene.destroy(ball.node());
+    other.node().setActive(false);
+    journal.clear();
+    steps(3);
+    EXPECT_TRUE(journal.empty());
+    // Back in the world, it enters afresh.
+    other.node().setActive(true);
+    steps(1);
+    const std::vector<std::string> expected = {"volume:enter:Other"};
+    EXPECT_EQ(journal, expected);
+}
+
 TEST_F(PhysicsTest, StaticCollidersNeverReportToEachOther) {
     std::vector<std::string> journal;
     Node& floor = addFloor();
