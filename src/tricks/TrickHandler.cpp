@@ -104,6 +104,7 @@ const std::array<ThrowType, 6> TrickHandler::BOX_5 = {ThrowType::SAME_HAND, Thro
 
 void TrickHandler::awake() {
     onNode_ = true;
+    if (!spot) spot = node().getComponent<Spot>();
 }
 
 // The handler's operations are plain calls; its object only needs to be active for the
