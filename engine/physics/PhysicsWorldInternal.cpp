@@ -557,6 +557,21 @@ void PhysicsWorldInternal::syncFromNodes() {
     }
 }
 
+void PhysicsWorldInternal::turnFully(RigidBodyInternal& b, float seconds) {
+    // Bullet turns a body by at most a quarter of pi per step (39 rad/s at 20 ms) whatever its
+    // angular velocity; a club spun faster would lag behind its own spin. Turn it the whole way.
+    const btVector3 w = b.rb->getAngularVelocity();
+    const btScalar angle = w.length() * seconds;
+    if (angle <= SIMD_HALF_PI * btScalar(0.5)) return;
+    btQuaternion turned = btQuaternion(w / w.length(), angle) * b.stepStartRotation;
+    turned.normalize();
+    btTransform t = b.rb->getWorldTransform();
+    t.setRotation(turned);
+    b.rb->setWorldTransform(t);
+    b.rb->setInterpolationWorldTransform(t);
+    b.rb->updateInertiaTensor();
+}
+
 void PhysicsWorldInternal::sweep(RigidBodyInternal& b) {
     // A prop moves more than its own size in one step only when thrown hard or dropped from
     // high up; then it must not pass through the floor between two steps.
@@ -601,6 +616,7 @@ void PhysicsWorldInternal::step(float seconds) {
         b.setAngularVelocity(w);
         b.stepStartVelocity = v;
         b.stepStartOrigin = toGlm(b.rb->getWorldTransform().getOrigin());
+        b.stepStartRotation = b.rb->getWorldTransform().getRotation();
     }
 
     // One substep of exactly the given length: the step is the scene's fixed step.
@@ -612,6 +628,7 @@ void PhysicsWorldInternal::step(float seconds) {
             b.stepStartVelocity = b.velocity();
             continue;
         }
+        turnFully(b, seconds);
         b.setAngularVelocity(clampLength(b.angularVelocity(), b.body->maxAngularVelocity()));
         sweep(b);
         writeNode(b);

@@ -58,6 +58,7 @@ class PhysicsWorldInternal {
     void placeStatic(ColliderInternal& c);
     void placeBodyTriggers(RigidBodyInternal& b);
     void syncFromNodes();
+    void turnFully(RigidBodyInternal& b, float seconds);
     void sweep(RigidBodyInternal& b);
     void writeNode(RigidBodyInternal& b);
     ColliderInternal* colliderOf(const btCollisionObject* object, int index) const;

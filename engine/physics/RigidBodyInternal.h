@@ -65,6 +65,7 @@ class RigidBodyInternal {
     // Velocities at the start of the last step, for the relative velocity of new contacts.
     glm::vec3 stepStartVelocity{0.0f};
     glm::vec3 stepStartOrigin{0.0f};
+    btQuaternion stepStartRotation = btQuaternion::getIdentity();
     // The sphere swept along a fast body's path, a little inside its smallest solid shape.
     std::unique_ptr<btSphereShape> sweepSphere;
     float sweepRadius = 0.0f;

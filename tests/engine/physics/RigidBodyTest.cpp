@@ -5,6 +5,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/math/Euler.h"
+#include "engine/physics/CapsuleCollider.h"
 
 namespace physics_test {
 namespace {
@@ -111,6 +112,23 @@ TEST_F(PhysicsTest, AngularSpeedIsClampedToTheLargestAllowed) {
         for (int i = 0; i < 3; ++i) s.frame(0.02);
         EXPECT_NEAR(glm::length(body.angularVelocity()), c.expected, 1e-3f)
             << "max " << c.maxAngularVelocity << " spin " << c.spin;
+    }
+}
+
+TEST_F(PhysicsTest, FastSpinsTurnTheBodyAllTheWayEachStep) {
+    // 50 rad/s is past what Bullet turns a body by in one 20 ms step on its own.
+    for (const float spin : {10.0f, 50.0f, 150.0f}) {
+        engine::Scene s;
+        Node& node = s.createNode("Club");
+        auto& body = node.addComponent<RigidBody>();
+        node.addComponent<engine::CapsuleCollider>();
+        body.setUseGravity(false);
+        body.setAngularDrag(0.0f);
+        body.setMaxAngularVelocity(200.0f);
+        body.setAngularVelocity({0.0f, 0.0f, spin});
+        s.frame(0.02);
+        const glm::quat expected = glm::angleAxis(spin * 0.02f, glm::vec3(0.0f, 0.0f, 1.0f));
+        EXPECT_NEAR(std::abs(glm::dot(node.rotation(), expected)), 1.0f, 1e-5f) << spin;
     }
 }
 
