@@ -16,7 +16,8 @@ namespace game {
 class TrickText;
 
 // The stage display of trick names and streak counts: one text at a time, hidden again
-// after `timeToLive` seconds of game time.
+// after `timeToLive` seconds of game time. The texts are collected from the whole scene
+// when the spot wakes, so the stage must build them (and set `number`) before that.
 class Spot : public engine::Component {
   public:
     // One text per trick type, registered when the spot is created.
