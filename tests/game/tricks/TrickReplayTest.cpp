@@ -84,7 +84,8 @@ TEST(TrickReplay, ALineThatDoesNotParseStopsTheRunWithItsNumber) {
         {"R CROSS nan 1 1\n", "line 2: seconds must be a number, got 'nan'"},
     };
     for (const BadLine& c : cases) {
-        const ReplayRun run = replay(std::string("R CROSS 0 1 1\n") + c.input + "L CROSS 1 1 1\n", 3);
+        const ReplayRun run =
+            replay(std::string("R CROSS 0 1 1\n") + c.input + "L CROSS 1 1 1\n", 3);
         EXPECT_EQ(run.code, 2) << c.input;
         EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << run.err;
         EXPECT_EQ(lines(run.out).size(), 1u) << c.input;  // the good line before it only
