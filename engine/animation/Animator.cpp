@@ -66,6 +66,9 @@ Animator::Animator(const Animator& other)
         parameters_ = other.parameters_;
         for (std::size_t i = 0; i < layers_.size() && i < other.layers_.size(); ++i)
             layers_[i].weight = other.layers_[i].weight;
+        // The copied bindings carry the template's rest pose; binding again would take
+        // whatever pose the template was last left in as the copy's rest.
+        bound_ = other.bound_;
     }
 }
 
@@ -638,15 +641,16 @@ void Animator::sampleState(int layer, int state, double normalizedTime,
 void Animator::writePose() {
     const std::size_t n = bindings_.size();
     if (n == 0) return;
-    std::vector<PoseEntry> pose(n);
+    auto& pose = scratch_.pose;
+    auto& layerPose = scratch_.layerPose;
+    auto& nextPose = scratch_.nextPose;
+    auto& touched = scratch_.touched;
+    auto& nextTouched = scratch_.nextTouched;
+    pose.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         pose[i].rotation = bindings_[i].restRotation;
         pose[i].position = bindings_[i].restPosition;
     }
-    std::vector<PoseEntry> layerPose;
-    std::vector<PoseEntry> nextPose;
-    std::vector<char> touched;
-    std::vector<char> nextTouched;
     for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
         const auto& run = layers_[static_cast<std::size_t>(l)];
         if (run.current < 0) continue;

@@ -245,6 +245,10 @@ class Animator : public Component {
     HumanSkeleton skeleton_;
     std::vector<Binding> bindings_;
     std::unordered_map<const AnimationClip*, std::vector<int>> clipBindings_;
+    struct Scratch {  // kept between steps so that posing allocates nothing
+        std::vector<PoseEntry> pose, layerPose, nextPose;
+        std::vector<char> touched, nextTouched;
+    } scratch_;
     std::array<Goal, AVATAR_IK_GOAL_COUNT> goals_{};
     std::array<Hint, AVATAR_IK_HINT_COUNT> hints_{};
     glm::vec3 lookAtPosition_{0.0f};
