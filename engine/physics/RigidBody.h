@@ -66,7 +66,7 @@ class RigidBody : public Component {
     // The same about the node's own axes.
     void addRelativeTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
-    // The body's pose as physics holds it (the node's world pose after a step).
+    // The node's world pose, which physics writes after every step.
     glm::vec3 position() const;
     glm::quat rotation() const;
 

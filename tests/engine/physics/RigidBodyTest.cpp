@@ -147,10 +147,9 @@ TEST_F(PhysicsTest, ForceModesScaleByMassAndStep) {
     steps(1);
     EXPECT_NEAR(body.velocity().y, 0.1f, 1e-5f);  // and only over that step
 
-    // A torque in the body's frame turns about the body's own axis.
+    // A torque in the body's frame turns about the body's own axes, as its node stands now.
     body.setAngularDrag(0.0f);
     body.node().setRotation(engine::fromEuler(0.0f, 90.0f, 0.0f));
-    steps(1);
     body.addRelativeTorque({0.0f, 0.0f, 1.0f}, ForceMode::VelocityChange);
     const glm::vec3 w = body.angularVelocity();
     EXPECT_NEAR(w.x, 1.0f, 1e-5f);
