@@ -824,11 +824,14 @@ void PhysicsWorldInternal::dispatchEvents(std::map<PairKey, Touch>& touches) {
 
 bool PhysicsWorldInternal::raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
                                    QueryTriggers triggers) {
-    if (!(maxDistance > 0.0f)) return false;
+    const float length = glm::length(ray.direction);
+    if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) return false;
+    // "As far as it goes" is asked for with an infinite reach; the stage is far smaller.
+    const float reach = std::min(maxDistance, 1.0e5f);
     syncFromNodes();
     world_->updateAabbs();
     const btVector3 from = toBt(ray.origin);
-    const btVector3 to = toBt(ray.origin + glm::normalize(ray.direction) * maxDistance);
+    const btVector3 to = toBt(ray.origin + ray.direction * (reach / length));
     RayCallback callback(from, to, triggers == QueryTriggers::Ignore);
     world_->rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
@@ -839,7 +842,7 @@ bool PhysicsWorldInternal::raycast(const Ray& ray, float maxDistance, RaycastHit
     hit.node = &c->collider->node();
     hit.point = toGlm(callback.m_hitPointWorld);
     hit.normal = toGlm(callback.m_hitNormalWorld);
-    hit.distance = float(callback.m_closestHitFraction) * maxDistance;
+    hit.distance = float(callback.m_closestHitFraction) * reach;
     return true;
 }
 

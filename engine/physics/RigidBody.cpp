@@ -142,9 +142,13 @@ void RigidBody::addRelativeTorque(const glm::vec3& torque, ForceMode mode) {
 
 // The node's pose: physics writes it after every step, and between steps game code may have
 // moved a held prop that is about to be thrown in its own frame.
-glm::vec3 RigidBody::position() const { return node().position(); }
+glm::vec3 RigidBody::position() const {
+    return node().position();
+}
 
-glm::quat RigidBody::rotation() const { return node().rotation(); }
+glm::quat RigidBody::rotation() const {
+    return node().rotation();
+}
 
 void RigidBody::onEnable() {
     world_ = &PhysicsWorld::of(scene());

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,11 @@ TEST_F(PhysicsTest, RaysHitWithinTheirReachAndPassTriggersUnlessAsked) {
     ASSERT_TRUE(world.raycast(aside, 20.0f, hit));
     EXPECT_EQ(hit.node, &far);
     EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+
+    // Any reach beyond the stage will do; a ray without a direction meets nothing.
+    ASSERT_TRUE(world.raycast(aside, std::numeric_limits<float>::infinity(), hit));
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-2f);
+    EXPECT_FALSE(world.raycast({{0.0f, 0.0f, 0.0f}, glm::vec3(0.0f)}, 10.0f, hit));
 
     // A static collider that the game moves is found where it is now; a switched-off one
     // is not found at all.
