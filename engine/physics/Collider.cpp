@@ -41,6 +41,10 @@ bool Collider::compareTag(std::string_view tag) const {
     return node().compareTag(tag);
 }
 
+bool Collider::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    return internal_ && internal_->raycast(ray, maxDistance, hit);
+}
+
 void Collider::onEnable() {
     world_ = &PhysicsWorld::of(scene());
     world_->addCollider(*this);

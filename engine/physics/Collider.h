@@ -12,6 +12,8 @@ namespace engine {
 class PhysicsWorld;
 class RigidBody;
 class ColliderInternal;
+struct Ray;
+struct RaycastHit;
 
 // The shape a collider describes, in its node's frame before the node's scale.
 struct ColliderShape {
@@ -47,6 +49,10 @@ class Collider : public Component {
     bool compareTag(std::string_view tag) const;
 
     virtual ColliderShape shape() const = 0;
+
+    // The ray against this collider alone, trigger or solid, where its node stands now; what
+    // lies in front of it does not matter. False while the collider is out of the world.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
     // True while the collider is part of a physics world.
     bool inWorld() const { return internal_ != nullptr; }

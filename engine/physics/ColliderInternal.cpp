@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/math/Euler.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBodyInternal.h"
 
 namespace engine {
@@ -50,6 +52,30 @@ void ColliderInternal::buildShape() {
             break;
         }
     }
+}
+
+bool ColliderInternal::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    const float length = glm::length(ray.direction);
+    if (!shape || !(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) return false;
+    btCollisionObject* target = object ? object.get() : body ? body->rb.get() : nullptr;
+    if (!target) return false;
+    const float reach = std::min(maxDistance, 1.0e5f);
+    const Node& node = collider->node();
+    const btTransform pose(toBt(node.rotation()), toBt(node.transformPoint(collider->center())));
+    const btVector3 from = toBt(ray.origin);
+    const btVector3 to = toBt(ray.origin + ray.direction * (reach / length));
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), target,
+                                    shape.get(), pose, callback);
+    if (!callback.hasHit()) return false;
+    hit.collider = collider;
+    hit.rigidBody = rigidBody();
+    hit.node = &collider->node();
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = toGlm(callback.m_hitNormalWorld);
+    hit.distance = float(callback.m_closestHitFraction) * reach;
+    return true;
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@ namespace engine {
 class Collider;
 class RigidBody;
 class RigidBodyInternal;
+struct Ray;
+struct RaycastHit;
 
 // A collider's share of the world. A static collider and a trigger on a body own a
 // collision object; a solid collider on a body is a child of the body's compound shape.
@@ -28,6 +30,7 @@ class ColliderInternal {
 
     // Builds the Bullet shape from the component's dimensions and its node's scale.
     void buildShape();
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
     Collider* collider;
     std::uint64_t id;                   // order of entry into the world; keys the contact pairs

@@ -272,6 +272,42 @@ TEST_F(PhysicsTest, RaysHitWithinTheirReachAndPassTriggersUnlessAsked) {
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, AColliderCanBeAskedAloneWhateverStandsInFront) {
+    Node& screen = scene.createNode("Screen");
+    screen.setPosition({0.0f, 0.0f, 2.0f});
+    screen.addComponent<BoxCollider>().setSize({4.0f, 4.0f, 0.1f});
+    // The character's tap collider on its body, a trigger drag surface behind it.
+    RigidBody& body = addBall("Character", {0.0f, 0.0f, 5.0f}, 0.5f);
+    body.setKinematic(true);
+    auto* character = body.node().getComponent<SphereCollider>();
+    Node& surface = scene.createNode("Surface");
+    surface.setPosition({0.0f, 0.0f, 9.0f});
+    auto& plane = surface.addComponent<BoxCollider>();
+    plane.setSize({10.0f, 10.0f, 0.01f});
+    plane.setTrigger(true);
+
+    const engine::Ray ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    engine::RaycastHit hit;
+    ASSERT_TRUE(character->raycast(ray, 10.0f, hit));
+    EXPECT_EQ(hit.collider, character);
+    EXPECT_EQ(hit.rigidBody, &body);
+    EXPECT_NEAR(hit.distance, 4.5f, 5e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    ASSERT_TRUE(plane.raycast(ray, 10.0f, hit));
+    EXPECT_NEAR(hit.point.z, 8.995f, 1e-3f);
+    EXPECT_FALSE(plane.raycast(ray, 8.9f, hit));
+    EXPECT_FALSE(plane.raycast({{20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}, 10.0f, hit));
+
+    // Where the node is now, not where the last step left it.
+    body.node().setPosition({0.0f, 0.0f, 7.0f});
+    ASSERT_TRUE(character->raycast(ray, 10.0f, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 5e-3f);
+    body.setEnabled(false);  // the collider stays, now static
+    EXPECT_TRUE(character->raycast(ray, 10.0f, hit));
+    character->setEnabled(false);
+    EXPECT_FALSE(character->raycast(ray, 10.0f, hit));
+}
+
 TEST_F(PhysicsTest, ScaledAndRotatedShapesTakeTheirNodesForm) {
     Node& parent = scene.createNode("Parent");
     parent.setLocalScale(glm::vec3(2.0f));
