@@ -13,6 +13,19 @@
 
 namespace engine::files {
 namespace fs = std::filesystem;
+namespace {
+
+// A rename lives in the folder's entry; without this an untimely power cut can undo it.
+void syncFolderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    const int fd =
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
 
 std::optional<Bytes> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,11 +75,21 @@ bool writeAtomic(const std::string& path, const Bytes& bytes) {
         ::unlink(temp.c_str());
         return false;
     }
+    syncFolderOf(path);
     return true;
 }
 
 bool writeAtomic(const std::string& path, const std::string& text) {
     return writeAtomic(path, Bytes(text.begin(), text.end()));
+}
+
+bool rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        log::error("cannot move " + from + " to " + to + ": " + std::strerror(errno));
+        return false;
+    }
+    syncFolderOf(to);
+    return true;
 }
 
 bool remove(const std::string& path) {

@@ -20,5 +20,8 @@ bool exists(const std::string& path);
 bool writeAtomic(const std::string& path, const Bytes& bytes);
 bool writeAtomic(const std::string& path, const std::string& text);
 bool remove(const std::string& path);
+// Moves a file over another in one step (and makes the move durable); logs and returns
+// false on failure.
+bool rename(const std::string& from, const std::string& to);
 
 }  // namespace engine::files
