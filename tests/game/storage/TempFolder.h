@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace game::testing {
+
+// A fresh folder for one test, removed afterwards.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "jsfmtXXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Collects error lines while it lives.
+class LogCapture {
+  public:
+    LogCapture() {
+        engine::log::setSink(
+            [](engine::LogLevel level, std::string_view m, void* self) {
+                if (level == engine::LogLevel::Error)
+                    static_cast<LogCapture*>(self)->errors.emplace_back(m);
+            },
+            this);
+    }
+    ~LogCapture() { engine::log::setSink(nullptr, nullptr); }
+    std::vector<std::string> errors;
+};
+
+}  // namespace game::testing
