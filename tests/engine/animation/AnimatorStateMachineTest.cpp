@@ -38,6 +38,7 @@ class JournalBehaviour : public StateMachineBehaviour {
     void onStateUpdate(Animator&, const AnimatorStateInfo& s, int) override { add(s, "update"); }
     void onStateExit(Animator&, const AnimatorStateInfo& s, int) override { add(s, "exit"); }
     void onStateIK(Animator&, const AnimatorStateInfo& s, int) override { add(s, "ik"); }
+    void onStateMove(Animator&, const AnimatorStateInfo& s, int) override { add(s, "move"); }
 
   private:
     void add(const AnimatorStateInfo& s, const char* hook) {
@@ -269,10 +270,11 @@ TEST_F(StateMachineTest, BehavioursGetEnterUpdateExitAndAnIKCallEachFrame) {
     run(animator, 0.3f);
     animator.setBool("Juggle", false);
     animator.step(0.1f);
-    const std::vector<std::string> expected = {"Juggling:enter", "Juggling:update", "Juggling:ik",
-                                               "receiver:ik0",   "Juggling:update", "Juggling:ik",
-                                               "receiver:ik0",   "Juggling:update", "Juggling:ik",
-                                               "receiver:ik0",   "Juggling:exit",   "receiver:ik0"};
+    // Each frame: the state machine and its updates, then the pose (move), then the IK pass.
+    const std::vector<std::string> expected = {
+        "Juggling:enter",  "Juggling:update", "Juggling:move", "Juggling:ik",   "receiver:ik0",
+        "Juggling:update", "Juggling:move",   "Juggling:ik",   "receiver:ik0",  "Juggling:update",
+        "Juggling:move",   "Juggling:ik",     "receiver:ik0",  "Juggling:exit", "receiver:ik0"};
     EXPECT_EQ(journal, expected);
 }
 

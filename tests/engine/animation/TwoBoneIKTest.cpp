@@ -150,6 +150,93 @@ TEST_F(ArmFixture, RotationGoalTurnsTheHandByItsWeight) {
     EXPECT_GT(engine::angleBetween(hand->rotation(), goal.rotation), 10.0f);
 }
 
+// Each goal moves its own limb and no other.
+TEST(LimbGoals, EachGoalDrivesItsOwnChain) {
+    struct Limb {
+        AvatarIKGoal goal;
+        const char* upper;
+        const char* middle;
+        const char* end;
+        glm::vec3 at;    // where the chain starts
+        glm::vec3 down;  // the way it hangs
+        glm::vec3 target;
+    };
+    const Limb limbs[] = {
+        {AvatarIKGoal::LeftFoot,
+         "LeftUpperLeg",
+         "LeftLowerLeg",
+         "LeftFoot",
+         {0.1f, 1, 0},
+         {0, -1, 0},
+         {0.2f, 0.3f, 0.3f}},
+        {AvatarIKGoal::RightFoot,
+         "RightUpperLeg",
+         "RightLowerLeg",
+         "RightFoot",
+         {-0.1f, 1, 0},
+         {0, -1, 0},
+         {-0.2f, 0.4f, -0.2f}},
+        {AvatarIKGoal::LeftHand,
+         "LeftUpperArm",
+         "LeftLowerArm",
+         "LeftHand",
+         {0.2f, 1.5f, 0},
+         {1, 0, 0},
+         {0.4f, 1.2f, 0.3f}},
+        {AvatarIKGoal::RightHand,
+         "RightUpperArm",
+         "RightLowerArm",
+         "RightHand",
+         {-0.2f, 1.5f, 0},
+         {-1, 0, 0},
+         {-0.3f, 1.7f, 0.3f}},
+    };
+    Scene scene;
+    Node& root = scene.createNode("Character");
+    for (const auto& l : limbs) {
+        Node& upper = scene.createNode(l.upper, &root);
+        upper.setLocalPosition(l.at);
+        Node& middle = scene.createNode(l.middle, &upper);
+        middle.setLocalPosition(l.down * 0.4f);
+        middle.setLocalRotation(engine::angleAxis(10.0f, {0, 0, 1}));
+        scene.createNode(l.end, &middle).setLocalPosition(l.down * 0.4f);
+    }
+    auto controller = std::make_shared<AnimatorController>();
+    const int base = controller->addLayer("Base");
+    controller->addState(base, "Idle");
+    controller->layer(base).ikPass = true;
+    auto& animator = root.addComponent<Animator>();
+    animator.setController(controller);
+    animator.setSkeleton(engine::HumanSkeleton::fromNames(root));
+
+    struct OneGoal : engine::Component, engine::AnimatorIKReceiver {
+        AvatarIKGoal goal = AvatarIKGoal::LeftFoot;
+        glm::vec3 target{0.0f};
+        void onAnimatorIK(int) override {
+            auto* a = node().getComponent<Animator>();
+            a->setIKPosition(goal, target);
+            a->setIKPositionWeight(goal, 1.0f);
+        }
+    };
+    std::vector<glm::vec3> rest;
+    for (const auto& l : limbs)
+        rest.push_back(root.find(std::string(l.upper) + "/" + l.middle + "/" + l.end)->position());
+
+    auto& driver = root.addComponent<OneGoal>();
+    for (std::size_t i = 0; i < std::size(limbs); ++i) {
+        SCOPED_TRACE(limbs[i].end);
+        driver.goal = limbs[i].goal;
+        driver.target = limbs[i].target;
+        animator.step(0.02f);
+        for (std::size_t j = 0; j < std::size(limbs); ++j) {
+            const auto& l = limbs[j];
+            const glm::vec3 end =
+                root.find(std::string(l.upper) + "/" + l.middle + "/" + l.end)->position();
+            EXPECT_LT(glm::distance(end, i == j ? l.target : rest[j]), kMillimetre) << l.end;
+        }
+    }
+}
+
 TEST(TwoBoneIKSolver, TurnTowardsIsLimitedAndWeighted) {
     const glm::vec3 from(0, 0, 1);
     const glm::vec3 to(1, 0, 0);
