@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
@@ -44,11 +45,14 @@ int run(int argc, char** argv) {
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     if (!options.bot.empty()) return badCommandLine("--bot: the autoplayer is not built yet");
-    if (!options.screenshot.empty())
-        return badCommandLine("--screenshot: the renderer is not built yet");
-    if (!options.headless)
-        return badCommandLine("the game window is not built yet; use --headless");
-    return runHeadless(options);
+    if (options.headless) {
+        // Headless never touches the display, so it cannot take a picture.
+        if (!options.screenshot.empty())
+            return badCommandLine(
+                "--screenshot renders with OpenGL; it cannot be combined with --headless");
+        return runHeadless(options);
+    }
+    return runWindowed(options);
 }
 
 }  // namespace app

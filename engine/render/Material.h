@@ -34,6 +34,9 @@ class Material {
     float shininess = 32.0f;     // highlight sharpness; 0 turns highlights off
     float specular = 0.25f;      // highlight strength 0..1
     bool flatShading = false;    // faceted look instead of smooth normals
+    // 0..1: how strongly rim lights outline the surface. Floors and walls seen at a
+    // grazing angle would glow all over, so stage sets turn it off.
+    float rimStrength = 1.0f;
 
     float alpha() const { return color.w; }
     void setAlpha(float a) { color.w = a; }

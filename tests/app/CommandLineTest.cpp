@@ -7,10 +7,11 @@ namespace {
 using app::parseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-    const auto r = parseCommandLine({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--bot", "cascade",
-                                     "--props", "14", "--prop", "club", "--seconds", "2.5", "--time-scale",
-                                     "0.5", "--report", "--screenshot", "a.png", "--frames", "9",
-                                     "--size", "720x1280"});
+    const auto r = parseCommandLine(
+        {"--headless", "--data-dir", "/tmp/x",       "--seed", "42",        "--bot", "cascade",
+         "--props",    "14",         "--prop",       "club",   "--seconds", "2.5",   "--time-scale",
+         "0.5",        "--report",   "--screenshot", "a.png",  "--frames",  "9",     "--size",
+         "720x1280"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -30,9 +31,18 @@ TEST(CommandLine, ParsesEveryFlag) {
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--props", "0"},        {"--props", "15"},     {"--props", "3x"}, {"--prop", "knife"},
-        {"--seconds", "-1"},     {"--seconds", "nan"},  {"--time-scale", "2"}, {"--seed", "-5"},
-        {"--frames"},            {"--wat"},             {"--size", "10x10"}, {"inspect"},
+        {"--props", "0"},
+        {"--props", "15"},
+        {"--props", "3x"},
+        {"--prop", "knife"},
+        {"--seconds", "-1"},
+        {"--seconds", "nan"},
+        {"--time-scale", "2"},
+        {"--seed", "-5"},
+        {"--frames"},
+        {"--wat"},
+        {"--size", "10x10"},
+        {"inspect"},
         {"tricks", "--props", "99"},
     };
     for (const auto& args : bad) {

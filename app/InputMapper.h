@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/Input.h"
+
+union SDL_Event;
+
+namespace app {
+
+// Turns SDL events into the engine's input state: the left mouse button is the primary
+// button, fingers are touches with pressure, keyboard keys map to engine::Key, typed
+// text goes to the focused field. Positions are drawable pixels with the origin at the
+// bottom-left, the same units as the screen size.
+class InputMapper {
+  public:
+    explicit InputMapper(engine::Input& input) : input_(input) {}
+
+    // Window size in window units and in pixels; call on start-up and on every resize.
+    void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+    // Call once per frame before the events: finishes touches that ended last frame.
+    void beginFrame();
+    // Returns true when the event was input (consumed).
+    bool handle(const SDL_Event& event);
+    // Everything held is let go (the window lost focus).
+    void releaseAll();
+
+    static std::optional<engine::Key> mapKey(std::int32_t sdlKeycode);
+
+  private:
+    glm::vec2 toPixels(int x, int y) const;
+    glm::vec2 fingerToPixels(float x, float y) const;
+    int fingerIndex(std::int64_t sdlFinger);
+    void updateTouch(int fingerId, engine::TouchPhase phase, glm::vec2 position, float pressure);
+
+    engine::Input& input_;
+    glm::vec2 windowSize_{1280.0f, 720.0f};
+    glm::vec2 drawableSize_{1280.0f, 720.0f};
+    std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch finger id
+    std::vector<int> endNextFrame_;        // fingers that went down and up within one frame
+    std::vector<engine::Key> held_;
+};
+
+}  // namespace app

@@ -1,0 +1,126 @@
+#include "app/WindowRunner.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include <SDL.h>
+
+#include "app/DemoStage.h"
+#include "app/InputMapper.h"
+#include "app/Screenshot.h"
+#include "app/Window.h"
+#include "app/render/RenderTarget.h"
+#include "app/render/Renderer.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace app {
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;  // the frame-rate target
+
+void buildScene(engine::Scene& scene, const Options& options) {
+    scene.time().setTimeScale(options.timeScale);
+    scene.time().setFixedDeltaTime(0.02f * options.timeScale);
+    DemoStage::build(scene, options.props, options.prop);
+}
+
+int screenshot(const Options& options) {
+    Window::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hidden = true;
+    settings.vsync = false;
+    Window window(settings);
+    Renderer renderer;
+    RenderTarget target(options.width, options.height);
+    if (!target.valid()) return 1;
+
+    engine::Scene scene;
+    buildScene(scene, options);
+    scene.input().setScreenSize(options.width, options.height);
+    // Game time advances a fixed 1/60 s per frame, so the picture does not depend on
+    // how fast this machine renders.
+    engine::VirtualClock clock;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        const double before = clock.now();
+        clock.advance(FRAME_SECONDS);
+        scene.frame(clock.now() - before);
+        renderer.render(scene,
+                        Renderer::Target{target.framebuffer(), target.width(), target.height()});
+    }
+    const auto pixels = target.readPixels();
+    if (!writePng(options.screenshot, target.width(), target.height(), pixels)) return 1;
+    engine::log::info("screenshot: wrote " + options.screenshot);
+    return 0;
+}
+
+int play(const Options& options) {
+    Window::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    Window window(settings);
+    Renderer renderer;
+
+    engine::Scene scene;
+    buildScene(scene, options);
+    InputMapper input(scene.input());
+    input.setWindowMetrics(window.size(), window.drawableSize());
+    scene.input().setCapabilities(SDL_GetNumTouchDevices() > 0, false, false);
+
+    engine::SteadyClock clock;
+    double last = clock.now();
+    bool running = true;
+    while (running) {
+        const double frameStart = clock.now();
+        input.beginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    input.setWindowMetrics(window.size(), window.drawableSize());
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+            }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                window.toggleFullscreen();
+            input.handle(e);
+        }
+        const double now = clock.now();
+        scene.frame(now - last);
+        last = now;
+        if (options.seconds && scene.time().time() >= *options.seconds) running = false;
+
+        const glm::ivec2 size = window.drawableSize();
+        renderer.render(scene, Renderer::Target{0, size.x, size.y});
+        window.swap();
+        // Without vsync (or on a faster display) hold the frame rate at its target.
+        const double spent = clock.now() - frameStart;
+        if (spent < FRAME_SECONDS - 0.001)
+            SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
+    }
+    if (options.report) {
+        std::printf("{\"seconds\": %.3f, \"frames\": %ld}\n", scene.time().time(),
+                    scene.time().frameCount());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runWindowed(const Options& options) {
+    try {
+        return options.screenshot.empty() ? play(options) : screenshot(options);
+    } catch (const std::exception& e) {
+        engine::log::error(e.what());
+        std::fprintf(stderr, "jugglestage: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

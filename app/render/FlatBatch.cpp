@@ -1,0 +1,142 @@
+#include "app/render/FlatBatch.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "app/render/Shaders.h"
+
+namespace app {
+namespace {
+
+constexpr std::size_t MAX_QUADS = 16384;
+
+}  // namespace
+
+FlatBatch::FlatBatch() : program_(shaders::FLAT_VERTEX, shaders::FLAT_FRAGMENT, "flat") {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(MAX_QUADS * 6);
+    for (std::uint32_t q = 0; q < MAX_QUADS; ++q) {
+        const std::uint32_t b = q * 4;
+        indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, shape2)));
+    glBindVertexArray(0);
+
+    // Solid geometry samples a white texel, so one program serves every kind.
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    texture_ = white_;
+}
+
+FlatBatch::~FlatBatch() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteTextures(1, &white_);
+}
+
+void FlatBatch::begin(const glm::mat4& transform) {
+    flush();
+    transform_ = transform;
+}
+
+void FlatBatch::setTexture(GLuint texture, glm::vec2 texel) {
+    if (!texture) texture = white_;
+    if (texture == texture_ && texel == texel_) return;
+    flush();
+    texture_ = texture;
+    texel_ = texel;
+}
+
+void FlatBatch::setOutline(const glm::vec4& outline) {
+    if (outline == outline_) return;
+    flush();
+    outline_ = outline;
+}
+
+void FlatBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    if (vertices_.size() + 4 > MAX_QUADS * 4) flush();
+    vertices_.insert(vertices_.end(), {a, b, c, d});
+}
+
+void FlatBatch::flush() {
+    if (vertices_.empty()) return;
+    program_.use();
+    program_.set("uTransform", transform_);
+    program_.set("uTexture", 0);
+    program_.set("uTexel", texel_);
+    program_.set("uOutline", outline_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT,
+                   nullptr);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void FlatBatch::roundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& color,
+                            float outlineWidth) {
+    // One pixel of margin so the anti-aliased edge is not clipped by the quad.
+    const glm::vec2 centre = (min + max) * 0.5f;
+    const glm::vec2 half = glm::max((max - min) * 0.5f, glm::vec2(0.0f));
+    const float r = glm::clamp(radius, 0.0f, std::min(half.x, half.y));
+    const glm::vec2 lo = min - glm::vec2(1.0f), hi = max + glm::vec2(1.0f);
+    auto v = [&](float x, float y) {
+        Vertex out;
+        out.position = glm::vec3(x, y, 0.0f);
+        out.uv = glm::vec2(0.5f);
+        out.color = color;
+        out.shape = glm::vec4(x - centre.x, y - centre.y, half.x, half.y);
+        out.shape2 = glm::vec4(r, outlineWidth, 0.0f, static_cast<float>(Kind::RoundedRect));
+        return out;
+    };
+    quad(v(lo.x, lo.y), v(hi.x, lo.y), v(hi.x, hi.y), v(lo.x, hi.y));
+}
+
+void FlatBatch::solidRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color) {
+    auto v = [&](float x, float y) {
+        Vertex out;
+        out.position = glm::vec3(x, y, 0.0f);
+        out.uv = glm::vec2(0.5f);
+        out.color = color;
+        out.shape2.w = static_cast<float>(Kind::Solid);
+        return out;
+    };
+    quad(v(min.x, min.y), v(max.x, min.y), v(max.x, max.y), v(min.x, max.y));
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "app/render/ShaderProgram.h"
+
+namespace app {
+
+// Collects flat geometry (ribbons, glyphs, rounded panels, images) for the flat
+// program and draws it in as few calls as the textures allow.
+class FlatBatch {
+  public:
+    enum class Kind { Solid = 0, RoundedRect = 1, Glyph = 2, Image = 3 };
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;  // straight (not premultiplied) alpha, sRGB
+        glm::vec4 shape{0.0f};
+        glm::vec4 shape2{0.0f};
+    };
+
+    FlatBatch();
+    ~FlatBatch();
+    FlatBatch(const FlatBatch&) = delete;
+    FlatBatch& operator=(const FlatBatch&) = delete;
+
+    // Starts a pass: every draw until end() uses this transform.
+    void begin(const glm::mat4& transform);
+    // Texture and outline colour for the following quads; a change flushes the batch.
+    void setTexture(GLuint texture, glm::vec2 texel = glm::vec2(0.0f));
+    void setOutline(const glm::vec4& outline);
+    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    void quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+    void flush();
+    void end() { flush(); }
+
+    // 2D helpers in the transform's units (pixels for the interface).
+    void roundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& color,
+                     float outlineWidth = 0.0f);
+    void solidRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color);
+
+    int drawCalls() const { return drawCalls_; }
+    void resetStats() { drawCalls_ = 0; }
+
+  private:
+    ShaderProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint texture_ = 0;
+    glm::vec2 texel_{0.0f};
+    glm::vec4 outline_{0.0f};
+    glm::mat4 transform_{1.0f};
+    int drawCalls_ = 0;
+};
+
+}  // namespace app

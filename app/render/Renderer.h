@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "app/render/FlatBatch.h"
+#include "app/render/FontAtlas.h"
+#include "app/render/MeshCache.h"
+#include "app/render/ShaderProgram.h"
+
+namespace engine {
+class Scene;
+class Camera;
+}  // namespace engine
+
+namespace app {
+
+class UiPainter;
+
+// Draws a scene with OpenGL: the stage's meshes under a key, fill and rim light, soft
+// round contact shadows on the floor, 3D text and lines, then the interface on top.
+// Needs a current GL 3.3 core or ES 3.0 context for its whole life.
+class Renderer {
+  public:
+    struct Target {
+        GLuint framebuffer = 0;          // 0: the window
+        int width = 1280, height = 720;  // pixels
+    };
+    struct Stats {
+        int drawCalls = 0;
+        long triangles = 0;
+        int shadows = 0;
+    };
+
+    explicit Renderer(const std::string& fontPath = JS_FONT_PATH);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void render(engine::Scene& scene, const Target& target);
+    const Stats& stats() const { return stats_; }
+    FontAtlas& font() { return *font_; }
+
+    // Height of the floor that receives the contact shadows, metres.
+    float floorHeight = 0.0f;
+
+  private:
+    struct LightRig;
+    LightRig gatherLights(engine::Scene& scene) const;
+    void drawBackdrop(const engine::Camera* camera, const Target& target);
+    void drawMeshes(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
+                    const LightRig& lights, bool transparent);
+    void drawShadows(engine::Scene& scene, const glm::mat4& viewProj);
+    void drawLines(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj);
+    void drawTexts(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
+                   const Target& target);
+
+    std::unique_ptr<FontAtlas> font_;
+    ShaderProgram lit_;
+    ShaderProgram shadow_;
+    ShaderProgram backdrop_;
+    MeshCache meshes_;
+    std::unique_ptr<FlatBatch> flat_;
+    std::unique_ptr<UiPainter> ui_;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    Stats stats_;
+    long frames_ = 0;
+};
+
+}  // namespace app

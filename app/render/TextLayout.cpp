@@ -1,0 +1,165 @@
+#include "app/render/TextLayout.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+struct Line {
+    std::u32string text;
+    float width = 0.0f;
+};
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+}  // namespace
+
+std::u32string TextLayout::decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((b & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+TextLayout::TextLayout(FontAtlas& font, std::string_view utf8, const Options& o) {
+    const int px = std::max(o.pixelSize, 1);
+    const std::u32string text = decode(utf8);
+    auto advanceOf = [&](char32_t prev, char32_t c) {
+        return font.glyph(c, px).advance + (prev ? font.kerning(prev, c, px) : 0.0f);
+    };
+    auto widthOf = [&](std::u32string_view s) {
+        float w = 0.0f;
+        char32_t prev = 0;
+        for (char32_t c : s) {
+            w += advanceOf(prev, c);
+            prev = c;
+        }
+        return w;
+    };
+
+    // Break into lines: hard breaks first, then words that would run past maxWidth.
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
+        const std::u32string paragraph = text.substr(start, end - start);
+        if (o.maxWidth <= 0.0f) {
+            lines.push_back({paragraph, widthOf(paragraph)});
+        } else {
+            Line current;
+            std::size_t i = 0;
+            while (i < paragraph.size()) {
+                std::size_t j = i;
+                while (j < paragraph.size() && isSpace(paragraph[j])) ++j;
+                std::size_t k = j;
+                while (k < paragraph.size() && !isSpace(paragraph[k])) ++k;
+                const std::u32string spaces = paragraph.substr(i, j - i);
+                std::u32string word = paragraph.substr(j, k - j);
+                const std::u32string candidate = current.text + spaces + word;
+                const float w = widthOf(candidate);
+                if (w <= o.maxWidth || current.text.empty()) {
+                    if (current.text.empty() && w > o.maxWidth) {
+                        // A word longer than the line is cut where it no longer fits.
+                        std::u32string piece;
+                        for (char32_t c : word) {
+                            if (!piece.empty() && widthOf(piece + c) > o.maxWidth) {
+                                lines.push_back({piece, widthOf(piece)});
+                                piece.clear();
+                            }
+                            piece += c;
+                        }
+                        current = {piece, widthOf(piece)};
+                    } else {
+                        current = {candidate, w};
+                    }
+                } else {
+                    lines.push_back(current);
+                    current = {word, widthOf(word)};
+                }
+                i = k;
+            }
+            lines.push_back(current);
+        }
+        start = end + 1;
+    }
+
+    const FontAtlas::Metrics m = font.metrics(px);
+    const float lineHeight = m.lineHeight * o.lineSpacing;
+    float widest = 0.0f;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    const float boxWidth = o.maxWidth > 0.0f ? std::max(o.maxWidth, widest) : widest;
+    float baseline = -m.ascender;
+    for (const Line& l : lines) {
+        float x = 0.0f;
+        if (o.align == Align::Center) x = (boxWidth - l.width) * 0.5f;
+        if (o.align == Align::Right) x = boxWidth - l.width;
+        char32_t prev = 0;
+        for (char32_t c : l.text) {
+            if (prev) x += font.kerning(prev, c, px);
+            const FontAtlas::Glyph g = font.glyph(c, px);
+            if (g.size.x > 2.0f * FontAtlas::PADDING && !isSpace(c)) {
+                Quad q;
+                q.min = glm::vec2(x + g.offset.x, baseline + g.offset.y - g.size.y);
+                q.max = glm::vec2(x + g.offset.x + g.size.x, baseline + g.offset.y);
+                q.uvMin = g.uvMin;
+                q.uvMax = g.uvMax;
+                quads_.push_back(q);
+            }
+            x += g.advance;
+            prev = c;
+        }
+        baseline -= lineHeight;
+    }
+    lines_ = static_cast<int>(lines.size());
+    size_ = glm::vec2(widest, lines.empty() ? 0.0f
+                                            : lineHeight * static_cast<float>(lines_ - 1) +
+                                                  m.ascender + m.descender);
+}
+
+}  // namespace app

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/DemoStage.h"
+#include "app/Window.h"
+#include "app/render/RenderTarget.h"
+#include "app/render/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Text3D.h"
+
+namespace {
+
+constexpr int W = 320, H = 180;
+
+// Renders offscreen in a hidden window; skipped where there is no display.
+class RendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!app::Window::displayAvailable()) GTEST_SKIP() << "no display";
+        app::Window::Settings s;
+        s.width = W;
+        s.height = H;
+        s.hidden = true;
+        s.vsync = false;
+        try {
+            window = std::make_unique<app::Window>(s);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << e.what();
+        }
+        renderer = std::make_unique<app::Renderer>();
+        target = std::make_unique<app::RenderTarget>(W, H);
+        ASSERT_TRUE(target->valid());
+        scene.input().setScreenSize(W, H);
+    }
+    void TearDown() override {
+        target.reset();
+        renderer.reset();
+        window.reset();
+    }
+    std::vector<std::uint8_t> render() {
+        renderer->render(scene, {target->framebuffer(), W, H});
+        return target->readPixels();
+    }
+    static glm::ivec3 at(const std::vector<std::uint8_t>& px, int x, int yFromTop) {
+        const std::size_t i = (static_cast<std::size_t>(yFromTop) * W + x) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    engine::Camera& addCamera() {
+        auto& n = scene.createNode("Main Camera");
+        n.setTag("MainCamera");
+        n.setPosition({0.0f, 1.0f, -3.0f});
+        auto& c = n.addComponent<engine::Camera>();
+        c.clearColor = glm::vec4(0.2f, 0.2f, 0.2f, 1.0f);
+        return c;
+    }
+
+    std::unique_ptr<app::Window> window;
+    std::unique_ptr<app::Renderer> renderer;
+    std::unique_ptr<app::RenderTarget> target;
+    engine::Scene scene;
+};
+
+TEST_F(RendererTest, ASphereAheadOfTheCameraFillsTheCentreWithItsColour) {
+    addCamera();
+    auto& ball = scene.createNode("Ball");
+    ball.setPosition({0.0f, 1.0f, 0.0f});
+    ball.addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(0.5f),
+        std::make_shared<engine::Material>(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)));
+    const auto px = render();
+    const glm::ivec3 centre = at(px, W / 2, H / 2);
+    EXPECT_GT(centre.x, 120);
+    EXPECT_LT(centre.y, centre.x / 2);
+    EXPECT_LT(centre.z, centre.x / 2);
+    // The corner shows the stage behind, not the ball.
+    const glm::ivec3 corner = at(px, 2, 2);
+    EXPECT_LT(std::abs(corner.x - corner.y), 30);
+    EXPECT_GT(renderer->stats().triangles, 0);
+}
+
+TEST_F(RendererTest, HiddenRenderersAndInactiveNodesDrawNothing) {
+    addCamera();
+    auto& ball = scene.createNode("Ball");
+    ball.setPosition({0.0f, 1.0f, 0.0f});
+    auto& r = ball.addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(0.5f),
+        std::make_shared<engine::Material>(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)));
+    r.visible = false;
+    EXPECT_LT(at(render(), W / 2, H / 2).x, 100);
+    r.visible = true;
+    ball.setActive(false);
+    EXPECT_LT(at(render(), W / 2, H / 2).x, 100);
+    EXPECT_EQ(renderer->stats().triangles, 0);
+}
+
+TEST_F(RendererTest, ABallCastsASoftShadowOnTheFloor) {
+    auto& cam = addCamera();
+    cam.node().setPosition({0.0f, 3.0f, -3.0f});
+    cam.node().lookAt({0.0f, 0.0f, 0.0f});
+    auto& floor = scene.createNode("Floor");
+    auto& floorRenderer = floor.addComponent<engine::MeshRenderer>(
+        engine::Mesh::disc(5.0f),
+        std::make_shared<engine::Material>(glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)));
+    floorRenderer.castShadows = false;
+    const int floorCentre = at(render(), W / 2, H / 2).x;
+
+    auto& ball = scene.createNode("Ball");
+    ball.setPosition({0.0f, 1.5f, 0.0f});
+    // Small and high: seen from the camera the ball is above the shadow, not on it.
+    auto& r = ball.addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(0.05f),
+        std::make_shared<engine::Material>(glm::vec4(0.1f, 0.3f, 0.9f, 1.0f)));
+    r.shadowRadius = 0.3f;
+    const auto px = render();
+    EXPECT_LT(at(px, W / 2, H / 2).x, floorCentre - 20);
+    EXPECT_EQ(renderer->stats().shadows, 1);
+    r.castShadows = false;
+    EXPECT_NEAR(at(render(), W / 2, H / 2).x, floorCentre, 3);
+}
+
+TEST_F(RendererTest, TextOnTheStageIsDrawnAndFadesWithItsAlpha) {
+    addCamera();
+    auto& n = scene.createNode("Trick");
+    n.setPosition({0.0f, 1.0f, 0.0f});
+    auto& text = n.addComponent<engine::Text3D>();
+    text.text = "WWWW";
+    text.size = 0.8f;
+    text.color = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
+    text.outlineColor = glm::vec4(0.0f);
+    auto brightPixels = [&] {
+        const auto px = render();
+        int count = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) count += at(px, x, y).x > 200 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(brightPixels(), 200);
+    text.alpha = 0.0f;
+    EXPECT_EQ(brightPixels(), 0);
+}
+
+TEST_F(RendererTest, TheDemoStageRendersWithEveryKindOfProp) {
+    for (const char* kind : {"ball", "ring", "club"}) {
+        engine::Scene stage;
+        stage.input().setScreenSize(W, H);
+        app::DemoStage::build(stage, 5, kind);
+        for (int i = 0; i < 10; ++i) stage.frame(1.0 / 60.0);
+        renderer->render(stage, {target->framebuffer(), W, H});
+        EXPECT_GT(renderer->stats().triangles, 1000) << kind;
+        EXPECT_GE(renderer->stats().shadows, 5) << kind;
+    }
+}
+
+}  // namespace
