@@ -12,20 +12,20 @@ struct Options {
     Command command = Command::Play;
 
     bool headless = false;
-    std::string dataDir;                // empty: the default data folder
+    std::string dataDir;  // empty: the default data folder
     std::optional<unsigned> seed;
-    std::string bot;                    // autoplayer pattern, empty for none
-    int props = 3;                      // 1..14
-    std::string prop = "ball";          // ball, ring or club
-    std::optional<double> seconds;      // game seconds before the run stops
+    std::string bot;                // autoplayer pattern, empty for none
+    int props = 3;                  // 1..14
+    std::string prop = "ball";      // ball, ring or club
+    std::optional<double> seconds;  // game seconds before the run stops
     float timeScale = 1.0f;
     bool report = false;
-    std::string screenshot;             // PNG to write, empty for none
-    int frames = 120;                   // frames rendered before the screenshot
-    int width = 1280, height = 720;     // window size
+    std::string screenshot;          // PNG to write, empty for none
+    int frames = 120;                // frames rendered before the screenshot
+    int width = 1280, height = 720;  // window size
 
-    std::string inspectFile;            // inspect FILE
-    std::optional<int> challengeTarget; // tricks --challenge-target C
+    std::string inspectFile;             // inspect FILE
+    std::optional<int> challengeTarget;  // tricks --challenge-target C
 };
 
 struct ParseResult {

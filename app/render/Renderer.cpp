@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/DriverAllocations.h"
 #include "app/render/Shaders.h"
 #include "app/render/TextLayout.h"
 #include "app/render/UiPainter.h"
@@ -107,6 +108,16 @@ Renderer::LightRig Renderer::gatherLights(engine::Scene& scene) const {
 }
 
 void Renderer::render(engine::Scene& scene, const Target& target) {
+    if (frames_ == 0) {
+        const DriverAllocations driver;
+        draw(scene, target);
+    } else {
+        draw(scene, target);
+    }
+    if (++frames_ % 300 == 0) meshes_.purge();
+}
+
+void Renderer::draw(engine::Scene& scene, const Target& target) {
     stats_ = Stats{};
     flat_->resetStats();
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -151,7 +162,6 @@ void Renderer::render(engine::Scene& scene, const Target& target) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
     stats_.drawCalls += flat_->drawCalls();
-    if (++frames_ % 300 == 0) meshes_.purge();
 }
 
 void Renderer::drawBackdrop(const engine::Camera* camera, const Target& target) {

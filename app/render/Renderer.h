@@ -49,6 +49,7 @@ class Renderer {
 
   private:
     struct LightRig;
+    void draw(engine::Scene& scene, const Target& target);
     LightRig gatherLights(engine::Scene& scene) const;
     void drawBackdrop(const engine::Camera* camera, const Target& target);
     void drawMeshes(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
