@@ -34,7 +34,7 @@ bool Window::displayAvailable() {
 }
 
 Window::Window(const Settings& s) {
-    const DriverAllocations driver;
+    [[maybe_unused]] const DriverAllocations driver;
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());

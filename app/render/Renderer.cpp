@@ -109,7 +109,7 @@ Renderer::LightRig Renderer::gatherLights(engine::Scene& scene) const {
 
 void Renderer::render(engine::Scene& scene, const Target& target) {
     if (frames_ == 0) {
-        const DriverAllocations driver;
+        [[maybe_unused]] const DriverAllocations driver;
         draw(scene, target);
     } else {
         draw(scene, target);
