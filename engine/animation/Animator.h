@@ -39,9 +39,10 @@ namespace engine {
 // Clip events go to handlers that components register by event name with
 // addEventHandler (usually in awake); a handler whose component is destroyed is dropped.
 // Each event fires exactly once per pass of its clip, whatever the frame times and the
-// playing speed. Copies of an animator (instantiated templates) keep the controller,
-// the parameter values and the bones, but not the handlers: the copied components
-// register their own.
+// (positive) playing speed; a clip played backwards fires none. An animator that is
+// disabled or deactivated keeps its states and parameters and resumes where it was. Copies of an
+// animator (instantiated templates) keep the controller, the parameter values and the bones, but
+// not the handlers: the copied components register their own.
 class Animator : public Component {
   public:
     using EventHandler = std::function<void(const AnimationEvent&)>;
