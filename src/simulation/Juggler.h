@@ -63,7 +63,7 @@ class Juggler : public engine::Component {
     engine::AnimationCurve catchSpeed;  // 0..1 → factor of the move to the hold pose
     engine::Ref<engine::Animator> animator;
     bool hasCustomThrowSupport = true;
-    std::shared_ptr<engine::AudioClip> ohSound;
+    std::shared_ptr<const engine::AudioClip> ohSound;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<JuggleHand> rightHand, leftHand;
     engine::Ref<engine::Node> ikPositions;

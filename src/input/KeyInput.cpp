@@ -1,0 +1,65 @@
+#include "input/KeyInput.h"
+
+#include "engine/input/Input.h"
+#include "game/GameManager.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+
+namespace game {
+namespace {
+
+using engine::Key;
+using ThrowType = TrickHandler::ThrowType;
+
+// One hand's group: the first pressed key of D/S/A (or J/K/L) throws; releasing any of
+// the three ends that hand's touch.
+void handKeys(const engine::Input& in, JuggleHand* hand, Juggler& juggler, bool leftHand, Key cross,
+              Key low, Key same) {
+    if (in.keyDown(cross)) {
+        if (hand) hand->throwObject(ThrowType::CROSS, 1.0f);
+    } else if (in.keyDown(low)) {
+        if (hand) hand->throwObject(ThrowType::LOW, 1.0f);
+    } else if (in.keyDown(same)) {
+        if (hand) hand->throwObject(ThrowType::SAME_HAND, 1.0f);
+    } else if (in.keyUp(cross) || in.keyUp(low) || in.keyUp(same)) {
+        juggler.clearInput(leftHand);
+    }
+}
+
+}  // namespace
+
+void KeyInput::onEnable() {
+    juggler = GameManager::getJuggler();
+    if (!juggler) return;
+    left = juggler->getHand(false);
+    right = juggler->getHand(true);
+}
+
+void KeyInput::update() {
+    Juggler* j = juggler.get();
+    if (!j) return;
+    const engine::Input& in = input();
+
+    if (in.keyDown(Key::E)) {
+        j->balanceClub(false);
+    } else if (in.keyDown(Key::U)) {
+        j->balanceClub(true);
+    } else if (in.keyDown(Key::O)) {
+        j->pirouette(true);
+    }
+
+    handKeys(in, left.get(), *j, false, Key::D, Key::S, Key::A);
+    handKeys(in, right.get(), *j, true, Key::J, Key::K, Key::L);
+
+    if (in.keyDown(Key::Space)) {
+        j->doClap();
+    } else if (in.keyUp(Key::Space)) {
+        j->clearInput(true);
+        j->clearInput(false);
+    }
+
+    // Q (catch everything and end the act) belongs to the game screen's controls.
+    if (in.keyDown(Key::Q)) j->doCatch();
+}
+
+}  // namespace game
