@@ -1,0 +1,184 @@
+#include "scene/CharacterController.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/math/Euler.h"
+#include "simulation/JugglingState.h"
+
+namespace game {
+namespace {
+
+using engine::AnimationClip;
+using engine::AnimatorConditionMode;
+using engine::AnimatorController;
+using engine::HumanBodyBones;
+using Bool = engine::AnimatorControllerParameterType;
+
+// A clip from keyed Euler poses of a few bones: {time, {{bone, euler degrees}, ...}}.
+struct Key {
+    float time;
+    std::initializer_list<std::pair<HumanBodyBones, glm::vec3>> bones;
+};
+
+std::shared_ptr<AnimationClip> clip(const std::string& name, float length, bool loop,
+                                    std::initializer_list<Key> keys) {
+    auto c = std::make_shared<AnimationClip>(name, length, loop);
+    for (const Key& k : keys)
+        for (const auto& [bone, euler] : k.bones)
+            c->addRotationKey(bone, k.time, engine::fromEuler(euler));
+    return c;
+}
+
+void event(AnimationClip& c, float time, const char* name, int value = 0) {
+    engine::AnimationEvent e;
+    e.time = time;
+    e.functionName = name;
+    e.intParameter = value;
+    c.addEvent(e);
+}
+
+// The mannequin's bones turn in its own frame (built facing +z, arms hanging): +x pitch
+// swings an arm forward and up.
+constexpr HumanBodyBones LUA = HumanBodyBones::LeftUpperArm, RUA = HumanBodyBones::RightUpperArm,
+                         LLA = HumanBodyBones::LeftLowerArm, RLA = HumanBodyBones::RightLowerArm,
+                         SPINE = HumanBodyBones::Spine, HEAD = HumanBodyBones::Head,
+                         HIPS = HumanBodyBones::Hips;
+
+void cond(AnimatorController::Transition& t, AnimatorConditionMode mode, const char* p) {
+    t.conditions.push_back({mode, p, 0.0f});
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> buildCharacterController() {
+    auto c = std::make_shared<AnimatorController>();
+    for (const char* b : {"Juggle", "InAir", "Clap", "Win", "Cry", "Retry", "FallBwd", "FallFwd",
+                          "LeftHold", "RightHold"})
+        c->addParameter(b, Bool::Bool);
+    for (const char* t : {"Reset", "Pose", "Laugh"}) c->addParameter(t, Bool::Trigger);
+
+    // --- clips ---
+    auto idle = clip("Idle", 3.0f, true,
+                     {{0.0f, {{SPINE, {0, 0, 0}}}},
+                      {1.5f, {{SPINE, {1.5f, 0, 0}}}},
+                      {3.0f, {{SPINE, {0, 0, 0}}}}});
+    event(*idle, 0.0f, "stand", 1);
+    auto win = clip("Win", 1.2f, false,
+                    {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
+                     {0.5f, {{LUA, {170, 0, -20}}, {RUA, {170, 0, 20}}}}});
+    auto jump = clip("Jump", 0.8f, false,
+                     {{0.0f, {{LUA, {170, 0, -20}}, {RUA, {170, 0, 20}}, {SPINE, {0, 0, 0}}}},
+                      {0.4f, {{LUA, {175, 0, -30}}, {RUA, {175, 0, 30}}, {SPINE, {-5, 0, 0}}}}});
+    auto fallBwd =
+        clip("FallBwd", 1.0f, false,
+             {{0.0f, {{SPINE, {0, 0, 0}}}}, {0.6f, {{SPINE, {-25, 0, 0}}, {LUA, {60, 0, -40}}}}});
+    event(*fallBwd, 0.0f, "stand", 0);
+    event(*fallBwd, 0.6f, "land");
+    auto fallFwd =
+        clip("FallFwd", 1.0f, false,
+             {{0.0f, {{SPINE, {0, 0, 0}}}}, {0.6f, {{SPINE, {30, 0, 0}}, {RUA, {60, 0, 40}}}}});
+    event(*fallFwd, 0.0f, "stand", 0);
+    event(*fallFwd, 0.6f, "land");
+    auto cry = clip("Cry", 2.0f, false,
+                    {{0.0f, {{HEAD, {0, 0, 0}}, {LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
+                     {0.6f,
+                      {{HEAD, {25, 0, 0}},
+                       {LUA, {70, 0, 10}},
+                       {RUA, {70, 0, -10}},
+                       {LLA, {80, 0, 0}},
+                       {RLA, {80, 0, 0}}}}});
+    event(*cry, 0.5f, "cry");
+    auto retry = clip(
+        "Retry", 1.4f, false,
+        {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
+         {0.5f, {{LUA, {20, 0, -35}}, {RUA, {20, 0, 35}}, {LLA, {60, 0, 0}}, {RLA, {60, 0, 0}}}},
+         {1.4f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {LLA, {0, 0, 0}}, {RLA, {0, 0, 0}}}}});
+    event(*retry, 1.0f, "laugh");
+    auto laugh = clip("Laugh", 1.2f, false,
+                      {{0.0f, {{SPINE, {0, 0, 0}}, {HEAD, {0, 0, 0}}}},
+                       {0.3f, {{SPINE, {-6, 0, 0}}, {HEAD, {-15, 0, 0}}}},
+                       {0.6f, {{SPINE, {-2, 0, 0}}, {HEAD, {-5, 0, 0}}}},
+                       {1.2f, {{SPINE, {0, 0, 0}}, {HEAD, {0, 0, 0}}}}});
+    auto posed = clip("Pose", 1.5f, false,
+                      {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {HIPS, {0, 0, 0}}}},
+                       {0.5f, {{LUA, {90, 0, -60}}, {RUA, {20, 0, 10}}, {HIPS, {0, 15, 0}}}},
+                       {1.5f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {HIPS, {0, 0, 0}}}}});
+    auto clap = clip(
+        "Clap", 0.5f, true,
+        {{0.0f, {{LUA, {75, 0, 0}}, {RUA, {75, 0, 0}}, {LLA, {20, 0, 0}}, {RLA, {20, 0, 0}}}},
+         {0.25f, {{LUA, {80, 30, 0}}, {RUA, {80, -30, 0}}, {LLA, {25, 0, 0}}, {RLA, {25, 0, 0}}}},
+         {0.5f, {{LUA, {75, 0, 0}}, {RUA, {75, 0, 0}}, {LLA, {20, 0, 0}}, {RLA, {20, 0, 0}}}}});
+    event(*clap, 0.25f, "clapEvent", 0);
+
+    // --- layer 0: the body ---
+    const int base = c->addLayer("Base");
+    c->layer(base).ikPass = true;
+    const int sIdle = c->addState(base, "Idle", idle);
+    const int sJuggling = c->addState(base, "Juggling");
+    c->addBehaviour<JugglingState>(base, sJuggling);
+    const int sWin = c->addState(base, "Win", win);
+    const int sJump = c->addState(base, "Jump", jump);
+    const int sFallBwd = c->addState(base, "FallBwd", fallBwd);
+    const int sFallFwd = c->addState(base, "FallFwd", fallFwd);
+    const int sCry = c->addState(base, "Cry", cry);
+    const int sRetry = c->addState(base, "Retry", retry);
+    const int sLaugh = c->addState(base, "Laugh", laugh);
+    const int sPose = c->addState(base, "Pose", posed);
+
+    cond(c->addAnyStateTransition(base, sFallBwd, 0.1f), AnimatorConditionMode::If, "FallBwd");
+    cond(c->addAnyStateTransition(base, sFallFwd, 0.1f), AnimatorConditionMode::If, "FallFwd");
+    // Reset always lands in Idle, even from Idle, so that the trigger is used up at once.
+    auto& reset = c->addAnyStateTransition(base, sIdle, 0.2f);
+    reset.canTransitionToSelf = true;
+    cond(reset, AnimatorConditionMode::If, "Reset");
+    cond(c->addTransition(base, sIdle, sJuggling, 0.2f), AnimatorConditionMode::If, "Juggle");
+    cond(c->addTransition(base, sJuggling, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Juggle");
+    for (int from : {sIdle, sJuggling}) {
+        cond(c->addTransition(base, from, sWin, 0.25f), AnimatorConditionMode::If, "Win");
+        cond(c->addTransition(base, from, sCry, 0.25f), AnimatorConditionMode::If, "Cry");
+        cond(c->addTransition(base, from, sRetry, 0.25f), AnimatorConditionMode::If, "Retry");
+    }
+    auto& toJump = c->addTransition(base, sWin, sJump, 0.2f);
+    toJump.hasExitTime = true;
+    toJump.exitTime = 1.0f;
+    cond(c->addTransition(base, sWin, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Win");
+    cond(c->addTransition(base, sJump, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Win");
+    cond(c->addTransition(base, sCry, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Cry");
+    cond(c->addTransition(base, sRetry, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Retry");
+    cond(c->addTransition(base, sIdle, sLaugh, 0.2f), AnimatorConditionMode::If, "Laugh");
+    cond(c->addTransition(base, sIdle, sPose, 0.2f), AnimatorConditionMode::If, "Pose");
+    for (int s : {sLaugh, sPose}) {
+        auto& back = c->addTransition(base, s, sIdle, 0.3f);
+        back.hasExitTime = true;
+        back.exitTime = 1.0f;
+    }
+
+    // --- layers 1 and 2: the hands close around what they hold ---
+    for (const char* side : {"Left", "Right"}) {
+        const int layer = c->addLayer(std::string(side) + "Hand");
+        c->layer(layer).mask = {side[0] == 'L' ? HumanBodyBones::LeftHand
+                                               : HumanBodyBones::RightHand};
+        const int open = c->addState(layer, "Open");
+        const int closed = c->addState(layer, "Closed");
+        const std::string hold = std::string(side) + "Hold";
+        cond(c->addTransition(layer, open, closed, 0.1f), AnimatorConditionMode::If, hold.c_str());
+        cond(c->addTransition(layer, closed, open, 0.1f), AnimatorConditionMode::IfNot,
+             hold.c_str());
+    }
+
+    // --- layer 3: the clap, over the arms only ---
+    const int clapLayer = c->addLayer("Clap");
+    c->layer(clapLayer).mask = {
+        LUA, RUA, LLA, RLA, HumanBodyBones::LeftHand, HumanBodyBones::RightHand};
+    const int sEmpty = c->addState(clapLayer, "Empty");
+    const int sClap = c->addState(clapLayer, "Clap", clap);
+    cond(c->addTransition(clapLayer, sEmpty, sClap, 0.1f), AnimatorConditionMode::If, "Clap");
+    cond(c->addTransition(clapLayer, sClap, sEmpty, 0.15f), AnimatorConditionMode::IfNot, "Clap");
+    return c;
+}
+
+}  // namespace game
