@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
+#include "game/Autoplayer.h"
 #include "tricks/TrickReplay.h"
 
 namespace app {
@@ -44,7 +45,9 @@ int run(int argc, char** argv) {
 
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
-    if (!options.bot.empty()) return badCommandLine("--bot: the autoplayer is not built yet");
+    if (!options.bot.empty() && !game::Autoplayer::parsePattern(options.bot))
+        return badCommandLine("--bot: unknown pattern '" + options.bot +
+                              "' (cascade, fountain, shower, box, cascade-pirouette)");
     if (options.headless) {
         // Headless never touches the display, so it cannot take a picture.
         if (!options.screenshot.empty())
