@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/HeadlessRunner.h"
+
+namespace app {
+namespace {
+
+Options botOptions(const std::string& pattern, int props, const std::string& kind, double seconds) {
+    Options o;
+    o.headless = true;
+    o.bot = pattern;
+    o.props = props;
+    o.prop = kind;
+    o.seconds = seconds;
+    o.seed = 7;
+    return o;
+}
+
+// Half a minute of each standard pattern: no drop, and the catches keep coming.
+TEST(Autoplayer, JugglesTheStandardPatternsWithoutADrop) {
+    struct Case {
+        const char* pattern;
+        int props;
+        const char* kind;
+        const char* trick;
+    };
+    const Case cases[] = {{"cascade", 3, "ball", "Cascade"},
+                          {"cascade", 3, "club", "Cascade"},
+                          {"fountain", 4, "ball", "Fountain"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.kind);
+        const BotReport r = runBot(botOptions(c.pattern, c.props, c.kind, 30.0));
+        EXPECT_EQ(r.result, "running");
+        EXPECT_EQ(r.drops, 0);
+        EXPECT_GE(r.catches, 45);
+        EXPECT_NE(r.tricks.find(c.trick), std::string::npos) << r.tricks;
+    }
+}
+
+TEST(Autoplayer, PirouettesDuringACascade) {
+    const BotReport r = runBot(botOptions("cascade-pirouette", 3, "ball", 30.0));
+    EXPECT_EQ(r.result, "running");
+    EXPECT_GE(r.pirouettes, 2);
+    EXPECT_NE(r.tricks.find("Pirouette"), std::string::npos) << r.tricks;
+}
+
+TEST(Autoplayer, SameSeedSameReport) {
+    const Options o = botOptions("cascade", 5, "ball", 10.0);
+    EXPECT_EQ(runBot(o).json(), runBot(o).json());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,176 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Euler.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "game/GameManager.h"
+#include "scene/GameScene.h"
+#include "simulation/DefaultThrow.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+#include "simulation/JugglerObject.h"
+#include "simulation/Util.h"
+
+namespace game {
+namespace {
+
+// The practice scene with an act of three balls ready in the hands.
+class JugglerSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scene.input().setScreenSize(200, 100);
+        gs = buildGameScene(scene);
+        ASSERT_TRUE(startPractice(gs, 3, JugglerObject::Type::BALL));
+        juggler = gs.juggler;
+        frames(30);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
+    }
+
+    // Where a point of the character appears on the screen.
+    glm::vec2 screenOf(const glm::vec3& world) const {
+        const glm::vec3 p = gs.camera->worldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+
+    JugglerObject* prop(int i) const { return juggler->getObject(i); }
+    bool holds(bool left, int i) const { return juggler->getHand(left)->holds(*prop(i)); }
+
+    engine::Scene scene;
+    GameScene gs;
+    Juggler* juggler = nullptr;
+};
+
+TEST_F(JugglerSceneTest, DealsThePropsAndSwitchesTheStartingHandBeforeTheFirstThrow) {
+    ASSERT_TRUE(juggler->startLeft);
+    EXPECT_TRUE(holds(true, 0));
+    EXPECT_TRUE(holds(false, 1));
+    EXPECT_TRUE(holds(true, 2));
+    EXPECT_EQ(prop(0)->node().name(), "jo_0");
+
+    const glm::vec2 chest = screenOf({0.0f, 1.0f, 0.0f});
+    ASSERT_LT(chest.y, 100.0f - 55.0f);
+    EXPECT_TRUE(juggler->handleInput(chest));
+    EXPECT_FALSE(juggler->startLeft);
+    EXPECT_TRUE(holds(false, 0));
+    EXPECT_EQ(juggler->getHand(false)->getObjectCount(), 2);
+
+    EXPECT_TRUE(juggler->handleInput(chest));
+    EXPECT_TRUE(juggler->startLeft);
+    EXPECT_TRUE(holds(true, 1));  // the right hand's first prop went over
+    EXPECT_EQ(juggler->getHand(true)->getObjectCount(), 2);
+}
+
+TEST_F(JugglerSceneTest, TapsInTheTop55PixelsNeverReachTheCharacter) {
+    const glm::vec2 head = screenOf({0.0f, 1.75f, 0.0f});
+    ASSERT_GT(head.y, 100.0f - 55.0f);  // on the body, but inside the top band
+    EXPECT_FALSE(juggler->handleInput(head));
+    EXPECT_TRUE(juggler->startLeft);
+    EXPECT_FALSE(juggler->handleInput(screenOf({1.5f, 0.5f, 0.0f})));  // beside the body
+    EXPECT_TRUE(juggler->startLeft);
+}
+
+TEST_F(JugglerSceneTest, TapDuringTheActClapsOnlyWithEmptyHands) {
+    juggler->getHand(true)->throwObject(TrickHandler::ThrowType::CROSS, 1.0f);
+    juggler->getHand(true)->touchUp();
+    frames(20);
+    ASSERT_FALSE(juggler->pregame);
+    EXPECT_FALSE(juggler->handleInput(screenOf({0.0f, 1.0f, 0.0f})));
+    EXPECT_FALSE(juggler->isClapping());
+}
+
+// One key case per act: each starts from both hands holding.
+class KeyInputTest : public JugglerSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeyInputTest, KeysDriveTheOppositeHandsAndTheFirstLineOfAGroupWins) {
+    struct Case {
+        std::vector<engine::Key> keys;
+        bool leftHand;
+        JuggleHand::State state;
+        int slot;  // throwActions index expected as the current throw
+    };
+    const std::vector<Case> cases = {
+        {{engine::Key::D, engine::Key::A}, false, JuggleHand::State::THROWING, JuggleHand::CROSS},
+        {{engine::Key::A, engine::Key::S}, false, JuggleHand::State::THROWING_LOW, JuggleHand::LOW},
+        {{engine::Key::L}, true, JuggleHand::State::THROWING, JuggleHand::SAME},
+    };
+    {
+        const Case& c = cases[GetParam()];
+        JuggleHand* hand = juggler->getHand(c.leftHand);
+        for (engine::Key k : c.keys) scene.input().pressKey(k);
+        scene.frame(1.0 / 60.0);
+        EXPECT_EQ(hand->state, c.state);
+        EXPECT_EQ(hand->getCurrentThrow(), hand->throwActions[c.slot].get());
+        EXPECT_FALSE(juggler->getHand(!c.leftHand)->isThrowing());
+        for (engine::Key k : c.keys) scene.input().releaseKey(k);
+        scene.frame(1.0 / 60.0);
+        EXPECT_FALSE(hand->touchPressed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, KeyInputTest, ::testing::Values(0, 1, 2));
+
+TEST_F(JugglerSceneTest, PirouetteWaitsForTheFirstRealThrowAndTurnsOnce) {
+    juggler->handleSwipe(TouchSwipe::Type::DOWN);
+    EXPECT_FALSE(juggler->inPirouette());  // nothing in the air yet
+    juggler->getHand(true)->throwObject(TrickHandler::ThrowType::CROSS, 1.0f);
+    juggler->getHand(true)->touchUp();
+    frames(20);
+    ASSERT_TRUE(juggler->inAir());
+    juggler->handleSwipe(TouchSwipe::Type::DOWN);
+    ASSERT_TRUE(juggler->inPirouette());
+    juggler->handleSwipe(TouchSwipe::Type::DOUBLE);
+    EXPECT_FALSE(juggler->isDoublePirouette);  // a turn under way is not restarted
+    frames(23);                                // 1 / 2.75 s
+    EXPECT_FALSE(juggler->inPirouette());
+    EXPECT_NEAR(
+        engine::angleBetween(juggler->node().parent()->localRotation(), glm::quat(1, 0, 0, 0)),
+        0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A club turns over the number of times the height setting asks for on the way up and down.
+TEST(ClubSpin, TurnsMatchTheRotationsForTheHeight) {
+    for (float height : {1.0f, 2.0f}) {
+        SCOPED_TRACE(height);
+        engine::Scene scene;
+        GameScene gs = buildGameScene(scene);
+        gs.gameManager->heightUISlider->setValue(height);
+        ASSERT_TRUE(startPractice(gs, 3, JugglerObject::Type::CLUB));
+        for (int i = 0; i < 60; ++i) scene.frame(1.0 / 60.0);
+        JuggleHand* hand = gs.juggler->getHand(true);
+        JugglerObject* club = gs.juggler->getObject(0);
+        hand->throwObject(TrickHandler::ThrowType::CROSS, 1.0f);
+        hand->touchUp();
+        float startY = 0.0f, turns = 0.0f;
+        bool flying = false;
+        for (int i = 0; i < 300; ++i) {
+            scene.frame(1.0 / 60.0);
+            if (!flying && !club->isKinematic()) {
+                flying = true;
+                startY = club->rb->worldCenterOfMass().y;
+                continue;
+            }
+            if (!flying) continue;
+            if (club->isKinematic() || club->rb->worldCenterOfMass().y < startY) break;
+            turns += glm::length(club->rb->angularVelocity()) / 60.0f / (2.0f * 3.14159265f);
+        }
+        ASSERT_TRUE(flying);
+        EXPECT_NEAR(turns, static_cast<float>(Util::getRotations(height)), 0.3f);
+    }
+}
+
+}  // namespace
+}  // namespace game
