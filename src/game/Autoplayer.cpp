@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
@@ -92,18 +93,24 @@ std::vector<Autoplayer::Action> Autoplayer::beatActions(long beat) const {
         case Pattern::Fountain:
             return {{even, ThrowType::SAME_HAND}};
         case Pattern::Shower:
-            // The first hand throws high across, the other passes back low.
-            return {{even, even ? ThrowType::CROSS : ThrowType::LOW}};
+            // The first hand opens with all its props high across; after that the hands
+            // answer each catch at once (see beforeFrame).
+            return {{true, ThrowType::CROSS}};
         case Pattern::Box:
-            // Both hands at once: one straight up, the other passes low across.
-            return {{even, ThrowType::SAME_HAND}, {!even, ThrowType::LOW}};
+            // Both hands at once: one straight up, the other passes low into it once it is
+            // empty. The hand with the single prop goes up first.
+            return {{!even, ThrowType::SAME_HAND}, {even, ThrowType::LOW}};
     }
     return {};
 }
 
-bool Autoplayer::ready(const JuggleHand& h, ThrowType) const {
+bool Autoplayer::ready(const JuggleHand& h, ThrowType type) const {
     if (h.isEmpty() || h.isThrowing() || h.isReleasing || h.doRelease) return false;
-    return h.state != JuggleHand::State::CATCHING;
+    if (h.state == JuggleHand::State::CATCHING) return false;
+    if (type != ThrowType::LOW) return true;
+    // A low pass is only taken by an empty hand.
+    const JuggleHand* other = juggler_.getHand(!h.left);
+    return other && other->isEmpty();
 }
 
 bool Autoplayer::tryPirouette() {
@@ -126,11 +133,25 @@ void Autoplayer::beforeFrame() {
         JuggleHand* l = juggler_.getHand(true);
         JuggleHand* r = juggler_.getHand(false);
         firstIsLeft_ = !l || !r || l->getObjectCount() >= r->getObjectCount();
+        if (JuggleHand* first = hand(true)) openingThrows_ = first->getObjectCount();
     }
     if (pirouettePending_) {
         if (tryPirouette()) {
             pirouettePending_ = false;
             nextBeat_ = std::max(nextBeat_, now + schedule_.beat);
+        }
+        return;
+    }
+    if (pattern_ == Pattern::Shower && beat_ >= openingThrows_ && pending_.empty()) {
+        // The shower has no beat of its own: the first hand sends every prop it gets
+        // high across, and the other passes each one back low once the first is empty.
+        JuggleHand* high = hand(true);
+        JuggleHand* low = hand(false);
+        for (auto [h, type] : {std::pair{high, ThrowType::CROSS}, std::pair{low, ThrowType::LOW}}) {
+            if (h && ready(*h, type)) {
+                h->throwObject(type, 1.0f);
+                h->touchUp();
+            }
         }
         return;
     }

@@ -61,6 +61,7 @@ class Autoplayer {
     int props_;
     Schedule schedule_;
     bool firstIsLeft_ = true;
+    int openingThrows_ = 2;  // shower: the first hand's props, all thrown on the beat
     long beat_ = 0;
     double nextBeat_ = 0.0;
     std::vector<Action> pending_;
