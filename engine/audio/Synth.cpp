@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "engine/audio/AudioClip.h"
 
@@ -686,6 +687,13 @@ std::shared_ptr<const AudioClip> Synth::generate(Effect effect, int sampleRate) 
             break;
     }
     return AudioClip::create(std::string(effectName(effect)), rate, std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> Synth::clip(Effect effect) {
+    static std::map<Effect, std::shared_ptr<const AudioClip>> made;
+    auto& slot = made[effect];
+    if (!slot) slot = generate(effect);
+    return slot;
 }
 
 std::string_view Synth::effectName(Effect effect) {

@@ -31,6 +31,9 @@ class Synth {
     // The clip's name is effectName(effect).
     static std::shared_ptr<const AudioClip> generate(Effect effect,
                                                      int sampleRate = DEFAULT_SAMPLE_RATE);
+    // The effect at the default rate, made on first use and shared afterwards: the game
+    // holds one copy of each sound.
+    static std::shared_ptr<const AudioClip> clip(Effect effect);
     static std::string_view effectName(Effect effect);
     static const std::vector<Effect>& allEffects();
     // Whether the effect is made to loop without a seam.

@@ -59,6 +59,17 @@ void discard(Ref<Node>& ref) {
 
 }  // namespace
 
+Dropdown::Dropdown(const Dropdown& other)
+    : Selectable(other),
+      options(other.options),
+      captionText(other.captionText),
+      itemHeight(other.itemHeight),
+      listColor(other.listColor),
+      itemTextColor(other.itemTextColor),
+      selectedItemColor(other.selectedItemColor),
+      value_(other.value_),
+      onValueChanged_(other.onValueChanged_) {}
+
 int Dropdown::clampValue(int v) const {
     if (options.empty()) return 0;
     return std::clamp(v, 0, static_cast<int>(options.size()) - 1);

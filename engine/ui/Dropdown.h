@@ -24,6 +24,10 @@ class Dropdown : public Selectable {
         std::string sprite;  // optional icon name
     };
 
+    Dropdown() = default;
+    // A copy starts closed: the open list belongs to the original.
+    Dropdown(const Dropdown& other);
+
     std::vector<OptionData> options;
     // Shows the chosen option's text.
     Ref<Text> captionText;

@@ -51,26 +51,33 @@ std::optional<Rect> intersect(const std::optional<Rect>& a, const Rect& b) {
     return Rect{lo, glm::max(hi - lo, glm::vec2(0.0f))};
 }
 
-// Walks a canvas in draw order and keeps the last graphic under the point.
-void visit(Node& node, glm::vec2 point, glm::vec2 screen, std::optional<Rect> clip,
-           Node*& topmost) {
+// Walks a canvas in draw order, laying it out top-down, and keeps the last graphic under
+// the point.
+void visit(Node& node, glm::vec2 point, const Rect& parentRect, float scale, bool isCanvas,
+           std::optional<Rect> clip, Node*& topmost) {
     if (!node.activeSelf()) return;
-    if (const auto* scroll = node.getComponent<ScrollRect>();
-        scroll && scroll->isActiveAndEnabled())
-        clip = intersect(clip, scroll->viewRect());
-    if (!clip || clip->contains(point)) {
-        if (const auto* rt = node.getComponent<RectTransform>()) {
-            for (const Graphic* g : node.getComponents<Graphic>()) {
-                if (!g->enabled() || !g->raycastTarget) continue;
-                if (rt->screenRect(screen).contains(point)) {
-                    topmost = &node;
-                    break;
-                }
-            }
+    const RectTransform* rt = nullptr;
+    const ScrollRect* scroll = nullptr;
+    bool catches = false;
+    // One pass over the components: this runs for every node on every pointer move.
+    for (const auto& c : node.components()) {
+        Component* p = c.get();
+        if (p->destroyed()) continue;
+        if (auto* g = dynamic_cast<const Graphic*>(p)) {
+            catches = catches || (g->enabled() && g->raycastTarget);
+        } else if (auto* r = dynamic_cast<const RectTransform*>(p)) {
+            if (!rt) rt = r;
+        } else if (auto* s = dynamic_cast<const ScrollRect*>(p)) {
+            if (s->isActiveAndEnabled()) scroll = s;
+        } else if (dynamic_cast<const Canvas*>(p)) {
+            isCanvas = true;  // a canvas covers the screen, nested or not
         }
     }
+    const Rect rect = rt && !isCanvas ? rt->rectIn(parentRect, scale) : parentRect;
+    if (scroll) clip = intersect(clip, scroll->viewRect());
+    if (rt && catches && (!clip || clip->contains(point)) && rect.contains(point)) topmost = &node;
     for (std::size_t i = 0; i < node.childCount(); ++i)
-        visit(*node.child(i), point, screen, clip, topmost);
+        visit(*node.child(i), point, rect, scale, false, clip, topmost);
 }
 
 }  // namespace
@@ -112,7 +119,8 @@ Node* EventSystem::raycast(glm::vec2 position, Node** hit) const {
                            static_cast<float>(scene().input().screenHeight()));
     Node* topmost = nullptr;
     for (Canvas* c : canvasesInDrawOrder())
-        visit(c->node(), position, screen, std::nullopt, topmost);
+        visit(c->node(), position, Canvas::screenRect(screen), c->scaleFactor(screen), true,
+              std::nullopt, topmost);
     if (hit) *hit = topmost;
     for (Node* n = topmost; n; n = n->parent()) {
         if (hasTarget(*n)) return n;

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// Something the renderer draws in a widget's rectangle. Graphics are what the pointer
-// hits: one with raycastTarget off lets the pointer through to what lies beneath.
+// Something the renderer draws in a widget's rectangle, while enabled on an active node.
+// Graphics are what the pointer hits: one with raycastTarget off lets the pointer through
+// to what lies beneath.
 class Graphic : public Component {
   public:
     glm::vec4 color{1.0f};  // linear RGBA, 0..1

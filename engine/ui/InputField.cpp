@@ -49,6 +49,15 @@ std::string printable(const std::string& typed) {
 
 }  // namespace
 
+InputField::InputField(const InputField& other)
+    : Selectable(other),
+      textComponent(other.textComponent),
+      placeholder(other.placeholder),
+      characterLimit(other.characterLimit),
+      text_(other.text_),
+      onValueChanged_(other.onValueChanged_),
+      onEndEdit_(other.onEndEdit_) {}
+
 void InputField::set(const std::string& utf8, bool notify) {
     std::string next = cut(utf8, characterLimit);
     if (next == text_) {

@@ -16,6 +16,10 @@ class Text;
 // character, and Return, or a press anywhere else, ends the edit.
 class InputField : public Selectable {
   public:
+    InputField() = default;
+    // A copy starts without the focus.
+    InputField(const InputField& other);
+
     // Shows the text; the placeholder is enabled exactly while the text is empty.
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;

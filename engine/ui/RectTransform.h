@@ -42,8 +42,8 @@ class RectTransform : public Component {
 
     // The rectangle that a child's anchors refer to, in pixels.
     static Rect parentRectOf(const Node& node, glm::vec2 screenSize, float scale);
-
-  private:
+    // This widget's rectangle inside `parent` (pixels), at `scale` pixels per unit: for
+    // walks that lay out a whole tree top-down.
     Rect rectIn(const Rect& parent, float scale) const;
 };
 

@@ -17,6 +17,7 @@ void Slider::set(float v, bool notify) {
     const float next = clampValue(v);
     if (next == value_) return;
     value_ = next;
+    updateVisuals();
     if (notify) onValueChanged_.invoke(value_);
 }
 
@@ -31,12 +32,14 @@ void Slider::setMinValue(float v) {
     minValue_ = v;
     if (maxValue_ < minValue_) maxValue_ = minValue_;
     set(value_, true);
+    updateVisuals();
 }
 
 void Slider::setMaxValue(float v) {
     maxValue_ = v;
     if (minValue_ > maxValue_) minValue_ = maxValue_;
     set(value_, true);
+    updateVisuals();
 }
 
 void Slider::setWholeNumbers(bool on) {
@@ -51,6 +54,26 @@ float Slider::normalizedValue() const {
 
 void Slider::setNormalizedValue(float t) {
     setValue(minValue_ + glm::clamp(t, 0.0f, 1.0f) * (maxValue_ - minValue_));
+}
+
+void Slider::updateVisuals() {
+    const bool horizontalAxis =
+        direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    const bool reversed =
+        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const int axis = horizontalAxis ? 0 : 1;
+    const float t = normalizedValue();
+    if (RectTransform* fill = fillRect.get()) {
+        fill->anchorMin = glm::vec2(0.0f);
+        fill->anchorMax = glm::vec2(1.0f);
+        fill->anchorMin[axis] = reversed ? 1.0f - t : 0.0f;
+        fill->anchorMax[axis] = reversed ? 1.0f : t;
+    }
+    if (RectTransform* handle = handleRect.get()) {
+        handle->anchorMin = glm::vec2(0.0f);
+        handle->anchorMax = glm::vec2(1.0f);
+        handle->anchorMin[axis] = handle->anchorMax[axis] = reversed ? 1.0f - t : t;
+    }
 }
 
 void Slider::onPointerDown(const PointerEventData& e) {

@@ -35,11 +35,18 @@ class Slider : public Selectable {
 
     // The area the pointer moves the handle in; the slider's own rectangle when empty.
     Ref<RectTransform> handleArea;
+    // Optional parts the slider lays out to show its value: the fill stretches from the
+    // start to the value, the handle sits at the value (both through their anchors).
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
+    // Lays out the fill and handle for the current value (done on every change).
+    void updateVisuals();
 
     bool wantsDrag() const override { return true; }
     bool dragsImmediately() const override { return true; }
 
   protected:
+    void onEnable() override { updateVisuals(); }
     void onPointerDown(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
 

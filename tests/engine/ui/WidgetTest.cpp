@@ -56,6 +56,15 @@ TEST(Slider, PointerPressAndDragSetTheValueAlongTheSlider) {
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back(), 0.0f);
 
+    // The fill and the handle follow the value.
+    engine::Node& fill = ui.widget("Fill", {0, 0}, {0, 0}, {0, 0}, &slider.node());
+    slider.fillRect = fill.getComponent<engine::RectTransform>();
+    slider.setValue(1.0f);
+    const engine::Rect filled = fill.getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_FLOAT_EQ(filled.min.x, 160.0f);
+    EXPECT_FLOAT_EQ(filled.width(), 100.0f);
+    EXPECT_FLOAT_EQ(filled.height(), 40.0f);
+
     slider.setInteractable(false);
     changes.clear();
     ui.drag({160, 640}, {560, 640});
