@@ -331,7 +331,7 @@ void addRoom(Track& t, float amount) {
 
 std::vector<float> clap(int rate) {
     Rng rng(37);
-    Track t = clapHit(rate, rng, 1200.0f, 0.35f, 0.25f);
+    Track t = clapHit(rate, rng, 1200.0f, 0.2f, 0.25f);
     addRoom(t, 0.25f);
     t.finish(0.85f);
     return std::move(t.samples());
@@ -343,7 +343,7 @@ template <class Level>
 void addApplause(Track& t, Rng& rng, int clappers, float from, float to, Level level) {
     for (int c = 0; c < clappers; ++c) {
         const float centre = rng.range(800.0f, 2200.0f);
-        const float brightness = rng.range(0.1f, 0.5f);
+        const float brightness = rng.range(0.08f, 0.3f);
         const float period = 1.0f / rng.range(3.2f, 5.2f);
         const float loud = rng.range(0.3f, 1.0f);
         for (float at = from + rng.range(0.0f, period); at < to;
