@@ -141,11 +141,12 @@ JugglerObject& club(engine::Scene& scene, engine::Node& selector, engine::Node& 
 
 // --- throws and poses ---
 
+// Poses are placed in world space with the character on its mark, whatever the frame of
+// the IK root they live under.
 MirrorTransform& pose(engine::Scene& scene, engine::Node& parent, const char* name,
                       const glm::vec3& position, const glm::vec3& euler = glm::vec3(0.0f)) {
     engine::Node& n = scene.createNode(name, &parent);
-    n.setLocalPosition(position);
-    n.setLocalEulerAngles(euler);
+    n.setPositionAndRotation(position, engine::fromEuler(euler));
     return n.addComponent<MirrorTransform>();
 }
 
@@ -161,7 +162,7 @@ struct ThrowSpec {
 
 DefaultThrow& addThrow(engine::Scene& scene, engine::Node& parent, const ThrowSpec& s) {
     engine::Node& n = scene.createNode(s.name, &parent);
-    n.setLocalPosition(s.release);
+    n.setPositionAndRotation(s.release, glm::quat(1, 0, 0, 0));
     auto& t = n.addComponent<DefaultThrow>();
     t.id = s.id;
     t.same = s.same;
