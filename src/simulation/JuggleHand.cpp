@@ -504,6 +504,13 @@ void JuggleHand::touchUp() {
 
 // --- catching ---
 
+void JuggleHand::setCatchAll() {
+    catchAll = true;
+    catchMultiplex = false;
+    touchUp();
+    holdObjects(true);
+}
+
 bool JuggleHand::isReadyToCatch() const {
     if (!canCatch() || lerpPosition < 1.0f || doRelease || doBalance) return false;
     if (isCatching() || isThrowing()) return false;

@@ -16,6 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/GameManager.h"
+#include "simulation/DefaultThrow.h"
 #include "simulation/JugglerObject.h"
 #include "simulation/Util.h"
 
@@ -260,6 +261,64 @@ TEST_F(JugglerObjectTest, SettleMotionKeepsABallsRotationAndTurnsOthersToTheGrip
             type == JugglerObject::Type::BALL ? turned : glm::quat(1, 0, 0, 0);
         EXPECT_NEAR(std::fabs(glm::dot(jo.node().localRotation(), expected)), 1.0f, 1e-5f);
     }
+}
+
+// The closed-form flight against the physics world: the prop peaks at the apex (Bullet
+// lands a little short) and comes down through the catch point.
+TEST_F(JugglerObjectTest, ThrownPropFollowsTheComputedFlight) {
+    engine::Node& endNode = scene.createNode("End");
+    endNode.setPosition({-0.26f, 1, 0});
+    auto& end = endNode.addComponent<MirrorTransform>();
+    auto& model = scene.createNode("Throw").addComponent<DefaultThrow>();
+    model.end0 = &end;
+    model.end1 = &end;
+    model.initPosition();
+
+    for (const bool left : {false, true}) {
+        holder.setPosition({left ? 0.2f : -0.2f, 1, 0});
+        JugglerObject& jo = heldBall();
+        jo.node().setPosition(holder.position());
+        if (!left) model.calculateThrow(2.5f, 1, jo, false);
+        // The left hand reuses the flight computed for the right: its mirror image.
+        model.releaseObject(jo, left, true);
+        EXPECT_EQ(jo.catchWithLeft, !left);
+        EXPECT_FALSE(jo.low);
+        EXPECT_NEAR(glm::distance(jo.rb->angularVelocity(), model.getTorque()), 0.0f, 1e-3f);
+        float apex = 0.0f;
+        std::optional<float> landedX;
+        for (int i = 0; i < 150 && !landedX; ++i) {
+            step();
+            const glm::vec3 p = jo.node().position();
+            apex = std::max(apex, p.y);
+            if (jo.rb->velocity().y < 0 && p.y <= 1.0f) landedX = p.x;
+        }
+        ASSERT_TRUE(landedX) << "left " << left;
+        EXPECT_NEAR(apex, 2.5f, 0.06f);
+        EXPECT_LE(apex, 2.5f + 1e-3f);
+        EXPECT_NEAR(*landedX, left ? -0.26f : 0.26f, 0.03f) << "left " << left;
+        scene.destroy(jo.node());
+        scene.flushDestroyed();
+    }
+}
+
+TEST_F(JugglerObjectTest, HeightMultiplierAndLimitsShapeTheApex) {
+    auto& model = scene.createNode("Throw").addComponent<DefaultThrow>();
+    model.end0 = &scene.createNode("End").addComponent<MirrorTransform>();
+    model.end1 = model.end0;
+    model.initPosition();
+    JugglerObject& jo = heldBall();
+    jo.heightMultiplier = 1.2f;
+    model.calculateThrow(3.0f, 1, jo, false);
+    EXPECT_FLOAT_EQ(jo.height, 3.6f);
+    model.maxHeight = 3.2f;
+    model.calculateThrow(3.0f, 1, jo, false);
+    EXPECT_FLOAT_EQ(jo.height, 3.2f);
+    jo.heightMultiplier = 0.1f;
+    model.calculateThrow(3.0f, 1, jo, false);
+    EXPECT_FLOAT_EQ(jo.height, model.minHeight);
+    // Flat or low throws fly without spin.
+    model.releaseObject(jo, false, false);
+    EXPECT_EQ(jo.rb->angularVelocity(), glm::vec3(0.0f));
 }
 
 }  // namespace
