@@ -1,18 +1,26 @@
 #include "simulation/EngineHooks.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 
 namespace game::hooks {
 
-// The animator joins the engine separately; until it does, props and hands run
-// unanimated.
-engine::Component* findAnimator(const engine::Node&) {
-    return nullptr;
+engine::Animator* findAnimator(const engine::Node& node) {
+    return node.getComponentInChildren<engine::Animator>(true);
 }
-void setAnimatorEnabled(engine::Component*, bool) {}
-void setAnimatorBool(engine::Component*, const char*, bool) {}
-void setAnimatorFloat(engine::Component*, const char*, float) {}
+
+void setAnimatorEnabled(engine::Animator* animator, bool enabled) {
+    if (animator) animator->setEnabled(enabled);
+}
+
+void setAnimatorBool(engine::Animator* animator, const char* name, bool value) {
+    if (animator) animator->setBool(name, value);
+}
+
+void setAnimatorFloat(engine::Animator* animator, const char* name, float value) {
+    if (animator) animator->setFloat(name, value);
+}
 
 engine::AudioSource* findAudioSource(const engine::Node& node) {
     return node.getComponent<engine::AudioSource>();

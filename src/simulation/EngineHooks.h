@@ -4,7 +4,7 @@
 
 namespace engine {
 class Node;
-class Component;
+class Animator;
 class AudioSource;
 class AudioClip;
 }  // namespace engine
@@ -13,10 +13,10 @@ namespace game::hooks {
 
 // The few animator and audio calls the props and hands make, in one place, each safe on a
 // missing component.
-engine::Component* findAnimator(const engine::Node& node);
-void setAnimatorEnabled(engine::Component* animator, bool enabled);
-void setAnimatorBool(engine::Component* animator, const char* name, bool value);
-void setAnimatorFloat(engine::Component* animator, const char* name, float value);
+engine::Animator* findAnimator(const engine::Node& node);
+void setAnimatorEnabled(engine::Animator* animator, bool enabled);
+void setAnimatorBool(engine::Animator* animator, const char* name, bool value);
+void setAnimatorFloat(engine::Animator* animator, const char* name, float value);
 
 engine::AudioSource* findAudioSource(const engine::Node& node);
 void setMute(engine::AudioSource* source, bool mute);

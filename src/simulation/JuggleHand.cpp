@@ -5,8 +5,9 @@
 #include <limits>
 
 #include "editor/DynamicRotation.h"
-#include "engine/audio/AudioSource.h"
 #include "editor/ThrowConfig.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Euler.h"
@@ -65,6 +66,7 @@ void JuggleHand::init() {
     if (!j) j = GameManager::getJuggler();
     if (!j) return;
     juggler = j;
+    if (!animator) animator = j->animator;
     // Each hand keeps its own pair under the juggler, so that the pair turns with it.
     if (!lerpStart) lerpStart = &scene().createNode("LerpStart", &j->node());
     if (!lerpEnd) lerpEnd = &scene().createNode("LerpEnd", &j->node());

@@ -89,7 +89,7 @@ class JuggleHand : public engine::Component {
     bool catchMultiplex = false;
     JugglerObject::Type itemType = JugglerObject::Type::UNDEFINED;
     int HOLD = 0;  // id of "LeftHold" or "RightHold"
-    engine::Ref<engine::Component> animator;  // an engine::Animator once found
+    engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Component> balanceClub;  // this hand's BalanceClub, if it can balance
     glm::vec3 rotationOffset{0.0f};              // Euler degrees
     float catchingSpeed = 0.0f;                  // m/s

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "editor/ThrowConfig.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"

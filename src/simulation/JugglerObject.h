@@ -62,7 +62,7 @@ class JugglerObject : public engine::Component {
     double timeOnTrigger = 0.0;  // real seconds since start-up
     float timeToEnable = 0.1f;   // real seconds clear of triggers before arming, / time scale
     bool triggered = false;      // armed
-    engine::Ref<engine::Component> animator;  // an engine::Animator once found
+    engine::Ref<engine::Animator> animator;
     glm::vec3 endPosition{0.0f};
 
     void init();
