@@ -1,0 +1,84 @@
+#include "editor/ConfigSelect.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "editor/ThrowConfig.h"
+#include "engine/core/Node.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Dropdown.h"
+
+namespace game {
+namespace {
+
+// Case-insensitive first, so "apple" and "Banana" sort the way a reader expects.
+bool textBefore(const std::string& a, const std::string& b) {
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    const bool less = std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+    const bool greater = std::lexicographical_compare(
+        b.begin(), b.end(), a.begin(), a.end(),
+        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+    if (less || greater) return less;
+    return a < b;
+}
+
+}  // namespace
+
+void ConfigSelect::awake() {
+    if (!configDropdown) configDropdown = node().getComponent<engine::Dropdown>();
+    if (configDropdown && !listening_) {
+        listener_ =
+            configDropdown->onValueChanged().addListener([this](int i) { onValueChanged(i); });
+        listening_ = true;
+    }
+}
+
+void ConfigSelect::onDestroy() {
+    if (configDropdown && listening_) configDropdown->onValueChanged().removeListener(listener_);
+    listening_ = false;
+}
+
+void ConfigSelect::onEnable() {
+    if (loadEditor) loadEditor();
+    refresh();
+}
+
+void ConfigSelect::refresh() {
+    throwConfigs.clear();
+    if (!configDropdown) return;
+    engine::Dropdown& dropdown = *configDropdown;
+    dropdown.clearOptions();
+    dropdown.addOptions(defaultOptions);
+    if (configParent) {
+        std::vector<std::string> names;
+        for (ThrowConfig* c : configParent->getComponentsInChildren<ThrowConfig>(true)) {
+            const std::string& name = c->node().name();
+            if (!throwConfigs.contains(name)) names.push_back(name);
+            throwConfigs[name] = c;  // a later one of the same name replaces the earlier
+        }
+        std::stable_sort(names.begin(), names.end(), textBefore);
+        dropdown.addOptions(names);
+    }
+    const int count = static_cast<int>(dropdown.options.size());
+    const int stored = engine::Prefs::getInt(SELECTED_CONFIG_PREF, 0);
+    dropdown.setValueWithoutNotify(std::clamp(stored, 0, count - 1));
+    dropdown.refreshShownValue();
+}
+
+ThrowConfig* ConfigSelect::getConfig() const {
+    if (!configDropdown) return nullptr;
+    const engine::Dropdown& dropdown = *configDropdown;
+    const int index = dropdown.value();
+    if (index <= 0 || index >= static_cast<int>(dropdown.options.size())) return nullptr;
+    const auto it = throwConfigs.find(dropdown.options[static_cast<std::size_t>(index)].text);
+    return it == throwConfigs.end() ? nullptr : it->second.get();
+}
+
+void ConfigSelect::onValueChanged(int index) {
+    engine::Prefs::setInt(SELECTED_CONFIG_PREF, index);
+    engine::Prefs::flush();
+}
+
+}  // namespace game

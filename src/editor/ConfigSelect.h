@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Dropdown;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class ThrowConfig;
+
+// The setup screen's list of throw configurations: "Default" (the prop's own), then the
+// editor's configurations by name. The choice is remembered in the preferences.
+class ConfigSelect : public engine::Component {
+  public:
+    static constexpr const char* SELECTED_CONFIG_PREF = "SelectedConfig";
+
+    engine::Ref<engine::Dropdown> configDropdown;
+    engine::Ref<engine::Node> configParent;  // where the editor's configurations live
+    std::map<std::string, engine::Ref<ThrowConfig>> throwConfigs;
+    std::vector<std::string> defaultOptions{"Default"};
+    // Asked to load the editor's files before the list is built, until the editor is
+    // wired in itself.
+    std::function<void()> loadEditor;
+
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+    // The chosen configuration, or none for the prop's default.
+    ThrowConfig* getConfig() const;
+    static bool isDefaultConfig(const ThrowConfig* config) { return config == nullptr; }
+    void onValueChanged(int index);
+    // Rebuilds the list from the configurations under configParent.
+    void refresh();
+
+  private:
+    std::uint64_t listener_ = 0;
+    bool listening_ = false;
+};
+
+}  // namespace game
