@@ -34,17 +34,32 @@ const RigidBodyInternal* hostOf(const btCollisionObject* object) {
     return nullptr;
 }
 
-// Keeps a body's parts from meeting each other (its triggers, its compound).
+// Two bodies' solid shapes whose bodies share a collision group.
+bool passThrough(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getUserIndex() != RigidBodyInternal::kUserIndex ||
+        b->getUserIndex() != RigidBodyInternal::kUserIndex)
+        return false;
+    const int group =
+        static_cast<const RigidBodyInternal*>(a->getUserPointer())->body->collisionGroup();
+    return group != 0 &&
+           group ==
+               static_cast<const RigidBodyInternal*>(b->getUserPointer())->body->collisionGroup();
+}
+
+// Keeps a body's parts from meeting each other (its triggers, its compound), and bodies of
+// one collision group from touching.
 class PairFilter final : public btOverlapFilterCallback {
   public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        const auto* host0 = hostOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const auto* host1 = hostOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const auto* host0 = hostOf(o0);
+        const auto* host1 = hostOf(o1);
         if (!host0 && !host1) return false;
-        return host0 != host1;
+        return host0 != host1 && !passThrough(o0, o1);
     }
 };
 
@@ -61,7 +76,8 @@ class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object->hasContactResponse() && hostOf(object) != me_;
+        return object->hasContactResponse() && hostOf(object) != me_ &&
+               !passThrough(me_->rb.get(), object);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                              bool normalInWorldSpace) override {

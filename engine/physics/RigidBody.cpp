@@ -20,6 +20,7 @@ RigidBody::RigidBody(const RigidBody& other)
       angularDrag_(other.angularDrag_),
       maxAngularVelocity_(other.maxAngularVelocity_),
       centerOfMass_(other.centerOfMass_),
+      collisionGroup_(other.collisionGroup_),
       velocity_(other.velocity()),
       angularVelocity_(other.angularVelocity()) {}
 
@@ -43,6 +44,12 @@ void RigidBody::setKinematic(bool kinematic) {
     // A body let go of starts from where its node is now.
     internal_->written = false;
     world_->bodyChanged(*this);
+}
+
+void RigidBody::setCollisionGroup(int group) {
+    if (group == collisionGroup_) return;
+    collisionGroup_ = group;
+    if (internal_) world_->bodyChanged(*this);
 }
 
 void RigidBody::setUseGravity(bool use) {

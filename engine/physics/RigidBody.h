@@ -46,6 +46,11 @@ class RigidBody : public Component {
     // Radians per second; the angular speed is clamped to it at every step.
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void setMaxAngularVelocity(float radiansPerSecond);
+    // Bodies that share a non-zero group pass through one another: their solid shapes never
+    // touch, while their triggers still meet. 0, the default, collides with everything.
+    int collisionGroup() const { return collisionGroup_; }
+    void setCollisionGroup(int group);
+
     // In the node's own frame, metres.
     const glm::vec3& centerOfMass() const { return centerOfMass_; }
     void setCenterOfMass(const glm::vec3& local);
@@ -89,6 +94,7 @@ class RigidBody : public Component {
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = 7.0f;
     glm::vec3 centerOfMass_{0.0f};
+    int collisionGroup_ = 0;
     // Kept while the body is outside a world; the world holds the live values.
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
