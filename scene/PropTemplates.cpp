@@ -77,6 +77,9 @@ JugglerObject& propBase(engine::Scene& scene, engine::Node& selector, const std:
     auto& rb = n.addComponent<engine::RigidBody>();
     rb.setMass(mass);
     rb.setKinematic(true);
+    // Props fly through one another: in one throwing plane a spinning club or a ring
+    // sweeps through its neighbours' paths, and jugglers keep them apart in depth.
+    rb.setCollisionGroup(props::COLLISION_GROUP);
     auto& jo = n.addComponent<JugglerObject>();
     jo.type = type;
     jo.rotating = true;

@@ -26,6 +26,8 @@ inline constexpr const char* RING_GRIP = "RingGrip";
 inline constexpr const char* CLUB_GRIP = "ClubGrip";
 // Where the default configurations put their throws and poses, under the IK positions.
 inline constexpr const char* POSES_ROOT = "Props";
+// Collision group of every prop's body: props pass through each other.
+inline constexpr int COLLISION_GROUP = 1;
 // Depth at which props are held, thrown and caught: throws have no depth component.
 inline constexpr float WORK_Z = -0.3f;
 }  // namespace props
