@@ -5,13 +5,8 @@
 #include <string>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Slider.h"
-#include "game/Autoplayer.h"
-#include "game/GameManager.h"
 #include "scene/GameScene.h"
-#include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
 
 namespace app {
@@ -31,58 +26,19 @@ void step(engine::Scene& scene, engine::VirtualClock& clock, double& last) {
 }  // namespace
 
 BotReport runBot(const Options& options) {
-    BotReport report;
     engine::Scene scene;
     engine::VirtualClock clock;
-    game::GameScene gameScene = game::buildGameScene(scene);
-    const auto pattern = game::Autoplayer::parsePattern(options.bot);
-    report.pattern = options.bot;
-    report.prop = options.prop;
-    report.props = options.props;
-    if (!pattern) return report;
-    const game::Autoplayer::Schedule schedule =
-        game::Autoplayer::scheduleFor(*pattern, options.props);
-    if (gameScene.gameManager && gameScene.gameManager->heightUISlider)
-        gameScene.gameManager->heightUISlider->setValue(schedule.height);
-    if (gameScene.gameManager && gameScene.gameManager->timePractice)
-        gameScene.gameManager->timePractice->setValue(options.timeScale);
-    if (!game::startPractice(gameScene, options.props, game::propTypeFromName(options.prop))) {
-        engine::log::error("the practice act could not start");
-        return report;
-    }
-    game::Autoplayer bot(scene, *gameScene.juggler, *pattern, options.props);
+    BotSession session(scene, options);
+    if (!session.ok()) return session.report();
     const double seconds = options.seconds.value_or(30.0);
     const double start = scene.time().time();
     double last = clock.now();
-    while (scene.time().time() - start + 1e-9 < seconds) {
-        bot.beforeFrame();
+    while (scene.time().time() - start + 1e-9 < seconds && !session.finished()) {
+        session.beforeFrame();
         step(scene, clock, last);
-        bot.afterFrame();
-        if (bot.dropped()) break;
+        session.afterFrame();
     }
-    report.seconds = scene.time().time() - start;
-    report.frames = scene.time().frameCount();
-    report.releases = bot.releases();
-    report.catches = game::GameManager::catches;
-    report.drops = bot.drops();
-    report.pirouettes = bot.pirouettes();
-    report.result = bot.dropped() ? "dropped" : "running";
-    if (gameScene.trickHandler) {
-        report.tricks = gameScene.trickHandler->countersJson();
-        report.streak = gameScene.trickHandler->getCurrentStreak();
-    }
-    return report;
-}
-
-std::string BotReport::json() const {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"pattern\": \"%s\", \"prop\": \"%s\", \"props\": %d, \"seconds\": %.3f, "
-                  "\"frames\": %ld, \"releases\": %d, \"catches\": %d, \"drops\": %d, "
-                  "\"pirouettes\": %d, \"result\": \"%s\", \"streak\": %d, \"tricks\": ",
-                  pattern.c_str(), prop.c_str(), props, seconds, frames, releases, catches, drops,
-                  pirouettes, result.c_str(), streak);
-    return std::string(buffer) + tricks + "}";
+    return session.report();
 }
 
 int runHeadless(const Options& options) {

@@ -1,0 +1,81 @@
+#include "app/BotSession.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "game/Autoplayer.h"
+#include "game/GameManager.h"
+#include "scene/GameScene.h"
+#include "simulation/Juggler.h"
+#include "tricks/TrickHandler.h"
+
+namespace app {
+
+BotSession::BotSession(engine::Scene& scene, const Options& options)
+    : scene_(scene), options_(options) {
+    gameScene_ = std::make_unique<game::GameScene>(game::buildGameScene(scene));
+    const auto pattern = game::Autoplayer::parsePattern(options.bot);
+    if (!pattern) return;
+    // The player's own settings: the throw height for the pattern and the practice speed.
+    const auto schedule = game::Autoplayer::scheduleFor(*pattern, options.props);
+    if (game::GameManager* gm = gameScene_->gameManager) {
+        if (gm->heightUISlider) gm->heightUISlider->setValue(schedule.height);
+        if (gm->timePractice) gm->timePractice->setValue(options.timeScale);
+    }
+    if (!game::startPractice(*gameScene_, options.props, game::propTypeFromName(options.prop))) {
+        engine::log::error("the practice act could not start");
+        return;
+    }
+    bot_ = std::make_unique<game::Autoplayer>(scene, *gameScene_->juggler, *pattern, options.props);
+    start_ = scene.time().time();
+}
+
+BotSession::~BotSession() = default;
+
+void BotSession::beforeFrame() {
+    if (bot_) bot_->beforeFrame();
+}
+
+void BotSession::afterFrame() {
+    if (bot_) bot_->afterFrame();
+}
+
+bool BotSession::finished() const {
+    return bot_ && bot_->dropped();
+}
+
+BotReport BotSession::report() const {
+    BotReport r;
+    r.pattern = options_.bot;
+    r.prop = options_.prop;
+    r.props = options_.props;
+    r.seconds = scene_.time().time() - start_;
+    r.frames = scene_.time().frameCount();
+    r.catches = game::GameManager::catches;
+    if (bot_) {
+        r.releases = bot_->releases();
+        r.drops = bot_->drops();
+        r.pirouettes = bot_->pirouettes();
+        r.result = bot_->dropped() ? "dropped" : "running";
+    }
+    if (const game::TrickHandler* tricks = gameScene_->trickHandler) {
+        r.tricks = tricks->countersJson();
+        r.streak = tricks->getCurrentStreak();
+    }
+    return r;
+}
+
+std::string BotReport::json() const {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"pattern\": \"%s\", \"prop\": \"%s\", \"props\": %d, \"seconds\": %.3f, "
+                  "\"frames\": %ld, \"releases\": %d, \"catches\": %d, \"drops\": %d, "
+                  "\"pirouettes\": %d, \"result\": \"%s\", \"streak\": %d, \"tricks\": ",
+                  pattern.c_str(), prop.c_str(), props, seconds, frames, releases, catches, drops,
+                  pirouettes, result.c_str(), streak);
+    return std::string(buffer) + tricks + "}";
+}
+
+}  // namespace app
