@@ -174,3 +174,33 @@ TEST(ClubSpin, TurnsMatchTheRotationsForTheHeight) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Catches count once both hands have thrown (or always with a single prop), and a catch
+// that fills the hands ends the act.
+TEST_F(JugglerSceneTest, CatchesCountOnceBothHandsHaveThrown) {
+    JuggleHand* left = juggler->getHand(true);
+    JuggleHand* right = juggler->getHand(false);
+    GameManager::catches = 0;
+    left->emptied = true;
+    right->emptied = false;
+    // Take one prop out of the hands, as if it were in the air.
+    JugglerObject* flying = left->getFirstItem();
+    ASSERT_NE(flying, nullptr);
+    GameManager::onCatch(3, right);
+    EXPECT_EQ(GameManager::catches, 0);
+    right->emptied = true;
+    GameManager::onCatch(3, right);
+    EXPECT_EQ(GameManager::catches, 1);
+    EXPECT_TRUE(juggler->isJuggling());  // a prop is still out
+
+    left->takeObject(*flying, *juggler->leftGrip);
+    GameManager::onCatch(3, right);
+    EXPECT_EQ(GameManager::catches, 2);
+    EXPECT_TRUE(left->getCatchAll());  // all three held: the act is over
+}
+
+}  // namespace
+}  // namespace game
