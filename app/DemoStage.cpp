@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/render/UiPainter.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -16,6 +17,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Text3D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace app {
 namespace {
@@ -147,6 +158,97 @@ class DemoJuggle final : public engine::Component {
     }
 };
 
+Node& widget(engine::Scene& scene, Node& parent, const char* name, glm::vec2 anchor,
+             glm::vec2 position, glm::vec2 size) {
+    Node& n = scene.createNode(name, &parent);
+    auto& rt = n.addComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = anchor;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return n;
+}
+
+engine::Text& label(engine::Scene& scene, Node& parent, const std::string& text, float size,
+                    engine::TextAnchor alignment, glm::vec4 color = glm::vec4(1.0f)) {
+    Node& n = scene.createNode("Label", &parent);
+    n.addComponent<engine::RectTransform>().stretch(12.0f);
+    auto& t = n.addComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.alignment = alignment;
+    t.color = color;
+    return t;
+}
+
+// The practice screen's controls: large, rounded, readable on a phone-sized window.
+void buildInterface(engine::Scene& scene, Node& root) {
+    root.addComponent<engine::EventSystem>();
+    Node& ui = scene.createNode("Canvas", &root);
+    auto& canvas = ui.addComponent<engine::Canvas>();
+    canvas.referenceResolution = glm::vec2(1280.0f, 720.0f);
+    const glm::vec4 panelColor(0.09f, 0.1f, 0.14f, 0.72f);
+
+    Node& counter = widget(scene, ui, "Catches", {0.0f, 1.0f}, {24.0f, -24.0f}, {220.0f, 96.0f});
+    auto& counterBack = counter.addComponent<engine::Image>();
+    counterBack.color = panelColor;
+    counterBack.cornerRadius = 22.0f;
+    label(scene, counter, "CATCHES", 18.0f, engine::TextAnchor::UpperLeft,
+          {0.75f, 0.78f, 0.85f, 1.0f});
+    label(scene, counter, "27", 44.0f, engine::TextAnchor::LowerLeft).bold = true;
+
+    Node& settings =
+        widget(scene, ui, "Settings", {1.0f, 1.0f}, {-24.0f, -24.0f}, {300.0f, 250.0f});
+    auto& settingsBack = settings.addComponent<engine::Image>();
+    settingsBack.color = panelColor;
+    settingsBack.cornerRadius = 22.0f;
+    Node& heightLabel =
+        widget(scene, settings, "Height Label", {0.0f, 1.0f}, {8.0f, -8.0f}, {284.0f, 44.0f});
+    label(scene, heightLabel, "Throw height", 20.0f, engine::TextAnchor::MiddleLeft);
+    Node& height =
+        widget(scene, settings, "Height", {0.0f, 1.0f}, {20.0f, -52.0f}, {260.0f, 44.0f});
+    auto& slider = height.addComponent<engine::Slider>();
+    slider.setValueWithoutNotify(0.6f);
+    Node& slow =
+        widget(scene, settings, "Slow Motion", {0.0f, 1.0f}, {8.0f, -104.0f}, {284.0f, 52.0f});
+    label(scene, slow, "Slow motion", 20.0f, engine::TextAnchor::MiddleLeft);
+    Node& slowSwitch = widget(scene, slow, "Switch", {1.0f, 0.5f}, {-10.0f, 0.0f}, {76.0f, 44.0f});
+    slowSwitch.addComponent<engine::Toggle>().setIsOnWithoutNotify(true);
+    Node& props = widget(scene, settings, "Props", {0.0f, 1.0f}, {20.0f, -170.0f}, {260.0f, 56.0f});
+    auto& propsBack = props.addComponent<engine::Image>();
+    propsBack.color = glm::vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    propsBack.cornerRadius = 14.0f;
+    auto& dropdown = props.addComponent<engine::Dropdown>();
+    dropdown.captionText =
+        &label(scene, props, "", 22.0f, engine::TextAnchor::MiddleLeft, {0.1f, 0.1f, 0.12f, 1.0f});
+    dropdown.addOptions({"3 balls", "4 balls", "5 balls"});
+    dropdown.refreshShownValue();
+
+    Node& catchButton = widget(scene, ui, "Catch", {0.5f, 0.0f}, {0.0f, 28.0f}, {260.0f, 84.0f});
+    auto& catchBack = catchButton.addComponent<engine::Image>();
+    catchBack.color = UiPainter::ACCENT;
+    catchBack.cornerRadius = 42.0f;
+    catchButton.addComponent<engine::Button>();
+    label(scene, catchButton, "Catch all", 30.0f, engine::TextAnchor::MiddleCenter,
+          {0.12f, 0.08f, 0.04f, 1.0f})
+        .bold = true;
+
+    for (const float side : {-1.0f, 1.0f}) {
+        Node& b = widget(scene, ui, side < 0 ? "Left Hand" : "Right Hand",
+                         {side < 0 ? 0.0f : 1.0f, 0.0f}, {side * -28.0f, 28.0f}, {104.0f, 104.0f});
+        auto& back = b.addComponent<engine::Image>();
+        back.color = panelColor;
+        back.cornerRadius = 52.0f;
+        b.addComponent<engine::Button>();
+        Node& arrow = widget(scene, b, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f});
+        arrow.getComponent<engine::RectTransform>()->pivot = glm::vec2(0.5f);
+        auto& icon = arrow.addComponent<engine::Image>();
+        icon.sprite = "up";
+        icon.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.95f);
+        icon.raycastTarget = false;
+    }
+}
+
 }  // namespace
 
 void DemoStage::build(engine::Scene& scene, int props, const std::string& kindName) {
@@ -269,6 +371,8 @@ void DemoStage::build(engine::Scene& scene, int props, const std::string& kindNa
     title.color = glm::vec4(1.0f, 0.86f, 0.36f, 1.0f);
     title.outlineColor = glm::vec4(0.12f, 0.08f, 0.04f, 0.6f);
     juggle.title = &title;
+
+    buildInterface(scene, root);
 }
 
 }  // namespace app

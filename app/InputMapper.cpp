@@ -166,6 +166,12 @@ bool InputMapper::handle(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input_.addMouseScroll(
+                glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+            return true;
+        }
         case SDL_TEXTINPUT:
             input_.addText(e.text.text);
             return true;

@@ -14,8 +14,8 @@ union SDL_Event;
 namespace app {
 
 // Turns SDL events into the engine's input state: the left mouse button is the primary
-// button, fingers are touches with pressure, keyboard keys map to engine::Key, typed
-// text goes to the focused field. Positions are drawable pixels with the origin at the
+// button, the wheel scrolls, fingers are touches with pressure, keyboard keys map to engine::Key,
+// typed text goes to the focused field. Positions are drawable pixels with the origin at the
 // bottom-left, the same units as the screen size.
 class InputMapper {
   public:

@@ -15,6 +15,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -93,6 +94,15 @@ int play(const Options& options) {
         }
         const double now = clock.now();
         scene.frame(now - last);
+        // Typed text only while a field has the focus (on a phone this is the keyboard).
+        const engine::EventSystem* events = engine::EventSystem::current();
+        const bool wantsText = events && events->wantsTextInput();
+        if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (wantsText)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
         last = now;
         if (options.seconds && scene.time().time() >= *options.seconds) running = false;
 

@@ -56,6 +56,10 @@ int FontAtlas::bucket(float pixelSize) {
     return static_cast<int>(std::lround(p / 16.0f)) * 16;
 }
 
+bool FontAtlas::hasGlyph(char32_t codepoint) const {
+    return face_ && FT_Get_Char_Index(face_->face, codepoint) != 0;
+}
+
 void FontAtlas::selectSize(int pixelSize) {
     if (currentPixelSize_ == pixelSize) return;
     FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize));

@@ -37,6 +37,8 @@ class FontAtlas {
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     bool loaded() const { return face_ != nullptr; }
+    // The font has a glyph of its own for the code point (not the missing-glyph box).
+    bool hasGlyph(char32_t codepoint) const;
     // By value: a full atlas starts over, which would leave references dangling.
     Glyph glyph(char32_t codepoint, int pixelSize);
     Metrics metrics(int pixelSize);

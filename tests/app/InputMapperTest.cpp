@@ -138,6 +138,17 @@ TEST_F(InputMapperTest, LosingFocusLetsGoOfEverything) {
     EXPECT_FALSE(input.mouseButton());
 }
 
+TEST_F(InputMapperTest, TheWheelScrollsInNotches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    mapper.handle(e);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    e.wheel.y = 1;
+    mapper.handle(e);
+    EXPECT_EQ(input.mouseScrollDelta(), glm::vec2(0.0f, 1.0f));
+}
+
 TEST_F(InputMapperTest, TypedTextReachesTheInput) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

@@ -11,6 +11,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Text3D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -153,6 +158,69 @@ TEST_F(RendererTest, TheDemoStageRendersWithEveryKindOfProp) {
         EXPECT_GT(renderer->stats().triangles, 1000) << kind;
         EXPECT_GE(renderer->stats().shadows, 5) << kind;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class InterfaceTest : public RendererTest {
+  protected:
+    engine::Node& canvasNode() {
+        auto& n = scene.createNode("Canvas");
+        n.addComponent<engine::Canvas>();
+        return n;
+    }
+    engine::Node& box(engine::Node& parent, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+        auto& n = scene.createNode("Box", &parent);
+        auto& rt = n.addComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.0f);
+        rt.anchoredPosition = min;
+        rt.sizeDelta = max - min;
+        n.addComponent<engine::Image>().color = color;
+        return n;
+    }
+};
+
+TEST_F(InterfaceTest, WidgetsDrawBackToFrontOverTheStage) {
+    addCamera();
+    auto& ui = canvasNode();
+    box(ui, {0, 0}, {160, 180}, {1, 0, 0, 1});
+    box(ui, {80, 0}, {240, 180}, {0, 0, 1, 1});  // the later sibling is on top
+    const auto px = render();
+    EXPECT_EQ(at(px, 40, 90), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at(px, 120, 90), glm::ivec3(0, 0, 255));
+    EXPECT_NE(at(px, 300, 90), glm::ivec3(0, 0, 255));
+}
+
+TEST_F(InterfaceTest, AScrollViewClipsItsContent) {
+    auto& ui = canvasNode();
+    auto& view = box(ui, {100, 40}, {220, 140}, {0, 0, 0, 0});
+    auto& scroll = view.addComponent<engine::ScrollRect>();
+    auto& content = box(view, {-100, -100}, {400, 400}, {0, 1, 0, 1});
+    scroll.content = content.getComponent<engine::RectTransform>();
+    const auto px = render();
+    EXPECT_EQ(at(px, 160, H - 90), glm::ivec3(0, 255, 0));  // inside the view
+    EXPECT_NE(at(px, 40, H - 90), glm::ivec3(0, 255, 0));   // outside it
+    EXPECT_NE(at(px, 160, H - 170), glm::ivec3(0, 255, 0));
+}
+
+TEST_F(InterfaceTest, LabelsDrawTheirText) {
+    auto& ui = canvasNode();
+    auto& panel = box(ui, {0, 0}, {320, 180}, {0, 0, 0, 1});
+    auto& label = scene.createNode("Label", &panel);
+    label.addComponent<engine::RectTransform>().stretch();
+    auto& text = label.addComponent<engine::Text>();
+    text.text = "Juggle";
+    text.fontSize = 60.0f;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    const auto px = render();
+    int bright = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) bright += at(px, x, y).x > 200 ? 1 : 0;
+    EXPECT_GT(bright, 300);
+    text.text.clear();
+    EXPECT_EQ(at(render(), W / 2, H / 2), glm::ivec3(0, 0, 0));
 }
 
 }  // namespace
