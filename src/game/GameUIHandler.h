@@ -1,15 +1,71 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Node;
+class Text;
+class Toggle;
+}  // namespace engine
 
 namespace game {
 
-// The game screen. The simulation tells it of every release; the screen's controls
-// and dialogs hang off it.
+class GameManager;
+class TouchSwipe;
+
+// The game screen: which layers and buttons show in each mode, the catch button that
+// ends a practice run, and the catch count after it. The game manager drives it; the
+// juggler tells it of every release.
 class GameUIHandler : public engine::Component {
   public:
-    // A prop has left a hand: the hint hand and the practice catch button react here.
-    void onRelease() {}
+    // --- scene content ---
+    engine::Ref<engine::Node> gameUI;          // the in-game layer
+    engine::Ref<engine::Node> itemsUI;         // prop chooser of the challenges
+    engine::Ref<engine::Node> gameSettingsUI;  // practice settings, shown in practice only
+    engine::Ref<engine::Node> customConfigUI;  // throw-configuration chooser
+    engine::Ref<engine::Node> buttonsUI;       // the touch zones: visible while input is on
+    engine::Ref<engine::Node> modifierUI;      // controls that only clubs use
+    engine::Ref<engine::Node> playButton;
+    engine::Ref<engine::Node> restartButton;
+    engine::Ref<engine::Node> catchButton;
+    engine::Ref<engine::Text> catchesText;
+    engine::Ref<engine::Toggle> flats;  // flat throws; off whenever the screen is cleared
+    engine::Ref<engine::Node> handIcon;
+
+    // --- state ---
+    bool showHand = false;  // the hint hand is in use for this run
+    engine::Ref<GameManager> game;
+    engine::Ref<TouchSwipe> touchInput;
+
+    void awake() override;
+
+    void clearUI();
+    void enableInput(bool enable);
+    // At the start of every mode. `resume` restores a dialog put aside; `play` starts at
+    // once instead of showing a challenge's description first.
+    void initUI(bool resume, bool play);
+    // A run starts.
+    void initPlayUI();
+    void onRelease();
+    void onCatch();
+    // The hands catch everything: the run ends once the juggler holds every prop.
+    void catchAll();
+    void gameOverPractice(int catches);
+
+    // A run is under way (between initPlayUI and its result).
+    bool isPlaying() const { return playing_; }
+    bool inputEnabled() const { return inputEnabled_; }
+
+  private:
+    void gameOverCommon();
+    void endIfHoldingAll();
+
+    bool playing_ = false;
+    bool inputEnabled_ = false;
+    // The player asked to catch everything in a practice run: once every prop is back in
+    // the hands the run is over, even where the catch rules alone would not end it.
+    bool catchingAll_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+
+namespace engine {
+class Scene;
+class Node;
+class Button;
+}  // namespace engine
+
+namespace game {
+
+struct GameScene;
+class GameUIHandler;
+class PracticeScreen;
+class TouchPress;
+
+// The interface over the practice stage: the touch zones, the catch button and the
+// practice settings.
+struct GameScreen {
+    engine::Node* canvas = nullptr;
+    GameUIHandler* ui = nullptr;
+    PracticeScreen* practice = nullptr;
+    // The character's right hand (the screen's left column) first, then its left hand;
+    // in each hand same-hand, cross, low (top to bottom).
+    std::array<TouchPress*, 6> zones{};
+    engine::Button* catchButton = nullptr;
+    engine::Button* playButton = nullptr;
+    engine::Button* restartButton = nullptr;
+};
+
+// Builds the game screen for a scene made by buildGameScene and wires it into the game
+// manager's screen handler. The screen opens on the practice settings.
+GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gameScene);
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#include "game/GameUIHandler.h"
+
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/GameManager.h"
+#include "input/TouchSwipe.h"
+#include "simulation/Juggler.h"
+#include "simulation/JugglerObject.h"
+
+namespace game {
+namespace {
+
+using GameState = GameManager::GameState;
+
+void show(const engine::Ref<engine::Node>& node, bool visible) {
+    if (engine::Node* n = node.get()) n->setActive(visible);
+}
+
+bool visible(const engine::Ref<engine::Node>& node) {
+    const engine::Node* n = node.get();
+    return n && n->activeSelf();
+}
+
+}  // namespace
+
+void GameUIHandler::awake() {
+    game = node().getComponent<GameManager>();
+    touchInput = node().getComponent<TouchSwipe>();
+}
+
+void GameUIHandler::clearUI() {
+    if (flats) flats->setIsOn(false);
+    for (const auto* n :
+         {&catchButton, &itemsUI, &gameSettingsUI, &gameUI, &playButton, &restartButton, &handIcon})
+        show(*n, false);
+    enableInput(false);
+}
+
+void GameUIHandler::enableInput(bool enable) {
+    inputEnabled_ = enable;
+    show(buttonsUI, enable);
+    if (touchInput) touchInput->setEnabled(enable);
+    if (!enable) {
+        if (Juggler* j = GameManager::getJuggler()) j->clearInput();
+    }
+}
+
+void GameUIHandler::initUI(bool /*resume*/, bool /*play*/) {
+    const GameState state = GameManager::state;
+    show(gameUI, state != GameState::SHOW_PATTERNS);
+    // Only the tutorial challenge points at the zones with the hint hand.
+    showHand = false;
+    show(catchButton, false);
+    show(itemsUI, GameManager::isChallenge());
+    const Juggler* j = GameManager::getJuggler();
+    show(customConfigUI, j && j->hasCustomThrowSupport);
+    show(gameSettingsUI, state == GameState::PRACTICE);
+    // With no dialog to restore and no challenge description to show, the run waits for
+    // its play button.
+    show(playButton, state != GameState::SHOW_PATTERNS);
+}
+
+void GameUIHandler::initPlayUI() {
+    clearUI();
+    show(gameUI, true);
+    const Juggler* j = GameManager::getJuggler();
+    const JugglerObject* prop = j ? j->getItem() : nullptr;
+    show(modifierUI, prop && prop->type == JugglerObject::Type::CLUB);
+    const bool demo = GameManager::state == GameState::SHOW_PATTERNS;
+    enableInput(!demo);
+    playing_ = !demo;
+    catchingAll_ = false;
+}
+
+void GameUIHandler::onRelease() {
+    if (showHand) show(handIcon, true);
+    if (!visible(catchButton) && !GameManager::isChallenge()) show(catchButton, true);
+}
+
+void GameUIHandler::onCatch() {
+    if (showHand) show(handIcon, false);
+    if (catchingAll_) endIfHoldingAll();
+}
+
+void GameUIHandler::catchAll() {
+    if (Juggler* j = GameManager::getJuggler()) j->doCatch();
+    show(catchButton, false);
+    enableInput(false);
+    if (!playing_ || GameManager::isChallenge()) return;
+    catchingAll_ = true;
+    // Everything may be in the hands already, and then no catch is coming to end the
+    // run. Looking on the next frame leaves a catch that is ending the run right now
+    // to finish first.
+    engine::Ref<GameUIHandler> self(this);
+    scene().scheduler().invoke(*this, 0.0, [self] {
+        if (self) self->endIfHoldingAll();
+    });
+}
+
+void GameUIHandler::endIfHoldingAll() {
+    if (!playing_ || !catchingAll_) return;
+    Juggler* j = GameManager::getJuggler();
+    GameManager* gm = GameManager::getInstance();
+    if (!j || !gm || !j->isHoldingAll()) return;
+    j->Hold();
+    gm->onGameOver();
+}
+
+void GameUIHandler::gameOverCommon() {
+    enableInput(false);
+    show(handIcon, false);
+    show(gameSettingsUI, GameManager::state == GameState::PRACTICE);
+    playing_ = false;
+    catchingAll_ = false;
+}
+
+void GameUIHandler::gameOverPractice(int catches) {
+    gameOverCommon();
+    if (catchesText) catchesText->text = std::to_string(catches);
+    show(restartButton, true);
+}
+
+}  // namespace game
