@@ -59,6 +59,7 @@ void GameManager::awake() {
 
 void GameManager::onPlay() {
     catches = 0;
+    if (gameUIHandler) gameUIHandler->initPlayUI();
     if (state == GameState::PRACTICE && instance && instance->timePractice)
         setTimeScale(instance->timePractice->value());
 }
@@ -78,12 +79,16 @@ void GameManager::onCatch(int numberOfObjects, JuggleHand* otherHand) {
         const bool ends = numberOfObjects > 2 || (numberOfObjects == 2 && !otherThrowing) ||
                           (numberOfObjects == 1 && isCompleted(catches));
         if (ends) {
-            // The game screen would also switch its input off here.
-            j->doCatch();
+            if (gameUIHandler) {
+                gameUIHandler->catchAll();
+            } else {
+                j->doCatch();
+            }
             j->Hold();
             if (instance) instance->onGameOver();
         }
     }
+    if (gameUIHandler) gameUIHandler->onCatch();
 }
 
 void GameManager::onDropped() {
@@ -101,6 +106,7 @@ void GameManager::onGameOver() {
 
 void GameManager::gameOverLose(bool isFalling, bool isHoldingAll) {
     if (!isFalling && !isHoldingAll && juggler) juggler->failAnimation(catches < 10);
+    if (!isChallenge() && gameUIHandler) gameUIHandler->gameOverPractice(catches);
 }
 
 // --- queries ---

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 
@@ -58,8 +59,13 @@ void KeyInput::update() {
         j->clearInput(false);
     }
 
-    // Q (catch everything and end the act) belongs to the game screen's controls.
-    if (in.keyDown(Key::Q)) j->doCatch();
+    if (in.keyDown(Key::Q)) {
+        if (GameUIHandler* ui = GameManager::getGameUIHandler()) {
+            ui->catchAll();
+        } else {
+            j->doCatch();
+        }
+    }
 }
 
 }  // namespace game
