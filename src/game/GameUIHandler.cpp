@@ -9,6 +9,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
 #include "input/TouchSwipe.h"
+#include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
 
@@ -107,6 +108,9 @@ void GameUIHandler::endIfHoldingAll() {
     Juggler* j = GameManager::getJuggler();
     GameManager* gm = GameManager::getInstance();
     if (!j || !gm || !j->isHoldingAll()) return;
+    // A throw under way still lets its prop go; its catch comes back here.
+    for (bool left : {false, true})
+        if (const JuggleHand* hand = j->getHand(left); hand && hand->isThrowing()) return;
     j->Hold();
     gm->onGameOver();
 }

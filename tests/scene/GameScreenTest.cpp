@@ -1,0 +1,323 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "customization/SelectValue.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/GameManager.h"
+#include "game/GameUIHandler.h"
+#include "game/PracticeScreen.h"
+#include "input/TouchPress.h"
+#include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+#include "simulation/DefaultThrow.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+#include "simulation/JugglerObject.h"
+
+namespace game {
+namespace {
+
+using ThrowType = TrickHandler::ThrowType;
+
+// The practice scene with its screen, at a window size.
+class ScreenFixture {
+  public:
+    ScreenFixture(int width, int height) {
+        scene.input().setScreenSize(width, height);
+        gs = buildGameScene(scene);
+        screen = buildGameScreen(scene, gs);
+        frames(2);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
+    }
+
+    engine::Rect rectOf(const engine::Node& n) const {
+        return n.getComponent<engine::RectTransform>()->screenRect();
+    }
+
+    // A mouse press held for one frame at a screen point.
+    void press(glm::vec2 p) {
+        scene.input().setMousePosition(p);
+        scene.input().pressMouse();
+        frames(1);
+    }
+    void release() {
+        scene.input().releaseMouse();
+        frames(1);
+    }
+    void tap(glm::vec2 p) {
+        press(p);
+        release();
+    }
+    void tap(const engine::Node& n) { tap(rectOf(n).center()); }
+
+    bool shown(const engine::Node* n) const { return n && n->activeInHierarchy(); }
+    bool catchShown() const { return shown(&screen.catchButton->node()); }
+    bool zonesShown() const { return shown(screen.ui->buttonsUI.get()); }
+    bool settingsShown() const { return shown(screen.ui->gameSettingsUI.get()); }
+
+    // Runs frames until `done` holds, at most `limit`.
+    template <class F>
+    bool runUntil(F done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+
+    engine::Scene scene;
+    GameScene gs;
+    GameScreen screen;
+};
+
+struct Shape {
+    int width, height;
+};
+
+class ZoneLayoutTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(ZoneLayoutTest, EachZoneIsItsOwnTargetOnItsHandsSideAndNoneOverlap) {
+    const Shape shape = GetParam();
+    ScreenFixture f(shape.width, shape.height);
+    f.tap(f.screen.playButton->node());
+    ASSERT_TRUE(f.zonesShown());
+    auto* events = engine::EventSystem::current();
+    ASSERT_NE(events, nullptr);
+
+    const ThrowType order[] = {ThrowType::SAME_HAND, ThrowType::CROSS, ThrowType::LOW};
+    std::vector<engine::Rect> rects;
+    for (std::size_t i = 0; i < f.screen.zones.size(); ++i) {
+        TouchPress* zone = f.screen.zones[i];
+        ASSERT_NE(zone, nullptr);
+        const bool left = i >= 3;
+        EXPECT_EQ(zone->left, left);
+        EXPECT_EQ(zone->action, order[i % 3]);
+        const engine::Rect r = f.rectOf(zone->node());
+        // The character faces the player: its right hand's zones are on the screen's left.
+        if (left) {
+            EXPECT_GT(r.min.x, shape.width * 0.5f);
+        } else {
+            EXPECT_LT(r.max().x, shape.width * 0.5f);
+        }
+        EXPECT_GE(r.min.x, 0.0f);
+        EXPECT_GE(r.min.y, 0.0f);
+        EXPECT_LE(r.max().x, static_cast<float>(shape.width));
+        EXPECT_LE(r.max().y, static_cast<float>(shape.height));
+        // A thumb's width on a phone; still a comfortable click on a desktop.
+        const float minSize = shape.height > shape.width ? 120.0f : 72.0f;
+        EXPECT_GE(r.size.x, minSize) << zone->node().path();
+        EXPECT_GE(r.size.y, minSize) << zone->node().path();
+        EXPECT_EQ(events->raycast(r.center()), &zone->node()) << zone->node().path();
+        rects.push_back(r);
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const bool apart =
+                rects[i].max().x <= rects[j].min.x || rects[j].max().x <= rects[i].min.x ||
+                rects[i].max().y <= rects[j].min.y || rects[j].max().y <= rects[i].min.y;
+            EXPECT_TRUE(apart) << "zones " << i << " and " << j << " overlap";
+        }
+    // The catch button keeps clear of the zones.
+    const engine::Rect c = f.rectOf(f.screen.catchButton->node());
+    for (const engine::Rect& r : rects)
+        EXPECT_TRUE(c.max().x <= r.min.x || r.max().x <= c.min.x || c.max().y <= r.min.y ||
+                    r.max().y <= c.min.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ZoneLayoutTest,
+                         ::testing::Values(Shape{1280, 720}, Shape{720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// A press on each zone throws with its hand and its throw, at both window shapes.
+struct ZonePress {
+    Shape shape;
+    std::size_t zone;
+    bool leftHand;
+    JuggleHand::State state;
+    int slot;
+};
+
+class ZonePressTest : public ::testing::TestWithParam<ZonePress> {};
+
+TEST_P(ZonePressTest, APressOnTheZoneMakesItsHandThrowItsThrow) {
+    const ZonePress c = GetParam();
+    ScreenFixture f(c.shape.width, c.shape.height);
+    f.screen.practice->setNumberOfObjects(4);
+    f.tap(f.screen.playButton->node());
+    f.frames(30);
+    Juggler* juggler = f.gs.juggler;
+    JuggleHand* hand = juggler->getHand(c.leftHand);
+    ASSERT_GT(hand->getObjectCount(), 0);
+
+    f.press(f.rectOf(f.screen.zones[c.zone]->node()).center());
+    EXPECT_EQ(hand->state, c.state);
+    EXPECT_EQ(hand->getCurrentThrow(), hand->throwActions[c.slot].get());
+    EXPECT_FALSE(juggler->getHand(!c.leftHand)->isThrowing());
+    f.release();
+}
+
+std::vector<ZonePress> zonePresses() {
+    using S = JuggleHand::State;
+    std::vector<ZonePress> out;
+    for (Shape shape : {Shape{1280, 720}, Shape{720, 1280}}) {
+        out.push_back({shape, 0, false, S::THROWING, JuggleHand::SAME});
+        out.push_back({shape, 1, false, S::THROWING, JuggleHand::CROSS});
+        out.push_back({shape, 2, false, S::THROWING_LOW, JuggleHand::LOW});
+        out.push_back({shape, 3, true, S::THROWING, JuggleHand::SAME});
+        out.push_back({shape, 4, true, S::THROWING, JuggleHand::CROSS});
+        out.push_back({shape, 5, true, S::THROWING_LOW, JuggleHand::LOW});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZonePressTest, ::testing::ValuesIn(zonePresses()),
+                         [](const auto& info) {
+                             return std::to_string(info.param.shape.width) + "x" +
+                                    std::to_string(info.param.shape.height) + "_zone" +
+                                    std::to_string(info.param.zone);
+                         });
+
+class PracticeRunTest : public ::testing::Test {
+  protected:
+    ScreenFixture f{1280, 720};
+};
+
+TEST_F(PracticeRunTest, CatchButtonAppearsOnTheFirstReleaseAndEndsTheRunWithItsCatches) {
+    // The settings wait for the start button; nothing of the act shows yet.
+    EXPECT_TRUE(f.settingsShown());
+    EXPECT_TRUE(f.shown(&f.screen.playButton->node()));
+    EXPECT_FALSE(f.shown(&f.screen.restartButton->node()));
+    EXPECT_FALSE(f.zonesShown());
+    EXPECT_FALSE(f.catchShown());
+
+    f.tap(f.screen.playButton->node());
+    EXPECT_FALSE(f.settingsShown());
+    EXPECT_TRUE(f.zonesShown());
+    EXPECT_TRUE(f.screen.ui->inputEnabled());
+    EXPECT_TRUE(f.screen.ui->touchInput->enabled());
+    EXPECT_FALSE(f.catchShown());
+    f.frames(30);
+
+    // Cross throws from alternate hands until the first prop leaves a hand.
+    f.tap(f.rectOf(f.screen.zones[1]->node()).center());
+    ASSERT_TRUE(f.runUntil([&] { return f.catchShown(); }, 120));
+    EXPECT_TRUE(f.screen.ui->isPlaying());
+
+    f.tap(f.screen.catchButton->node());
+    EXPECT_FALSE(f.catchShown());
+    EXPECT_FALSE(f.zonesShown());
+    EXPECT_FALSE(f.screen.ui->touchInput->enabled());
+
+    ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
+    EXPECT_TRUE(f.gs.juggler->isHoldingAll());
+    EXPECT_TRUE(f.settingsShown());
+    EXPECT_TRUE(f.shown(&f.screen.restartButton->node()));
+    EXPECT_FALSE(f.shown(&f.screen.playButton->node()));
+    EXPECT_EQ(f.screen.ui->catchesText->text, std::to_string(GameManager::catches));
+
+    // Again starts the next run.
+    f.tap(f.screen.restartButton->node());
+    EXPECT_TRUE(f.screen.ui->isPlaying());
+    EXPECT_FALSE(f.settingsShown());
+    EXPECT_FALSE(f.catchShown());
+}
+
+TEST_F(PracticeRunTest, CatchingEverythingWithNothingInTheAirEndsTheRunAtOnce) {
+    // Q before the first throw, and a single prop caught back: no catch rule ends these
+    // runs, so the catch-all itself must.
+    struct Case {
+        int props;
+        bool throwFirst;
+    };
+    for (const Case c : {Case{3, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.props);
+        f.screen.practice->setNumberOfObjects(c.props);
+        ASSERT_TRUE(f.screen.practice->startRun());
+        f.frames(30);
+        if (c.throwFirst) {
+            JuggleHand* hand = f.gs.juggler->getHand(true);
+            if (hand->getObjectCount() == 0) hand = f.gs.juggler->getHand(false);
+            hand->throwObject(ThrowType::SAME_HAND, 1.0f);
+            ASSERT_TRUE(f.runUntil([&] { return f.catchShown() && hand->isEmpty(); }, 120));
+        }
+        f.scene.input().pressKey(engine::Key::Q);
+        f.frames(1);
+        f.scene.input().releaseKey(engine::Key::Q);
+        ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
+        EXPECT_TRUE(f.gs.juggler->isHoldingAll());
+        EXPECT_TRUE(f.settingsShown());
+        EXPECT_TRUE(f.shown(&f.screen.restartButton->node()));
+    }
+}
+
+TEST_F(PracticeRunTest, EscapeEndsTheRunUnderWay) {
+    f.tap(f.screen.playButton->node());
+    f.frames(10);
+    f.scene.input().pressKey(engine::Key::Escape);
+    f.frames(1);
+    f.scene.input().releaseKey(engine::Key::Escape);
+    ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
+    EXPECT_TRUE(f.settingsShown());
+}
+
+TEST_F(PracticeRunTest, TheChosenPropCountAndSpeedGoToTheAct) {
+    PracticeScreen& p = *f.screen.practice;
+    // Through the controls, as the player sets them.
+    f.tap(p.kindToggles[2]->node());
+    EXPECT_EQ(p.selectedKind(), JugglerObject::Type::CLUB);
+    EXPECT_FALSE(p.kindToggles[0]->isOn());
+    engine::Node* count = &p.numberItems->node();
+    for (int i = 0; i < 3; ++i) f.tap(*count->find("Plus"));
+    EXPECT_EQ(p.getNumberOfObjects(), 6);
+    engine::Slider& speed = *p.timeSlider;
+    const engine::Rect track = f.rectOf(speed.node());
+    f.tap({track.min.x + 0.5f * track.size.x, track.center().y});
+    EXPECT_NEAR(speed.value(), 0.55f, 0.02f);
+    EXPECT_EQ(p.timeText->text,
+              std::to_string(static_cast<int>(speed.value() * 100.0f + 0.5f)) + " %");
+    EXPECT_EQ(f.gs.gameManager->timePractice.get(), &speed);
+
+    f.tap(f.screen.playButton->node());
+    Juggler* juggler = f.gs.juggler;
+    EXPECT_EQ(GameManager::state, GameManager::GameState::PRACTICE);
+    EXPECT_EQ(juggler->getNumberOfObjects(), 6);
+    ASSERT_NE(juggler->getItem(), nullptr);
+    EXPECT_EQ(juggler->getItem()->type, JugglerObject::Type::CLUB);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NE(juggler->getObject(i), nullptr);
+        EXPECT_EQ(juggler->getObject(i)->type, JugglerObject::Type::CLUB);
+    }
+    EXPECT_FLOAT_EQ(f.scene.time().timeScale(), speed.value());
+    EXPECT_FLOAT_EQ(f.scene.time().fixedDeltaTime(), 0.02f * speed.value());
+}
+
+TEST_F(PracticeRunTest, PropCountWrapsWithinOneToFourteen) {
+    SelectValue& count = *f.screen.practice->numberItems;
+    count.setValue(14);
+    count.next();
+    EXPECT_EQ(count.getValue(), 1);
+    count.previous();
+    EXPECT_EQ(count.getValue(), 14);
+    count.setValue(40);
+    EXPECT_EQ(count.getValue(), 14);
+    EXPECT_EQ(count.text->text, "14");
+}
+
+}  // namespace
+}  // namespace game
