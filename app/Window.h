@@ -32,6 +32,8 @@ class Window {
     void toggleFullscreen();
     void swap();
     bool vsync() const { return vsync_; }
+    // The window's framebuffer has an alpha channel.
+    bool hasAlpha() const;
     bool gles() const { return gles_; }
 
     // A display can be opened (tests skip their GL cases without one).

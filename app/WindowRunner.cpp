@@ -1,12 +1,13 @@
 #include "app/WindowRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
 
 #include <SDL.h>
 
-#include "app/DemoStage.h"
+#include "app/BotSession.h"
 #include "app/InputMapper.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
@@ -16,16 +17,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "scene/GameScene.h"
 
 namespace app {
 namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;  // the frame-rate target
 
-void buildScene(engine::Scene& scene, const Options& options) {
+// The game's practice scene, with the autoplayer at the controls when asked for.
+std::unique_ptr<BotSession> buildScene(engine::Scene& scene, const Options& options) {
+    if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
+    game::buildGameScene(scene);
     scene.time().setTimeScale(options.timeScale);
     scene.time().setFixedDeltaTime(0.02f * options.timeScale);
-    DemoStage::build(scene, options.props, options.prop);
+    return nullptr;
+}
+
+void frame(engine::Scene& scene, BotSession* bot, double realSeconds) {
+    if (bot) bot->beforeFrame();
+    scene.frame(realSeconds);
+    if (bot) bot->afterFrame();
 }
 
 int screenshot(const Options& options) {
@@ -40,18 +51,18 @@ int screenshot(const Options& options) {
     if (!target.valid()) return 1;
 
     engine::Scene scene;
-    buildScene(scene, options);
     scene.input().setScreenSize(options.width, options.height);
-    // Game time advances a fixed 1/60 s per frame, so the picture does not depend on
-    // how fast this machine renders.
+    const auto bot = buildScene(scene, options);
+    // Game time advances a fixed 1/60 s per frame (less real time in slow motion), so the
+    // picture does not depend on how fast this machine renders.
     engine::VirtualClock clock;
-    for (int frame = 0; frame < options.frames; ++frame) {
+    for (int i = 0; i < options.frames; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
         const double before = clock.now();
-        clock.advance(FRAME_SECONDS);
-        scene.frame(clock.now() - before);
+        clock.advance(FRAME_SECONDS / std::max(scene.time().timeScale(), 0.01f));
+        frame(scene, bot.get(), clock.now() - before);
         renderer.render(scene,
                         Renderer::Target{target.framebuffer(), target.width(), target.height()});
     }
@@ -69,11 +80,12 @@ int play(const Options& options) {
     Renderer renderer;
 
     engine::Scene scene;
-    buildScene(scene, options);
     InputMapper input(scene.input());
     input.setWindowMetrics(window.size(), window.drawableSize());
     scene.input().setCapabilities(SDL_GetNumTouchDevices() > 0, false, false);
+    const auto bot = buildScene(scene, options);
 
+    const bool alpha = window.hasAlpha();
     engine::SteadyClock clock;
     double last = clock.now();
     bool running = true;
@@ -93,7 +105,7 @@ int play(const Options& options) {
             input.handle(e);
         }
         const double now = clock.now();
-        scene.frame(now - last);
+        frame(scene, bot.get(), now - last);
         // Typed text only while a field has the focus (on a phone this is the keyboard).
         const engine::EventSystem* events = engine::EventSystem::current();
         const bool wantsText = events && events->wantsTextInput();
@@ -107,7 +119,7 @@ int play(const Options& options) {
         if (options.seconds && scene.time().time() >= *options.seconds) running = false;
 
         const glm::ivec2 size = window.drawableSize();
-        renderer.render(scene, Renderer::Target{0, size.x, size.y});
+        renderer.render(scene, Renderer::Target{0, size.x, size.y, alpha});
         window.swap();
         // Without vsync (or on a faster display) hold the frame rate at its target.
         const double spent = clock.now() - frameStart;
@@ -115,8 +127,12 @@ int play(const Options& options) {
             SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
     }
     if (options.report) {
-        std::printf("{\"seconds\": %.3f, \"frames\": %ld}\n", scene.time().time(),
-                    scene.time().frameCount());
+        if (bot) {
+            std::printf("%s\n", bot->report().json().c_str());
+        } else {
+            std::printf("{\"seconds\": %.3f, \"frames\": %ld}\n", scene.time().time(),
+                        scene.time().frameCount());
+        }
     }
     return 0;
 }

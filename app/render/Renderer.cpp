@@ -144,7 +144,7 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        drawShadows(scene, viewProj);
+        drawShadows(scene, viewProj, target.hasAlpha);
         glEnable(GL_CULL_FACE);
         drawMeshes(scene, *camera, viewProj, lights, true);
         glDisable(GL_CULL_FACE);
@@ -275,7 +275,16 @@ void Renderer::drawMeshes(engine::Scene& scene, const engine::Camera& camera,
     glBindVertexArray(0);
 }
 
-void Renderer::drawShadows(engine::Scene& scene, const glm::mat4& viewProj) {
+void Renderer::drawShadows(engine::Scene& scene, const glm::mat4& viewProj, bool merge) {
+    if (merge) {
+        // The shadows' coverage gathers in the alpha channel, the darkest one winning
+        // where they overlap; the floor is then darkened by it in one pass.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlendEquation(GL_MAX);
+        glBlendFunc(GL_ONE, GL_ONE);
+    }
     shadow_.use();
     shadow_.set("uViewProjection", viewProj);
     shadow_.set("uShadowColor", glm::vec3(0.05f, 0.04f, 0.06f));
@@ -295,13 +304,34 @@ void Renderer::drawShadows(engine::Scene& scene, const glm::mat4& viewProj) {
         const engine::Material* m = r->material();
         const float alpha = m ? std::clamp(m->alpha(), 0.0f, 1.0f) : 1.0f;
         shadow_.set("uCenter", glm::vec3(centre.x, floorHeight + 0.008f, centre.z));
-        shadow_.set("uRadius", radius * (1.0f + 0.25f * std::min(h, 4.0f)));
-        shadow_.set("uStrength", 0.6f * alpha * std::clamp(1.1f - 0.2f * h, 0.3f, 1.0f));
+        // The penumbra widens with height; small things high up (fingers) only leave a
+        // faint smudge, while a prop's shadow stays readable to its landing.
+        const float lifted = std::min(h, 4.0f);
+        const float spread = radius * (1.0f + 0.25f * lifted) + 0.04f * lifted;
+        const float density = std::sqrt(radius / spread);
+        shadow_.set("uRadius", spread);
+        shadow_.set("uStrength", 0.65f * alpha * density * std::clamp(1.1f - 0.2f * h, 0.3f, 1.0f));
         glDrawArrays(GL_TRIANGLES, 0, 6);
         ++stats_.drawCalls;
         ++stats_.shadows;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (merge) {
+        glBlendEquation(GL_FUNC_ADD);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
+        backdrop_.use();  // any full-screen quad will do: only the blend writes
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+        // Opaque again, for the window system and for read-back.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glBindVertexArray(0);
 }
 

@@ -28,6 +28,9 @@ class Renderer {
     struct Target {
         GLuint framebuffer = 0;          // 0: the window
         int width = 1280, height = 720;  // pixels
+        // The target keeps an alpha channel: overlapping contact shadows then merge into
+        // one soft shape instead of darkening each other.
+        bool hasAlpha = true;
     };
     struct Stats {
         int drawCalls = 0;
@@ -54,7 +57,7 @@ class Renderer {
     void drawBackdrop(const engine::Camera* camera, const Target& target);
     void drawMeshes(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
                     const LightRig& lights, bool transparent);
-    void drawShadows(engine::Scene& scene, const glm::mat4& viewProj);
+    void drawShadows(engine::Scene& scene, const glm::mat4& viewProj, bool merge);
     void drawLines(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj);
     void drawTexts(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
                    const Target& target);
