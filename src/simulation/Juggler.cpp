@@ -114,14 +114,6 @@ bool rayHitsCollider(const engine::Ray& ray, const engine::Collider& collider, f
     return glm::length(hit - ray.origin) <= maxDistance;
 }
 
-// The hand's own catch-everything command joins it shortly; until then its effect is
-// set here field by field.
-void catchEverything(JuggleHand& hand) {
-    hand.catchAll = true;
-    hand.catchMultiplex = false;
-    hand.touchUp();
-}
-
 void raise(const std::vector<std::function<void()>>& listeners) {
     const auto copy = listeners;  // a listener may unsubscribe while we call
     for (const auto& l : copy)
@@ -450,8 +442,8 @@ void Juggler::stopJuggling() {
     setLookAtClub(false);
     enableJuggling(false);
     setBool(hashes().IN_AIR, false);
-    if (rightHand) catchEverything(*rightHand);
-    if (leftHand) catchEverything(*leftHand);
+    if (rightHand) rightHand->setCatchAll();
+    if (leftHand) leftHand->setCatchAll();
 }
 
 void Juggler::winAnimation() {
@@ -482,8 +474,8 @@ void Juggler::enableRetry(bool enable) {
 }
 
 void Juggler::doCatch() {
-    if (rightHand) catchEverything(*rightHand);
-    if (leftHand) catchEverything(*leftHand);
+    if (rightHand) rightHand->setCatchAll();
+    if (leftHand) leftHand->setCatchAll();
 }
 
 void Juggler::Hold() {
