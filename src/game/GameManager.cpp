@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include "editor/ConfigSelect.h"
 #include "editor/ThrowConfig.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"

@@ -20,6 +20,7 @@ class JuggleHand;
 class TrickHandler;
 class GameUIHandler;
 class ThrowConfig;
+class ConfigSelect;
 
 // The controller of the game's modes. Most of its state is static so that every part
 // of the game can read the mode, the stage reference and the current act without a
@@ -49,6 +50,7 @@ class GameManager : public engine::Component {
     // --- scene references ---
     engine::Ref<engine::Node> refTtransform;
     engine::Ref<engine::Camera> cam;
+    engine::Ref<ConfigSelect> configSelect;      // the player's throw configurations
     engine::Ref<engine::Slider> heightUISlider;  // throw height above the adjusted height, metres
     engine::Ref<engine::Slider> timePractice;    // practice time scale
     std::vector<engine::Ref<Juggler>> jugglers;

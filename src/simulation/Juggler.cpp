@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "editor/ConfigSelect.h"
 #include "editor/ThrowConfig.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -277,9 +278,11 @@ void Juggler::bindGrips() {
 }
 
 void Juggler::onConfigChanged() {
-    // User configurations come from the configuration selector; until one is chosen the
-    // prop's own default configuration applies.
     throwConfig = nullptr;
+    GameManager* gm = GameManager::getInstance();
+    if (hasCustomThrowSupport && GameManager::state == GameManager::GameState::PRACTICE && gm &&
+        gm->configSelect)
+        throwConfig = gm->configSelect->getConfig();
     GameManager::updateCameraHeight(throwConfig.get());
     initThrowConfig();
     resetHandPositions();
