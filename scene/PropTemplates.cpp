@@ -4,6 +4,8 @@
 #include <string>
 
 #include "editor/ThrowConfig.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Euler.h"
@@ -80,8 +82,10 @@ JugglerObject& propBase(engine::Scene& scene, engine::Node& selector, const std:
     // Props fly through one another: in one throwing plane a spinning club or a ring
     // sweeps through its neighbours' paths, and jugglers keep them apart in depth.
     rb.setCollisionGroup(props::COLLISION_GROUP);
+    n.addComponent<engine::AudioSource>();
     auto& jo = n.addComponent<JugglerObject>();
     jo.type = type;
+    jo.hitSound = engine::Synth::clip(engine::Synth::Effect::Knock);
     jo.rotating = true;
     jo.configParent = &configParent;
     jo.configPath = config;

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
+#include "tricks/AudioManager.h"
 
 namespace game::hooks {
 
@@ -43,7 +44,9 @@ void playOneShot(engine::AudioSource* source, const std::shared_ptr<const engine
     if (source && clip) source->playOneShot(clip, volume);
 }
 
-void playThrowSound(engine::AudioSource*) {}
+void playThrowSound(engine::AudioSource* source) {
+    AudioManager::playOneShot(AudioManager::THROW, source);
+}
 
 bool flatThrowsOn() {
     return false;

@@ -1,14 +1,19 @@
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioMixer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
+#include "simulation/DefaultThrow.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
@@ -172,6 +177,27 @@ TEST_F(HandsInSceneTest, CatchEverythingFillsAHandAndStopsThrows) {
     ASSERT_TRUE(until([&] { return left->holds(*prop) || prop->dropped; }));
     EXPECT_EQ(left->getObjectCount(), 2);
     EXPECT_TRUE(juggler->isHoldingAll());
+}
+
+// The whoosh follows the throw's speed: the flight computed at the throw's last release.
+TEST_F(HandsInSceneTest, ThrowSoundFollowsTheThrowSpeed) {
+    auto& mixer = static_cast<engine::NullAudioMixer&>(
+        engine::AudioMixer::install(std::make_unique<engine::NullAudioMixer>()));
+    start(3);
+    GameManager::sound = true;  // switched on after the hands woke muted
+    left->audioSource->setMute(false);
+    press(left, ThrowType::SAME_HAND);
+    ASSERT_TRUE(until([&] { return left->getObjectCount() == 1; }));
+    const float speed = glm::length(left->throwActions[JuggleHand::SAME]->getVelocity(true));
+    ASSERT_GT(speed, 1.0f);
+    mixer.clear();
+    press(left, ThrowType::SAME_HAND);
+    ASSERT_TRUE(until([&] { return left->isEmpty(); }));
+    const auto whooshes = mixer.playedClip("throw");
+    ASSERT_EQ(whooshes.size(), 1u);
+    EXPECT_NEAR(whooshes[0].volume, speed / 10.0f, 0.01f);
+    GameManager::sound = false;
+    engine::AudioMixer::install(std::make_unique<engine::NullAudioMixer>());
 }
 
 TEST_F(HandsInSceneTest, DroppedPropEndsTheAct) {
