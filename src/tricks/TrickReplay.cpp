@@ -80,7 +80,8 @@ bool skipped(std::string_view text) {
 
 std::string displayText(const std::optional<TrickHandler::Display>& shown) {
     if (!shown) return "-";
-    if (shown->isNumber) return "#" + std::to_string(shown->number);
+    // Appended rather than concatenated: GCC 12 warns falsely about "#" + string at -O3.
+    if (shown->isNumber) return std::string("#").append(std::to_string(shown->number));
     return std::string(TrickHandler::trickTypeName(shown->trick));
 }
 
