@@ -204,3 +204,26 @@ TEST_F(JugglerSceneTest, CatchesCountOnceBothHandsHaveThrown) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The gaze follows the highest prop in the air, and ignores small differences from its
+// resting height of 1.6 m.
+TEST_F(JugglerSceneTest, GazeHeightFollowsTheHighestPropInTheAir) {
+    EXPECT_FLOAT_EQ(juggler->getLookAtHeight(), 1.6f);  // everything held
+    JugglerObject* jo = prop(0);
+    juggler->getHand(true)->getFirstItem();
+    jo->release(glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(0.0f), false);
+    struct Case {
+        float apex;
+        float gaze;
+    };
+    for (const Case& c : {Case{2.2f, 0.9f * 2.2f}, Case{1.75f / 0.9f, 1.6f}, Case{1.0f, 1.6f}}) {
+        jo->height = c.apex;
+        EXPECT_NEAR(juggler->getLookAtHeight(), c.gaze, 1e-4f) << c.apex;
+    }
+}
+
+}  // namespace
+}  // namespace game
