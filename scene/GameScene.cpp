@@ -31,9 +31,9 @@ namespace game {
 namespace {
 
 // The camera frames the whole figure with room above for the highest throws: from the
-// floor to about 4.2 m in the character's plane.
-constexpr glm::vec3 CAMERA_POSITION{0.0f, 1.9f, -6.6f};
-constexpr glm::vec3 CAMERA_TARGET{0.0f, 1.8f, 0.0f};
+// floor to about 3.7 m in the character's plane, above the apex of a seven-ball cascade.
+constexpr glm::vec3 CAMERA_POSITION{0.0f, 1.8f, -5.4f};
+constexpr glm::vec3 CAMERA_TARGET{0.0f, 1.75f, 0.0f};
 
 void buildLights(engine::Scene& scene, engine::Node& parent) {
     engine::Node& lights = scene.createNode("Lights", &parent);
