@@ -3,6 +3,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "tricks/AudioManager.h"
 
 namespace game::hooks {
@@ -49,7 +53,8 @@ void playThrowSound(engine::AudioSource* source) {
 }
 
 bool flatThrowsOn() {
-    return false;
+    const GameUIHandler* ui = GameManager::getGameUIHandler();
+    return ui && ui->flats && ui->flats->isOn();
 }
 
 }  // namespace game::hooks

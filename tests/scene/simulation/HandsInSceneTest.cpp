@@ -11,7 +11,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "scene/GameScene.h"
 #include "simulation/DefaultThrow.h"
 #include "simulation/JuggleHand.h"
@@ -198,6 +201,30 @@ TEST_F(HandsInSceneTest, ThrowSoundFollowsTheThrowSpeed) {
     EXPECT_NEAR(whooshes[0].volume, speed / 10.0f, 0.01f);
     GameManager::sound = false;
     engine::AudioMixer::install(std::make_unique<engine::NullAudioMixer>());
+}
+
+// With the game screen's flat switch on, clubs leave the hand without spin; off, they turn.
+TEST_F(HandsInSceneTest, FlatClubThrowsDoNotSpin) {
+    start(3, JugglerObject::Type::CLUB);
+    GameUIHandler* ui = GameManager::getGameUIHandler();
+    ASSERT_TRUE(ui);
+    auto& flats = scene.createNode("Flats").addComponent<engine::Toggle>();
+    ui->flats = &flats;
+    flats.setIsOn(true);
+    JugglerObject* flat = left->jugglerObjects[0].get();
+    press(left, ThrowType::CROSS);
+    ASSERT_TRUE(until([&] { return left->getObjectCount() == 1; }));
+    EXPECT_TRUE(left->getFlats());
+    frames(2);
+    EXPECT_LT(glm::length(flat->rb->angularVelocity()), 1e-3f);
+
+    flats.setIsOn(false);
+    JugglerObject* spun = right->jugglerObjects[0].get();
+    press(right, ThrowType::CROSS);
+    ASSERT_TRUE(until([&] { return right->isEmpty(); }));
+    EXPECT_FALSE(right->getFlats());
+    frames(2);
+    EXPECT_GT(glm::length(spun->rb->angularVelocity()), 3.0f);
 }
 
 TEST_F(HandsInSceneTest, DroppedPropEndsTheAct) {
