@@ -36,7 +36,7 @@ constexpr glm::vec2 REFERENCE_RESOLUTION{720.0f, 1280.0f};
 
 // One accent colour (amber) on dark, translucent panels; white text, dark text on the
 // accent.
-constexpr glm::vec4 ACCENT{1.0f, 0.63f, 0.16f, 1.0f};
+constexpr glm::vec4 ACCENT{1.0f, 0.66f, 0.22f, 1.0f};
 constexpr glm::vec4 ON_ACCENT{0.07f, 0.07f, 0.09f, 1.0f};
 constexpr glm::vec4 TEXT{0.97f, 0.97f, 0.98f, 1.0f};
 constexpr glm::vec4 DIM_TEXT{0.75f, 0.77f, 0.80f, 1.0f};
@@ -196,13 +196,19 @@ void buildSliderLook(engine::Scene& scene, engine::Slider& slider) {
     Node& n = slider.node();
     // The whole row height catches the finger; only the track is drawn.
     image(n, glm::vec4(0.0f), 0.0f);
-    Node& track = area(scene, "Track", n, {0.0f, 0.42f}, {1.0f, 0.58f});
+    // The handle's centre travels between the ends of this area, so the handle never
+    // pokes out of the slider.
+    constexpr float handleSize = 34.0f;
+    Node& travel = area(scene, "Area", n, {0.0f, 0.0f}, {1.0f, 1.0f});
+    rect(travel).sizeDelta = {-handleSize, 0.0f};
+    slider.handleArea = &rect(travel);
+    Node& track = area(scene, "Track", travel, {0.0f, 0.42f}, {1.0f, 0.58f});
     image(track, TRACK, 5.0f, false);
-    Node& fill = area(scene, "Fill", n, {0.0f, 0.42f}, {0.0f, 0.58f});
+    Node& fill = area(scene, "Fill", travel, {0.0f, 0.42f}, {0.0f, 0.58f});
     image(fill, ACCENT, 5.0f, false);
-    Node& handle = widget(scene, "Handle", n);
-    rect(handle).sizeDelta = {34.0f, 34.0f};
-    image(handle, TEXT, 17.0f, false);
+    Node& handle = widget(scene, "Handle", travel);
+    rect(handle).sizeDelta = {handleSize, handleSize};
+    image(handle, TEXT, handleSize * 0.5f, false);
 
     engine::Ref<engine::RectTransform> fillRt(&rect(fill));
     engine::Ref<engine::RectTransform> handleRt(&rect(handle));
@@ -379,6 +385,19 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     out.catchButton->onClick().addListener([uiRef] {
         if (uiRef) uiRef->catchAll();
     });
+    // A clear count of the run's catches, top centre, out of the thumbs' way.
+    Node& counter = widget(scene, "CatchCounter", game);
+    layout(counter,
+           Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {176.0f, 104.0f}, {0.0f, -24.0f}},
+           Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {156.0f, 92.0f}, {0.0f, -16.0f}});
+    image(counter, PANEL, 24.0f, false);
+    Node& number = area(scene, "Count", counter, {0.0f, 0.30f}, {1.0f, 1.0f});
+    auto& counterText =
+        label(scene, number, "Text", "0", 46.0f, TEXT, engine::TextAnchor::MiddleCenter, true);
+    Node& caption = area(scene, "Caption", counter, {0.0f, 0.04f}, {1.0f, 0.36f});
+    label(scene, caption, "Text", "catches", 18.0f, DIM_TEXT, engine::TextAnchor::MiddleCenter);
+    ui->catchCounter = &counter;
+    ui->catchCounterText = &counterText;
     ui->gameUI = &game;
     ui->buttonsUI = &zones;
     ui->catchButton = &catchNode;

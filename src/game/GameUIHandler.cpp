@@ -36,6 +36,7 @@ void GameUIHandler::awake() {
 
 void GameUIHandler::clearUI() {
     if (flats) flats->setIsOn(false);
+    showCounter(false, 0);
     for (const auto* n :
          {&catchButton, &itemsUI, &gameSettingsUI, &gameUI, &playButton, &restartButton, &handIcon})
         show(*n, false);
@@ -74,17 +75,21 @@ void GameUIHandler::initPlayUI() {
     show(modifierUI, prop && prop->type == JugglerObject::Type::CLUB);
     const bool demo = GameManager::state == GameState::SHOW_PATTERNS;
     enableInput(!demo);
+    showCounter(!demo, 0);
     playing_ = !demo;
     catchingAll_ = false;
 }
 
 void GameUIHandler::onRelease() {
     if (showHand) show(handIcon, true);
-    if (!visible(catchButton) && !GameManager::isChallenge()) show(catchButton, true);
+    // Only a run under way can be ended: a prop let go as the run ends (a hand mid-throw
+    // when another prop drops) must not bring the button back onto the result.
+    if (playing_ && !visible(catchButton) && !GameManager::isChallenge()) show(catchButton, true);
 }
 
 void GameUIHandler::onCatch() {
     if (showHand) show(handIcon, false);
+    if (playing_) showCounter(true, GameManager::catches);
     if (catchingAll_) endIfHoldingAll();
 }
 
@@ -115,6 +120,11 @@ void GameUIHandler::endIfHoldingAll() {
     gm->onGameOver();
 }
 
+void GameUIHandler::showCounter(bool visible, int catches) {
+    if (catchCounterText) catchCounterText->text = std::to_string(catches);
+    show(catchCounter, visible);
+}
+
 void GameUIHandler::gameOverCommon() {
     enableInput(false);
     show(handIcon, false);
@@ -125,7 +135,10 @@ void GameUIHandler::gameOverCommon() {
 
 void GameUIHandler::gameOverPractice(int catches) {
     gameOverCommon();
+    // The run is over, by a drop as well: nothing is left to catch.
+    show(catchButton, false);
     if (catchesText) catchesText->text = std::to_string(catches);
+    showCounter(false, catches);
     show(restartButton, true);
 }
 

@@ -32,6 +32,9 @@ class GameUIHandler : public engine::Component {
     engine::Ref<engine::Text> catchesText;
     engine::Ref<engine::Toggle> flats;  // flat throws; off whenever the screen is cleared
     engine::Ref<engine::Node> handIcon;
+    // The catches of the run under way, counted up as they happen (optional).
+    engine::Ref<engine::Node> catchCounter;
+    engine::Ref<engine::Text> catchCounterText;
 
     // --- state ---
     bool showHand = false;  // the hint hand is in use for this run
@@ -59,6 +62,7 @@ class GameUIHandler : public engine::Component {
 
   private:
     void gameOverCommon();
+    void showCounter(bool visible, int catches);
     void endIfHoldingAll();
 
     bool playing_ = false;

@@ -212,6 +212,8 @@ TEST_F(PracticeRunTest, CatchButtonAppearsOnTheFirstReleaseAndEndsTheRunWithItsC
     EXPECT_TRUE(f.screen.ui->inputEnabled());
     EXPECT_TRUE(f.screen.ui->touchInput->enabled());
     EXPECT_FALSE(f.catchShown());
+    EXPECT_TRUE(f.shown(f.screen.ui->catchCounter.get()));
+    EXPECT_EQ(f.screen.ui->catchCounterText->text, "0");
     f.frames(30);
 
     // Cross throws from alternate hands until the first prop leaves a hand.
@@ -230,6 +232,8 @@ TEST_F(PracticeRunTest, CatchButtonAppearsOnTheFirstReleaseAndEndsTheRunWithItsC
     EXPECT_TRUE(f.shown(&f.screen.restartButton->node()));
     EXPECT_FALSE(f.shown(&f.screen.playButton->node()));
     EXPECT_EQ(f.screen.ui->catchesText->text, std::to_string(GameManager::catches));
+    EXPECT_EQ(f.screen.ui->catchCounterText->text, std::to_string(GameManager::catches));
+    EXPECT_FALSE(f.shown(f.screen.ui->catchCounter.get()));
 
     // Again starts the next run.
     f.tap(f.screen.restartButton->node());
@@ -264,6 +268,20 @@ TEST_F(PracticeRunTest, CatchingEverythingWithNothingInTheAirEndsTheRunAtOnce) {
         EXPECT_TRUE(f.settingsShown());
         EXPECT_TRUE(f.shown(&f.screen.restartButton->node()));
     }
+}
+
+TEST_F(PracticeRunTest, ADropEndsTheRunWithoutTheCatchButton) {
+    f.tap(f.screen.playButton->node());
+    f.frames(30);
+    f.tap(f.rectOf(f.screen.zones[4]->node()).center());
+    ASSERT_TRUE(f.runUntil([&] { return f.catchShown(); }, 120));
+    f.gs.juggler->onDropped();
+    EXPECT_FALSE(f.screen.ui->isPlaying());
+    EXPECT_FALSE(f.catchShown());
+    EXPECT_TRUE(f.settingsShown());
+    // A hand still busy with its throw lets the prop go after the end.
+    f.screen.ui->onRelease();
+    EXPECT_FALSE(f.catchShown());
 }
 
 TEST_F(PracticeRunTest, EscapeEndsTheRunUnderWay) {
