@@ -17,21 +17,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/PracticeScreen.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreen.h"
 
 namespace app {
 namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;  // the frame-rate target
-
-// The game's practice scene, with the autoplayer at the controls when asked for.
-std::unique_ptr<BotSession> buildScene(engine::Scene& scene, const Options& options) {
-    if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
-    game::buildGameScene(scene);
-    scene.time().setTimeScale(options.timeScale);
-    scene.time().setFixedDeltaTime(0.02f * options.timeScale);
-    return nullptr;
-}
 
 void frame(engine::Scene& scene, BotSession* bot, double realSeconds) {
     if (bot) bot->beforeFrame();
@@ -52,7 +45,7 @@ int screenshot(const Options& options) {
 
     engine::Scene scene;
     scene.input().setScreenSize(options.width, options.height);
-    const auto bot = buildScene(scene, options);
+    const auto bot = buildWindowScene(scene, options);
     // Game time advances a fixed 1/60 s per frame (less real time in slow motion), so the
     // picture does not depend on how fast this machine renders.
     engine::VirtualClock clock;
@@ -83,7 +76,7 @@ int play(const Options& options) {
     InputMapper input(scene.input());
     input.setWindowMetrics(window.size(), window.drawableSize());
     scene.input().setCapabilities(SDL_GetNumTouchDevices() > 0, false, false);
-    const auto bot = buildScene(scene, options);
+    const auto bot = buildWindowScene(scene, options);
 
     const bool alpha = window.hasAlpha();
     engine::SteadyClock clock;
@@ -91,19 +84,7 @@ int play(const Options& options) {
     bool running = true;
     while (running) {
         const double frameStart = clock.now();
-        input.beginFrame();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    input.setWindowMetrics(window.size(), window.drawableSize());
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
-            }
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-                window.toggleFullscreen();
-            input.handle(e);
-        }
+        if (!pumpEvents(window, input)) running = false;
         const double now = clock.now();
         frame(scene, bot.get(), now - last);
         // Typed text only while a field has the focus (on a phone this is the keyboard).
@@ -138,6 +119,34 @@ int play(const Options& options) {
 }
 
 }  // namespace
+
+std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options& options) {
+    if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
+    const game::GameScene gameScene = game::buildGameScene(scene);
+    const game::GameScreen screen = game::buildGameScreen(scene, gameScene);
+    screen.practice->selectKind(game::propTypeFromName(options.prop));
+    screen.practice->setNumberOfObjects(options.props);
+    screen.practice->setTimeScale(options.timeScale);
+    return nullptr;
+}
+
+bool pumpEvents(Window& window, InputMapper& input) {
+    bool open = true;
+    input.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                input.setWindowMetrics(window.size(), window.drawableSize());
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            window.toggleFullscreen();
+        input.handle(e);
+    }
+    return open;
+}
 
 int runWindowed(const Options& options) {
     try {

@@ -1,8 +1,26 @@
 #pragma once
 
+#include <memory>
+
 #include "app/CommandLine.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace app {
+
+class BotSession;
+class InputMapper;
+class Window;
+
+// The scene the window shows: the practice screen, preset from the command line, or the
+// autoplayer's act under --bot (then the session is returned).
+std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options& options);
+
+// Hands the window's pending events to the game's input and to the window itself (resize,
+// focus, F11). False once the player has closed the window.
+bool pumpEvents(Window& window, InputMapper& input);
 
 // Runs the game in a window: SDL events into the engine's input, one scene frame per
 // displayed frame on the wall clock, then the renderer. With --screenshot it renders
