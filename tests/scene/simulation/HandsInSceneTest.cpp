@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +27,18 @@ namespace {
 
 using State = JuggleHand::State;
 using ThrowType = TrickHandler::ThrowType;
+
+// Two props at once, both on the same flight.
+class Multiplex : public DefaultThrow {
+  public:
+    bool isMultiplex() const override { return true; }
+    int getThrowCount() const override { return 2; }
+    std::vector<DefaultThrow*> prepareRelease(const std::vector<JugglerObject*>& objects,
+                                              bool left) override {
+        DefaultThrow::prepareRelease(objects, left);
+        return {this, this};
+    }
+};
 
 // The real practice scene, headless, with the hands driven the way the touch zones drive
 // them: a command, then the end of the touch.
@@ -225,6 +238,32 @@ TEST_F(HandsInSceneTest, FlatClubThrowsDoNotSpin) {
     EXPECT_FALSE(right->getFlats());
     frames(2);
     EXPECT_GT(glm::length(spun->rb->angularVelocity()), 3.0f);
+}
+
+// A multiplex waits for the end of the touch and then releases every prop it takes in one
+// physics step.
+TEST_F(HandsInSceneTest, MultiplexReleasesTogetherWhenTheTouchEnds) {
+    start(3);
+    const DefaultThrow& cross = *left->throwActions[JuggleHand::CROSS];
+    engine::Node& node = scene.createNode("Multiplex", &cross.node());
+    auto& multiplex = node.addComponent<Multiplex>();
+    multiplex.end0 = cross.end0;
+    multiplex.end1 = cross.end1;
+    multiplex.initPosition();
+    left->throwActions[JuggleHand::CROSS] = &multiplex;
+
+    left->throwObject(ThrowType::CROSS, 1.0f);
+    frames(20);
+    EXPECT_EQ(left->getObjectCount(), 2);
+    EXPECT_TRUE(left->catchMultiplex);
+    left->touchUp();
+    std::vector<int> counts;
+    until([&] {
+        counts.push_back(left->getObjectCount());
+        return left->isEmpty();
+    });
+    ASSERT_EQ(counts.back(), 0);
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), 1), 0) << "released one at a time";
 }
 
 TEST_F(HandsInSceneTest, DroppedPropEndsTheAct) {
