@@ -138,15 +138,19 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        drawMeshes(scene, *camera, viewProj, lights, false);
+        // One walk of the tree per frame; the passes share what it found.
+        std::vector<engine::MeshRenderer*> drawn;
+        for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>())
+            if (r->isDrawn()) drawn.push_back(r);
+        drawMeshes(drawn, *camera, viewProj, lights, false);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        drawShadows(scene, viewProj, target.hasAlpha);
+        drawShadows(drawn, viewProj, target.hasAlpha);
         glEnable(GL_CULL_FACE);
-        drawMeshes(scene, *camera, viewProj, lights, true);
+        drawMeshes(drawn, *camera, viewProj, lights, true);
         glDisable(GL_CULL_FACE);
         drawLines(scene, *camera, viewProj);
         drawTexts(scene, *camera, viewProj, target);
@@ -179,16 +183,16 @@ void Renderer::drawBackdrop(const engine::Camera* camera, const Target& target) 
     ++stats_.drawCalls;
 }
 
-void Renderer::drawMeshes(engine::Scene& scene, const engine::Camera& camera,
-                          const glm::mat4& viewProj, const LightRig& lights, bool transparent) {
+void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn,
+                          const engine::Camera& camera, const glm::mat4& viewProj,
+                          const LightRig& lights, bool transparent) {
     struct Item {
         engine::MeshRenderer* renderer;
         float distance;
     };
     const glm::vec3 eye = camera.node().position();
     std::vector<Item> items;
-    for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>()) {
-        if (!r->isDrawn()) continue;
+    for (engine::MeshRenderer* r : drawn) {
         bool anyTransparent = false, anyOpaque = false;
         for (std::size_t i = 0; i < r->mesh->subMeshCount(); ++i) {
             const engine::Material* m =
@@ -275,7 +279,8 @@ void Renderer::drawMeshes(engine::Scene& scene, const engine::Camera& camera,
     glBindVertexArray(0);
 }
 
-void Renderer::drawShadows(engine::Scene& scene, const glm::mat4& viewProj, bool merge) {
+void Renderer::drawShadows(const std::vector<engine::MeshRenderer*>& drawn,
+                           const glm::mat4& viewProj, bool merge) {
     if (merge) {
         // The shadows' coverage gathers in the alpha channel, the darkest one winning
         // where they overlap; the floor is then darkened by it in one pass.
@@ -291,8 +296,8 @@ void Renderer::drawShadows(engine::Scene& scene, const glm::mat4& viewProj, bool
     glBindVertexArray(quadVao_);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>()) {
-        if (!r->castShadows || !r->isDrawn()) continue;
+    for (engine::MeshRenderer* r : drawn) {
+        if (!r->castShadows) continue;
         const float radius = r->effectiveShadowRadius();
         if (radius <= 0.0f) continue;
         const glm::vec3 centre = r->worldCenter();

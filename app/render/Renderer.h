@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 namespace engine {
 class Scene;
 class Camera;
+class MeshRenderer;
 }  // namespace engine
 
 namespace app {
@@ -55,9 +57,10 @@ class Renderer {
     void draw(engine::Scene& scene, const Target& target);
     LightRig gatherLights(engine::Scene& scene) const;
     void drawBackdrop(const engine::Camera* camera, const Target& target);
-    void drawMeshes(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
-                    const LightRig& lights, bool transparent);
-    void drawShadows(engine::Scene& scene, const glm::mat4& viewProj, bool merge);
+    void drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const engine::Camera& camera,
+                    const glm::mat4& viewProj, const LightRig& lights, bool transparent);
+    void drawShadows(const std::vector<engine::MeshRenderer*>& drawn, const glm::mat4& viewProj,
+                     bool merge);
     void drawLines(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj);
     void drawTexts(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
                    const Target& target);
