@@ -144,8 +144,10 @@ GameScene buildGameScene(engine::Scene& scene) {
     gm.refTtransform = out.reference;
     gm.cam = out.camera;
     main.addComponent<GameUIHandler>();
-    main.addComponent<TouchSwipe>().dragSensitivity = 0.8f;
+    auto& swipe = main.addComponent<TouchSwipe>();
     engine::Node& controls = scene.createNode("Controls", &main);
+    // Swipes of a fifth of the screen width.
+    swipe.dragSensitivity = &slider(scene, controls, "SwipeSensitivity", 0.0f, 0.95f, 0.8f);
     gm.heightUISlider = &slider(scene, controls, "HeightSlider", 0.0f, 6.0f, 1.2f);
     gm.timePractice = &slider(scene, controls, "TimeSlider", 0.1f, 1.0f, 1.0f);
     out.gameManager = &gm;

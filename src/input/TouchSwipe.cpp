@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/Slider.h"
+
 namespace game {
 namespace {
 
@@ -18,7 +20,8 @@ void TouchSwipe::awake() {
 }
 
 void TouchSwipe::onEnable() {
-    const float d = (1.0f - dragSensitivity) * static_cast<float>(input().screenWidth());
+    const float v = dragSensitivity ? dragSensitivity->value() : DEFAULT_SENSITIVITY;
+    const float d = (1.0f - v) * static_cast<float>(input().screenWidth());
     sqrDistance = d * d;
     doubleSqrDistance = 4.0f * sqrDistance;
 }

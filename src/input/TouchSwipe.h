@@ -9,6 +9,10 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 
+namespace engine {
+class Slider;
+}
+
 namespace game {
 
 // Watches the whole screen and turns each finger's movement into a swipe, or into a
@@ -21,8 +25,10 @@ class TouchSwipe : public engine::Component {
     using handleSwipeI = std::function<void(Type)>;
     using clearInputI = std::function<void()>;
 
-    // 0..1 (kept below 1): a higher value means a shorter swipe. Read on activation.
-    float dragSensitivity = 0.8f;
+    // The sensitivity slider, 0..1 (kept below 1): a higher value means a shorter swipe.
+    // Read on activation; without a slider the default applies.
+    engine::Ref<engine::Slider> dragSensitivity;
+    static constexpr float DEFAULT_SENSITIVITY = 0.8f;
     handleInputI handleInput;
     handleSwipeI handleSwipe;
     clearInputI clearInput;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
 
 namespace game {
 namespace {
@@ -22,7 +23,9 @@ class TouchSwipeTest : public ::testing::Test {
         engine::Node& n = scene.createNode("GameUI");
         n.setActive(false);
         swipe = &n.addComponent<TouchSwipe>();
-        swipe->dragSensitivity = 0.75f;
+        auto& slider = scene.createNode("Sensitivity").addComponent<engine::Slider>();
+        slider.setValue(0.75f);
+        swipe->dragSensitivity = &slider;
         swipe->handleInput = [this](glm::vec2 p) {
             taps.push_back(p);
             return consumeTaps;
