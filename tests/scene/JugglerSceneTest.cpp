@@ -7,8 +7,10 @@
 #include "engine/math/Euler.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "game/GameManager.h"
+#include "input/TouchPress.h"
 #include "scene/GameScene.h"
 #include "simulation/DefaultThrow.h"
 #include "simulation/JuggleHand.h"
@@ -223,6 +225,28 @@ TEST_F(JugglerSceneTest, GazeHeightFollowsTheHighestPropInTheAir) {
         jo->height = c.apex;
         EXPECT_NEAR(juggler->getLookAtHeight(), c.gaze, 1e-4f) << c.apex;
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A touch zone makes its hand throw its kind of throw when it is pressed.
+TEST_F(JugglerSceneTest, TouchZoneThrowsWithItsHand) {
+    engine::Node& zone = scene.createNode("Zone");
+    zone.setActive(false);
+    auto& target = zone.addComponent<engine::EventTrigger>();
+    auto& press = zone.addComponent<TouchPress>();
+    press.left = false;
+    press.action = TrickHandler::ThrowType::SAME_HAND;
+    zone.setActive(true);
+    target.sendPointerDown(engine::PointerEventData{});
+    JuggleHand* right = juggler->getHand(false);
+    EXPECT_TRUE(right->touchPressed);
+    EXPECT_EQ(right->getCurrentThrow(), right->throwActions[JuggleHand::SAME].get());
+    EXPECT_FALSE(juggler->getHand(true)->touchPressed);
 }
 
 }  // namespace
