@@ -103,6 +103,12 @@ void Window::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool Window::offscreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 bool Window::hasAlpha() const {
     int bits = 0;
     return SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &bits) == 0 && bits >= 8;

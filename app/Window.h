@@ -34,6 +34,8 @@ class Window {
     bool vsync() const { return vsync_; }
     // The window's framebuffer has an alpha channel.
     bool hasAlpha() const;
+    // SDL found no screen and made the window offscreen: fine for pictures, no use to play.
+    bool offscreen() const;
     bool gles() const { return gles_; }
 
     // A display can be opened (tests skip their GL cases without one).

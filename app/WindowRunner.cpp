@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include <SDL.h>
 
@@ -70,6 +71,8 @@ int play(const Options& options) {
     settings.width = options.width;
     settings.height = options.height;
     Window window(settings);
+    if (window.offscreen())
+        throw std::runtime_error("no display to open the game window on; use --headless");
     Renderer renderer;
 
     engine::Scene scene;
@@ -153,7 +156,6 @@ int runWindowed(const Options& options) {
         return options.screenshot.empty() ? play(options) : screenshot(options);
     } catch (const std::exception& e) {
         engine::log::error(e.what());
-        std::fprintf(stderr, "jugglestage: %s\n", e.what());
         return 1;
     }
 }
