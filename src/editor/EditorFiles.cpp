@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serialization/JsonText.h"
+
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
 #include "storage/SaveCodec.h"
@@ -128,14 +130,9 @@ std::string EditorFiles::toJson(const PositionData_v1& d) {
 }
 
 std::optional<PositionData_v1> EditorFiles::fromJson(std::string_view text, std::string* error) {
-    ReadJson j;
-    try {
-        j = ReadJson::parse(text.begin(), text.end());
-    } catch (const ReadJson::parse_error& e) {
-        setError(error, "offset " + std::to_string(e.byte > 0 ? e.byte - 1 : 0) +
-                            ": expected JSON text (" + e.what() + ")");
-        return std::nullopt;
-    }
+    const auto parsed = engine::parseJson<ReadJson>(text, error);
+    if (!parsed) return std::nullopt;
+    const ReadJson& j = *parsed;
     if (!j.is_object()) {
         setError(error, "expected a JSON object");
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serialization/JsonText.h"
+
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -46,14 +48,9 @@ std::optional<Localization::Lang> Localization::LoadResourceTextfile(const std::
 }
 
 std::optional<Localization::Lang> Localization::parse(std::string_view text, std::string* error) {
-    Json j;
-    try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        setError(error, "offset " + std::to_string(e.byte > 0 ? e.byte - 1 : 0) +
-                            ": expected JSON text (" + e.what() + ")");
-        return std::nullopt;
-    }
+    const auto parsed = engine::parseJson<Json>(text, error);
+    if (!parsed) return std::nullopt;
+    const Json& j = *parsed;
     auto list = j.is_object() ? j.find("langEntries") : j.end();
     if (!j.is_object() || list == j.end() || !list->is_array()) {
         setError(error, "expected an object with the array langEntries");

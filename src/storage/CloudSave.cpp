@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serialization/JsonText.h"
+
 #include "engine/core/Log.h"
 
 namespace game {
@@ -59,14 +61,9 @@ std::string CloudSave::toJson(const CloudData& data) {
 }
 
 std::optional<CloudSave::CloudData> CloudSave::fromJson(std::string_view text, std::string* error) {
-    Json j;
-    try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        setError(error, "offset " + std::to_string(e.byte > 0 ? e.byte - 1 : 0) +
-                            ": expected JSON text (" + e.what() + ")");
-        return std::nullopt;
-    }
+    const auto parsed = engine::parseJson<Json>(text, error);
+    if (!parsed) return std::nullopt;
+    const Json& j = *parsed;
     if (!j.is_object() || j.size() != 2) {
         setError(error, "expected an object with the members level and ca");
         return std::nullopt;

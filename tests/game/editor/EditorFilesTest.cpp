@@ -112,6 +112,8 @@ TEST(EditorFiles, BadThrowRecordsFailWithAReason) {
         "{\"id\":1.5}",
         "{\"id\":4294967296}",
         "{\"holdX\":1e300}",
+        "{\"holdX\":1e999}",  // beyond double range: the parser itself refuses it
+        "{\"unused\":-5e5000}",
         "{\"customThrows\":{}}",
         "{\"customThrows\":[1]}",
         "{\"customThrows\":[{\"same\":1}]}",

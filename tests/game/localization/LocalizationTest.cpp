@@ -112,6 +112,7 @@ TEST_F(LocalizationTest, DamagedResourcesAreLoggedAndNeverStopTheGame) {
     } cases[] = {
         {"", "Language English is not supported"},
         {"[1]", "Language English is not supported"},
+        {R"({"langEntries":[],"n":1e9999})", "Language English is not supported"},
         {R"({"langEntries":{}})", "Language English is not supported"},
         {R"({"langEntries":[{"language":"Klingon","entries":[]},
              {"language":"English","entries":[{"key":"YES","value":"Yes"}]}]})",

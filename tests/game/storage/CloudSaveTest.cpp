@@ -43,6 +43,7 @@ TEST(CloudSave, UnreadableBlobsAreLoggedAndChangeNothing) {
     const std::string cases[] = {
         "",
         "null",
+        "22e442",
         "[]",
         tooShort,
         "{\"ca\":[],\"level\":[]}",
