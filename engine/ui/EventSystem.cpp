@@ -92,7 +92,10 @@ void EventSystem::onEnable() {
 
 void EventSystem::onDisable() {
     // Pointers held when the system goes off are dropped without clicks.
-    for (auto& [id, p] : pointers_) {
+    for (auto& entry : pointers_) {
+        // Named copies: clang 14 cannot capture structured bindings.
+        const auto& id = entry.first;
+        auto& p = entry.second;
         sendTo(p.pressed.get(), [&](PointerTarget& t) { t.sendPointerUp(eventFor(id, p, {})); });
     }
     pointers_.clear();
