@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
 #include "game/Autoplayer.h"
+#include "storage/Inspector.h"
 #include "tricks/TrickReplay.h"
 
 namespace app {
@@ -34,8 +35,17 @@ int run(int argc, char** argv) {
         case Options::Command::Help:
             std::fputs(usage().c_str(), stdout);
             return 0;
-        case Options::Command::Inspect:
-            return badCommandLine("inspect: the file inspector is not built yet");
+        case Options::Command::Inspect: {
+            const game::Inspector::Result result =
+                game::Inspector::inspectFile(options.inspectFile);
+            if (!result.ok) {
+                std::fprintf(stderr, "jugglestage: %s: %s\n", options.inspectFile.c_str(),
+                             result.error.c_str());
+                return 1;
+            }
+            std::printf("%s\n", result.json.c_str());
+            return 0;
+        }
         case Options::Command::Tricks:
             return game::TrickReplay::run(std::cin, std::cout, std::cerr, options.props,
                                           options.challengeTarget);

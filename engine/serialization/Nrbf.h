@@ -133,7 +133,8 @@ using Object = std::variant<ClassObject, StringObject, PrimitiveArray, BinaryArr
 struct Message {
     std::int32_t rootId = 1;
     std::map<std::int32_t, Object> objects;
-    std::vector<std::int32_t> order;  // ids in the order their records appear (reader)
+    std::vector<std::int32_t> order;              // ids in the order their records appear (reader)
+    std::map<std::int32_t, std::size_t> offsets;  // where each object's record starts (reader)
 
     const Object* find(std::int32_t id) const;
     const Object* root() const { return find(rootId); }

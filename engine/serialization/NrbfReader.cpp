@@ -144,6 +144,8 @@ class Decoder {
         const std::int32_t id = i32("an object id");
         if (id == 0 || !used_.insert(id).second)
             fail(at, "a new nonzero object id, got " + std::to_string(id));
+        // Every record that defines an id has it right behind its type byte.
+        message_.offsets.emplace(id, at - 1);
         return id;
     }
 
