@@ -1,0 +1,214 @@
+#include <exception>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/BotSession.h"
+#include "app/CommandLine.h"
+#include "app/InputMapper.h"
+#include "app/Window.h"
+#include "app/WindowRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "game/GameManager.h"
+#include "game/GameUIHandler.h"
+#include "simulation/DefaultThrow.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+
+namespace {
+
+using game::JuggleHand;
+using State = JuggleHand::State;
+
+// The window's own event handling, fed with SDL events as the player's mouse and
+// keyboard would send them. Skipped where there is no display (run under xvfb-run).
+class WindowInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!app::Window::displayAvailable()) GTEST_SKIP() << "no display";
+        app::Window::Settings s;
+        s.hidden = true;
+        s.vsync = false;
+        try {
+            window = std::make_unique<app::Window>(s);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << e.what();
+        }
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // The window's scene with `props` balls, the run started with the Start button.
+    void startRun(int props) {
+        scene = std::make_unique<engine::Scene>();
+        input = std::make_unique<app::InputMapper>(scene->input());
+        input->setWindowMetrics(window->size(), window->drawableSize());
+        app::Options options;
+        options.props = props;
+        bot = app::buildWindowScene(*scene, options);
+        frames(2);
+        click(center("GameScreen/Practice/Play"));
+        frames(30);
+        juggler = game::GameManager::getJuggler();
+        ASSERT_NE(juggler, nullptr);
+        ASSERT_TRUE(game::GameManager::getGameUIHandler()->isPlaying());
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            app::pumpEvents(*window, *input);
+            scene->frame(1.0 / 60.0);
+        }
+    }
+
+    glm::vec2 center(const std::string& path) const {
+        return engine::EventSystem::current()->centerOf(path);
+    }
+
+    // Screen pixels (origin bottom-left) to window units (origin top-left).
+    glm::ivec2 toWindow(glm::vec2 p) const {
+        const glm::vec2 scale = glm::vec2(window->size()) / glm::vec2(window->drawableSize());
+        return glm::ivec2(glm::round(glm::vec2(p.x, window->drawableSize().y - p.y) * scale));
+    }
+
+    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    void mouseButton(bool down, glm::vec2 p) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window->handle());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        const glm::ivec2 w = toWindow(p);
+        e.button.x = w.x;
+        e.button.y = w.y;
+        push(e);
+    }
+
+    void mouseMove(glm::vec2 p) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window->handle());
+        e.motion.state = SDL_BUTTON_LMASK;
+        const glm::ivec2 w = toWindow(p);
+        e.motion.x = w.x;
+        e.motion.y = w.y;
+        push(e);
+    }
+
+    void key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window->handle());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = k;
+        push(e);
+    }
+
+    void click(glm::vec2 p) {
+        mouseButton(true, p);
+        frames(1);
+        mouseButton(false, p);
+        frames(1);
+    }
+
+    void tapKey(SDL_Keycode k) {
+        key(k, true);
+        frames(1);
+        key(k, false);
+        frames(1);
+    }
+
+    // Waits until a prop is in the air.
+    void untilInAir() {
+        for (int i = 0; i < 60 && !juggler->inAir(); ++i) frames(1);
+        ASSERT_TRUE(juggler->inAir());
+    }
+
+    std::unique_ptr<app::Window> window;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<app::InputMapper> input;
+    std::unique_ptr<app::BotSession> bot;
+    game::Juggler* juggler = nullptr;
+};
+
+TEST_F(WindowInputTest, KeyDMakesTheCharactersRightHandThrowACross) {
+    startRun(3);
+    JuggleHand* right = juggler->getHand(false);
+    key(SDLK_d, true);
+    frames(1);
+    EXPECT_EQ(right->state, State::THROWING);
+    EXPECT_EQ(right->getCurrentThrow(), right->throwActions[JuggleHand::CROSS].get());
+    EXPECT_FALSE(juggler->getHand(true)->isThrowing());
+    key(SDLK_d, false);
+    frames(1);
+    EXPECT_FALSE(right->touchPressed);
+}
+
+TEST_F(WindowInputTest, APressOnATouchZoneThrows) {
+    startRun(3);
+    JuggleHand* left = juggler->getHand(true);
+    const glm::vec2 zone = center("GameScreen/GameUI/Buttons/LeftHand/Low");
+    // The character's left hand is on the screen's right.
+    EXPECT_GT(zone.x, window->drawableSize().x * 0.5f);
+    mouseButton(true, zone);
+    frames(1);
+    EXPECT_EQ(left->state, State::THROWING_LOW);
+    EXPECT_EQ(left->getCurrentThrow(), left->throwActions[JuggleHand::LOW].get());
+    EXPECT_FALSE(juggler->getHand(false)->isThrowing());
+    mouseButton(false, zone);
+    frames(1);
+}
+
+TEST_F(WindowInputTest, AMouseDragDownFarEnoughMakesAPirouette) {
+    startRun(3);
+    tapKey(SDLK_d);
+    untilInAir();
+    ASSERT_FALSE(juggler->inPirouette());
+    // Beside the character, clear of every control; the swipe distance is a fifth of the
+    // width, 256 pixels here.
+    const glm::vec2 from(900.0f, 560.0f);
+    mouseButton(true, from);
+    frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        mouseMove(from - glm::vec2(0.0f, 50.0f * static_cast<float>(i)));
+        frames(1);
+        EXPECT_FALSE(juggler->inPirouette()) << "a single turn waits for the lift";
+    }
+    mouseButton(false, from - glm::vec2(0.0f, 300.0f));
+    frames(1);
+    EXPECT_TRUE(juggler->inPirouette());
+    EXPECT_FALSE(juggler->isDoublePirouette);
+}
+
+TEST_F(WindowInputTest, SpaceClapsOnlyWithEmptyHands) {
+    startRun(1);
+    tapKey(SDLK_SPACE);
+    EXPECT_FALSE(juggler->isClapping());  // the prop is still in a hand
+
+    JuggleHand* holder =
+        juggler->getHand(true)->isEmpty() ? juggler->getHand(false) : juggler->getHand(true);
+    tapKey(holder == juggler->getHand(true) ? SDLK_l : SDLK_a);
+    for (int i = 0; i < 60 && !juggler->handsEmpty(); ++i) frames(1);
+    ASSERT_TRUE(juggler->handsEmpty());
+    key(SDLK_SPACE, true);
+    frames(1);
+    EXPECT_TRUE(juggler->isClapping());
+    key(SDLK_SPACE, false);
+    frames(1);
+    EXPECT_FALSE(juggler->isClapping());
+}
+
+TEST_F(WindowInputTest, QEndsThePracticeRun) {
+    startRun(3);
+    tapKey(SDLK_q);
+    frames(5);
+    const game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
+    EXPECT_FALSE(ui->isPlaying());
+    EXPECT_TRUE(ui->gameSettingsUI->activeInHierarchy());
+}
+
+}  // namespace
