@@ -20,6 +20,7 @@
 #include "game/GameUIHandler.h"
 #include "game/PracticeScreen.h"
 #include "input/TouchPress.h"
+#include "localization/Localization.h"
 #include "presentation/OrientationLayout.h"
 #include "scene/GameScene.h"
 #include "simulation/Juggler.h"
@@ -46,6 +47,11 @@ constexpr glm::vec4 TRACK{0.32f, 0.34f, 0.38f, 1.0f};
 // Touch zones stay see-through so the character's hands show behind them.
 constexpr glm::vec4 ZONE{0.05f, 0.06f, 0.08f, 0.42f};
 constexpr glm::vec4 ZONE_ICON{1.0f, 1.0f, 1.0f, 0.92f};
+
+// The player's language where the table has the text, English otherwise.
+std::string tr(const char* key, const char* english) {
+    return Localization::HasTranslation(key) ? Localization::Translate(key) : english;
+}
 
 // --- widget helpers ---
 
@@ -129,15 +135,16 @@ struct ZoneSpec {
     // on the screen's left, so its cross and low throws go to the right.
     const char* rightHandIcon;
     const char* leftHandIcon;
+    const char* captionKey;
     const char* caption;
     char rightHandKey, leftHandKey;
 };
 
 // Top to bottom, as the throws are high to low.
 constexpr ZoneSpec ZONES[] = {
-    {"Same", ThrowType::SAME_HAND, "\u2191", "\u2191", "Same", 'A', 'L'},
-    {"Cross", ThrowType::CROSS, "\u2197", "\u2196", "Cross", 'D', 'J'},
-    {"Low", ThrowType::LOW, "\u2192", "\u2190", "Low", 'S', 'K'},
+    {"Same", ThrowType::SAME_HAND, "\u2191", "\u2191", "THROW_SAME", "Same", 'A', 'L'},
+    {"Cross", ThrowType::CROSS, "\u2197", "\u2196", "THROW_CROSS", "Cross", 'D', 'J'},
+    {"Low", ThrowType::LOW, "\u2192", "\u2190", "THROW_LOW", "Low", 'S', 'K'},
 };
 
 // A column of three zones for one hand, in the bottom corner on its side of the screen.
@@ -174,7 +181,7 @@ void buildHand(engine::Scene& scene, Node& parent, bool left, GameScreen& out) {
         glyph.bold = true;
         Node& cap = area(scene, "Caption", zone, {0.0f, 0.0f}, {1.0f, 0.36f});
         const char key = left ? z.leftHandKey : z.rightHandKey;
-        label(scene, cap, "Text", std::string(z.caption) + "  " + key, 19.0f, DIM_TEXT,
+        label(scene, cap, "Text", tr(z.captionKey, z.caption) + "  " + key, 19.0f, DIM_TEXT,
               engine::TextAnchor::MiddleCenter);
         out.zones[static_cast<std::size_t>((left ? 3 : 0) + i)] = &press;
     }
@@ -183,12 +190,12 @@ void buildHand(engine::Scene& scene, Node& parent, bool left, GameScreen& out) {
 // --- practice settings ---
 
 // A caption on the left of a settings row; the control takes the rest.
-constexpr float LABEL_END = 0.30f;
-constexpr float CONTROL_START = 0.33f;
+constexpr float LABEL_END = 0.28f;
+constexpr float CONTROL_START = 0.30f;
 
-void rowLabel(engine::Scene& scene, Node& r, const char* text) {
+void rowLabel(engine::Scene& scene, Node& r, const std::string& text) {
     Node& n = area(scene, "Caption", r, {0.0f, 0.0f}, {LABEL_END, 1.0f});
-    label(scene, n, "Text", text, 26.0f, TEXT, engine::TextAnchor::MiddleLeft);
+    label(scene, n, "Text", text, 24.0f, TEXT, engine::TextAnchor::MiddleLeft);
 }
 
 // The slider's look: a thin track, the filled part up to the value and a round handle.
@@ -251,10 +258,10 @@ engine::Slider& sliderRow(engine::Scene& scene, Node& r, engine::Slider* existin
 }
 
 void buildKindRow(engine::Scene& scene, Node& r, PracticeScreen& practice) {
-    rowLabel(scene, r, "Prop");
+    rowLabel(scene, r, tr("PROP", "Prop"));
     Node& group = area(scene, "Kinds", r, {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     auto& toggles = group.addComponent<engine::ToggleGroup>();
-    const char* names[] = {"Balls", "Rings", "Clubs"};
+    const std::string names[] = {tr("BALLS", "Balls"), tr("RINGS", "Rings"), tr("CLUBS", "Clubs")};
     const char* nodes[] = {"Ball", "Ring", "Club"};
     for (int i = 0; i < 3; ++i) {
         const float a = static_cast<float>(i) / 3.0f;
@@ -263,7 +270,7 @@ void buildKindRow(engine::Scene& scene, Node& r, PracticeScreen& practice) {
         // The chosen prop is underlined in the accent colour.
         Node& mark = area(scene, "Checkmark", t, {0.12f, 0.0f}, {0.88f, 0.12f});
         auto& markImage = image(mark, ACCENT, 4.0f, false);
-        label(scene, t, "Label", names[i], 24.0f, TEXT, engine::TextAnchor::MiddleCenter, true);
+        label(scene, t, "Label", names[i], 20.0f, TEXT, engine::TextAnchor::MiddleCenter, true);
         auto& toggle = t.addComponent<engine::Toggle>();
         toggle.graphic = &markImage;
         toggle.setGroup(&toggles);
@@ -273,7 +280,7 @@ void buildKindRow(engine::Scene& scene, Node& r, PracticeScreen& practice) {
 }
 
 void buildCountRow(engine::Scene& scene, Node& r, PracticeScreen& practice) {
-    rowLabel(scene, r, "Props");
+    rowLabel(scene, r, tr("PROPS", "Props"));
     Node& box = area(scene, "Count", r, {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     auto& select = box.addComponent<SelectValue>();
     select.min = 1;
@@ -300,12 +307,13 @@ Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs
     // Phone: across the top, above the character's head. Desktop: down the right side.
     layout(panel,
            Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 640.0f}, {0.0f, -16.0f}},
-           Placement{{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {440.0f, -32.0f}, {-16.0f, 0.0f}});
+           Placement{{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {500.0f, -32.0f}, {-16.0f, 0.0f}});
     image(panel, PANEL, 28.0f);
 
     constexpr float inset = 24.0f;
     Node& title = row(scene, "Title", panel, 22.0f, 56.0f, inset);
-    label(scene, title, "Text", "Practice", 40.0f, TEXT, engine::TextAnchor::MiddleLeft, true);
+    label(scene, title, "Text", tr("PRACTICE", "Practice"), 40.0f, TEXT,
+          engine::TextAnchor::MiddleLeft, true);
 
     buildKindRow(scene, row(scene, "Kind", panel, 92.0f, 80.0f, inset), practice);
     buildCountRow(scene, row(scene, "Number", panel, 184.0f, 80.0f, inset), practice);
@@ -313,14 +321,14 @@ Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs
     GameManager* gm = gs.gameManager;
     engine::Text* valueText = nullptr;
     Node& height = row(scene, "Height", panel, 276.0f, 64.0f, inset);
-    rowLabel(scene, height, "Height");
+    rowLabel(scene, height, tr("HEIGHT", "Height"));
     auto& heightSlider = sliderRow(scene, height, gm ? gm->heightUISlider.get() : nullptr, 0.0f,
                                    6.0f, 1.2f, valueText);
     practice.heightSlider = &heightSlider;
     practice.heightText = valueText;
 
     Node& speed = row(scene, "Speed", panel, 352.0f, 64.0f, inset);
-    rowLabel(scene, speed, "Speed");
+    rowLabel(scene, speed, tr("SPEED", "Speed"));
     auto& timeSlider =
         sliderRow(scene, speed, gm ? gm->timePractice.get() : nullptr, 0.1f, 1.0f, 1.0f, valueText);
     practice.timeSlider = &timeSlider;
@@ -331,7 +339,7 @@ Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs
     }
 
     Node& catches = row(scene, "Catches", panel, 428.0f, 56.0f, inset);
-    rowLabel(scene, catches, "Catches");
+    rowLabel(scene, catches, tr("CATCHES", "Catches"));
     Node& count = area(scene, "Count", catches, {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     out.ui->catchesText =
         &label(scene, count, "Text", "\u2013", 40.0f, ACCENT, engine::TextAnchor::MiddleLeft, true);
@@ -342,10 +350,10 @@ Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs
         if (ref) ref->startRun();
     };
     Node& play = row(scene, "Play", panel, 500.0f, 104.0f, inset);
-    out.playButton = &button(scene, play, "Start", 40.0f, true);
+    out.playButton = &button(scene, play, tr("START", "Start"), 40.0f, true);
     out.playButton->onClick().addListener(start);
     Node& again = row(scene, "Restart", panel, 500.0f, 104.0f, inset);
-    out.restartButton = &button(scene, again, "Again", 40.0f, true);
+    out.restartButton = &button(scene, again, tr("PLAY_AGAIN", "Play again"), 40.0f, true);
     out.restartButton->onClick().addListener(start);
     out.ui->playButton = &play;
     out.ui->restartButton = &again;
@@ -380,7 +388,7 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     layout(catchNode,
            Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {208.0f, 100.0f}, {0.0f, 26.0f}},
            Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {220.0f, 76.0f}, {0.0f, 16.0f}});
-    out.catchButton = &button(scene, catchNode, "Catch", 36.0f, true);
+    out.catchButton = &button(scene, catchNode, tr("CATCH", "Catch"), 36.0f, true);
     engine::Ref<GameUIHandler> uiRef(ui);
     out.catchButton->onClick().addListener([uiRef] {
         if (uiRef) uiRef->catchAll();
@@ -395,7 +403,8 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     auto& counterText =
         label(scene, number, "Text", "0", 46.0f, TEXT, engine::TextAnchor::MiddleCenter, true);
     Node& caption = area(scene, "Caption", counter, {0.0f, 0.04f}, {1.0f, 0.36f});
-    label(scene, caption, "Text", "catches", 18.0f, DIM_TEXT, engine::TextAnchor::MiddleCenter);
+    label(scene, caption, "Text", tr("CATCHES", "Catches"), 18.0f, DIM_TEXT,
+          engine::TextAnchor::MiddleCenter);
     ui->catchCounter = &counter;
     ui->catchCounterText = &counterText;
     ui->gameUI = &game;
