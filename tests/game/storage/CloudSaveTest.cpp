@@ -62,6 +62,10 @@ TEST(CloudSave, UnreadableBlobsAreLoggedAndChangeNothing) {
         EXPECT_EQ(local, before) << blob;
         EXPECT_EQ(log.errors.size(), 1u) << blob;
     }
+    // Every cut of a good blob is refused.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        EXPECT_FALSE(CloudSave::fromJson(std::string_view(good).substr(0, n))) << n;
+    }
     // Integers beyond 32 bits are refused rather than wrapped.
     std::string big = good;
     big.replace(big.rfind('2'), 1, "4294967298");
