@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "TempFolder.h"
+#include "engine/core/Scene.h"
 #include "engine/serialization/Md5.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/storage/Files.h"
@@ -115,6 +116,14 @@ TEST(UtilDigest, HexPairsWithoutSeparators) {
     EXPECT_EQ(Util::ToString(Bytes{0x00, 0xAB, 0x0F}), "00AB0F");
     EXPECT_EQ(Util::strip("a-b--c-"), "abc");
     EXPECT_EQ(Util::ToBytes("hé"), (Bytes{'h', 0xC3, 0xA9}));
+}
+
+TEST(UtilText, PathOfANodeFromTheTop) {
+    engine::Scene scene;
+    engine::Node& stage = scene.createNode("Stage");
+    engine::Node& hand = scene.createNode("RightHand", &scene.createNode("Juggler", &stage));
+    EXPECT_EQ(Util::GetPath(stage), "/Stage");
+    EXPECT_EQ(Util::GetPath(hand), "/Stage/Juggler/RightHand");
 }
 
 class StorageTest : public ::testing::Test {
