@@ -187,6 +187,23 @@ void buildHand(engine::Scene& scene, Node& parent, bool left, GameScreen& out) {
     }
 }
 
+// Above each hand's zones, shown only with clubs: stand a club upright on that hand.
+void buildClubControls(engine::Scene& scene, Node& parent, bool left) {
+    Node& n = widget(scene, left ? "BalanceLeft" : "BalanceRight", parent);
+    const float side = left ? 1.0f : 0.0f;
+    const float sign = left ? -1.0f : 1.0f;
+    layout(n,
+           Placement{
+               {side, 0.0f}, {side, 0.0f}, {side, 0.0f}, {216.0f, 72.0f}, {sign * 18.0f, 500.0f}},
+           Placement{
+               {side, 0.0f}, {side, 0.0f}, {side, 0.0f}, {160.0f, 56.0f}, {sign * 22.0f, 336.0f}});
+    auto& b = button(scene, n, tr("BALANCE_CLUB", "Club balance") + "  " + (left ? "U" : "E"),
+                     18.0f, false);
+    b.onClick().addListener([left] {
+        if (Juggler* j = GameManager::getJuggler()) j->balanceClub(left);
+    });
+}
+
 // --- practice settings ---
 
 // A caption on the left of a settings row; the control takes the rest.
@@ -407,6 +424,10 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
           engine::TextAnchor::MiddleCenter);
     ui->catchCounter = &counter;
     ui->catchCounterText = &counterText;
+    Node& clubs = area(scene, "Modifiers", game, {0.0f, 0.0f}, {1.0f, 1.0f});
+    buildClubControls(scene, clubs, false);
+    buildClubControls(scene, clubs, true);
+    ui->modifierUI = &clubs;
     ui->gameUI = &game;
     ui->buttonsUI = &zones;
     ui->catchButton = &catchNode;

@@ -38,7 +38,9 @@ void PracticeScreen::start() {
     if (heightSlider) heightSlider->onValueChanged().addListener(relabel);
     if (timeSlider) timeSlider->onValueChanged().addListener(relabel);
     refreshLabels();
-    enterPractice();
+    // A run started before the first frame keeps its screen.
+    const GameUIHandler* ui = GameManager::getGameUIHandler();
+    if (!ui || !ui->isPlaying()) enterPractice();
 }
 
 void PracticeScreen::update() {

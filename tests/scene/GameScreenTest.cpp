@@ -144,6 +144,22 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, ZoneLayoutTest,
                                     std::to_string(info.param.height);
                          });
 
+TEST(ZoneLayout, FollowsTheWindowWhenItTurns) {
+    ScreenFixture f(1280, 720);
+    ASSERT_TRUE(f.screen.practice->startRun());
+    f.frames(1);
+    const engine::Node& zone = f.screen.zones[0]->node();
+    const float wide = f.rectOf(zone).height();
+    f.scene.input().setScreenSize(720, 1280);
+    f.frames(1);
+    const engine::Rect tall = f.rectOf(zone);
+    EXPECT_GT(tall.height(), wide * 1.4f);
+    EXPECT_LT(tall.max().x, 360.0f);
+    EXPECT_EQ(engine::EventSystem::current()->raycast(tall.center()), &zone);
+    EXPECT_TRUE(f.screen.ui->isPlaying());
+    EXPECT_FALSE(f.settingsShown());
+}
+
 // A press on each zone throws with its hand and its throw, at both window shapes.
 struct ZonePress {
     Shape shape;
@@ -323,6 +339,15 @@ TEST_F(PracticeRunTest, TheChosenPropCountAndSpeedGoToTheAct) {
     }
     EXPECT_FLOAT_EQ(f.scene.time().timeScale(), speed.value());
     EXPECT_FLOAT_EQ(f.scene.time().fixedDeltaTime(), 0.02f * speed.value());
+
+    // Clubs bring the balance buttons along, balls do not.
+    EXPECT_TRUE(f.shown(f.screen.ui->modifierUI.get()));
+    f.screen.practice->stopRun();
+    ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
+    f.tap(p.kindToggles[0]->node());
+    f.tap(f.screen.restartButton->node());
+    EXPECT_EQ(juggler->getItem()->type, JugglerObject::Type::BALL);
+    EXPECT_FALSE(f.shown(f.screen.ui->modifierUI.get()));
 }
 
 TEST_F(PracticeRunTest, PropCountWrapsWithinOneToFourteen) {
