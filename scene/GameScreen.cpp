@@ -128,7 +128,7 @@ void layout(Node& n, const Placement& portrait, const Placement& landscape) {
 
 // --- touch zones ---
 
-struct ZoneSpec {
+struct ZoneDef {
     const char* name;
     ThrowType action;
     // Arrows for the throw's path, seen from the player: the character's right hand is
@@ -141,7 +141,7 @@ struct ZoneSpec {
 };
 
 // Top to bottom, as the throws are high to low.
-constexpr ZoneSpec ZONES[] = {
+constexpr ZoneDef ZONES[] = {
     {"Same", ThrowType::SAME_HAND, "\u2191", "\u2191", "THROW_SAME", "Same", 'A', 'L'},
     {"Cross", ThrowType::CROSS, "\u2197", "\u2196", "THROW_CROSS", "Cross", 'D', 'J'},
     {"Low", ThrowType::LOW, "\u2192", "\u2190", "THROW_LOW", "Low", 'S', 'K'},
@@ -161,7 +161,7 @@ void buildHand(engine::Scene& scene, Node& parent, bool left, GameScreen& out) {
     layout(column, portrait, landscape);
 
     for (int i = 0; i < 3; ++i) {
-        const ZoneSpec& z = ZONES[i];
+        const ZoneDef& z = ZONES[i];
         const float top = 1.0f - static_cast<float>(i) / 3.0f;
         Node& zone = area(scene, z.name, column, {0.0f, top - 1.0f / 3.0f}, {1.0f, top}, 6.0f);
         image(zone, ZONE, 24.0f);
