@@ -92,13 +92,18 @@ void EventSystem::onEnable() {
 
 void EventSystem::onDisable() {
     // Pointers held when the system goes off are dropped without clicks.
-    for (auto& entry : pointers_) {
+    for (auto& entry : touches_) {
         // Named copies: clang 14 cannot capture structured bindings.
         const auto& id = entry.first;
         auto& p = entry.second;
         sendTo(p.pressed.get(), [&](PointerTarget& t) { t.sendPointerUp(eventFor(id, p, {})); });
     }
-    pointers_.clear();
+    touches_.clear();
+    if (mouse_) {
+        sendTo(mouse_->pressed.get(),
+               [&](PointerTarget& t) { t.sendPointerUp(eventFor(MOUSE_ID, *mouse_, {})); });
+        mouse_.reset();
+    }
     if (g_current == this) g_current = nullptr;
 }
 
@@ -174,7 +179,7 @@ void EventSystem::processTouches() {
     for (const Touch& t : scene().input().touches()) {
         const int id = t.fingerId;
         seen.insert(id);
-        PointerState& p = pointers_[id];
+        PointerState& p = touches_[id];
         switch (t.phase) {
             case TouchPhase::Began:
                 press(id, p, t.position);
@@ -190,31 +195,31 @@ void EventSystem::processTouches() {
                 move(id, p, t.position);
                 release(id, p, t.phase == TouchPhase::Ended);
                 hover(id, p, nullptr);
-                pointers_.erase(id);
+                touches_.erase(id);
                 break;
         }
     }
     // Touches that vanished without ending (the platform lost them) end without a click.
-    for (auto it = pointers_.begin(); it != pointers_.end();) {
-        if (it->first == MOUSE_ID || seen.count(it->first)) {
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        if (seen.count(it->first)) {
             ++it;
             continue;
         }
         release(it->first, it->second, false);
         hover(it->first, it->second, nullptr);
-        it = pointers_.erase(it);
+        it = touches_.erase(it);
     }
 }
 
 void EventSystem::processMouse() {
     const Input& in = scene().input();
     const bool active = in.mouseButton() || in.mouseButtonDown() || in.mouseButtonUp();
-    auto found = pointers_.find(MOUSE_ID);
-    if (!active && found == pointers_.end() && in.mouseScrollDelta() == glm::vec2(0.0f)) {
+    if (!active && !mouse_ && in.mouseScrollDelta() == glm::vec2(0.0f)) {
         // Hover without a press only matters for exit events of a moving mouse.
         return;
     }
-    PointerState& p = pointers_[MOUSE_ID];
+    if (!mouse_) mouse_.emplace();
+    PointerState& p = *mouse_;
     const glm::vec2 pos = in.mousePosition();
     if (in.mouseButtonDown()) {
         if (p.down) release(MOUSE_ID, p, false);

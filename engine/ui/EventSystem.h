@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -82,7 +83,9 @@ class EventSystem : public Component {
     PointerEventData eventFor(int id, const PointerState& p, glm::vec2 delta) const;
     Node* targetNodeAt(std::string_view path) const;
 
-    std::map<int, PointerState> pointers_;
+    // Touches by finger id; the mouse apart, so no finger id can be mistaken for it.
+    std::map<int, PointerState> touches_;
+    std::optional<PointerState> mouse_;
     Ref<Node> selected_;
 };
 

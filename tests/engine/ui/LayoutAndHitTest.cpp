@@ -292,3 +292,53 @@ TEST(TouchZones, ExitFiresWhenAFingerSlidesOffOrLifts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long presses (renaming an entry, say) are driven through separate down and up calls.
+TEST(PressByPath, DownAndUpReachListenersSeparately) {
+    UiScene ui;
+    Node& zone = ui.widget("Zone", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto& trigger = zone.addComponent<engine::EventTrigger>();
+    std::vector<std::string> events;
+    trigger.addPointerDownListener([&](const engine::PointerEventData& e) {
+        events.push_back("down " + std::to_string(static_cast<int>(e.position.x)));
+    });
+    trigger.addPointerUpListener([&](const engine::PointerEventData&) { events.push_back("up"); });
+    EXPECT_TRUE(ui.events->pointerDown("Canvas/Zone"));
+    ui.frame();
+    EXPECT_TRUE(ui.events->pointerUp("Canvas/Zone"));
+    EXPECT_EQ(events, (std::vector<std::string>{"down 360", "up"}));
+    zone.setActive(false);
+    EXPECT_FALSE(ui.events->pointerDown("Canvas/Zone"));
+}
+
+// A touch and the mouse are separate pointers: lifting the finger does not end the
+// mouse's press.
+TEST(Pointers, MouseAndTouchPressIndependently) {
+    UiScene ui;
+    std::vector<std::string> clicks;
+    ui.button("A", {0, 0}, {0, 0}, {200, 200}).onClick().addListener([&] {
+        clicks.push_back("A");
+    });
+    ui.button("B", {1, 0}, {0, 0}, {200, 200}).onClick().addListener([&] {
+        clicks.push_back("B");
+    });
+    ui.frame();
+    ui.scene.input().setMousePosition({100, 100});
+    ui.scene.input().pressMouse();
+    engine::Touch t;
+    t.fingerId = -1;
+    t.position = {650, 100};
+    ui.scene.input().setTouches({t});
+    ui.frame();
+    t.phase = engine::TouchPhase::Ended;
+    ui.scene.input().setTouches({t});
+    ui.frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B"}));
+    ui.scene.input().releaseMouse();
+    ui.frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B", "A"}));
+}
+
+}  // namespace
