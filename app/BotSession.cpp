@@ -8,6 +8,7 @@
 #include "game/Autoplayer.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreen.h"
 #include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
 
@@ -16,6 +17,9 @@ namespace app {
 BotSession::BotSession(engine::Scene& scene, const Options& options)
     : scene_(scene), options_(options) {
     gameScene_ = std::make_unique<game::GameScene>(game::buildGameScene(scene));
+    // The same screen a player sees, so that the window shows the act with its controls and
+    // the headless run exercises the screen's hooks too.
+    game::buildGameScreen(scene, *gameScene_);
     const auto pattern = game::Autoplayer::parsePattern(options.bot);
     if (!pattern) return;
     // The player's own settings: the throw height for the pattern and the practice speed.

@@ -428,6 +428,7 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     buildClubControls(scene, clubs, false);
     buildClubControls(scene, clubs, true);
     ui->modifierUI = &clubs;
+    clubs.setActive(false);  // a run with clubs shows them
     ui->gameUI = &game;
     ui->buttonsUI = &zones;
     ui->catchButton = &catchNode;
