@@ -37,6 +37,9 @@ bool Window::displayAvailable() {
 Window::Window(const Settings& s) {
     [[maybe_unused]] const DriverAllocations driver;
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Fingers arrive as touches; the pointer events see each finger once, so SDL must not
+    // also turn it into a mouse click (a zone would throw twice).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -11,9 +11,11 @@
 #include "app/BotSession.h"
 #include "app/InputMapper.h"
 #include "app/Screenshot.h"
+#include "app/audio/OpenALMixer.h"
 #include "app/Window.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -74,6 +76,12 @@ int play(const Options& options) {
     if (window.offscreen())
         throw std::runtime_error("no display to open the game window on; use --headless");
     Renderer renderer;
+    // Sound only in the window: headless runs and screenshots stay on the silent backend.
+    // The mixer outlives the scene, whose sources release their voices as they go.
+    engine::AudioMixer::install(std::make_unique<OpenALMixer>());
+    struct SilenceOnExit {
+        ~SilenceOnExit() { engine::AudioMixer::install(nullptr); }
+    } silenceOnExit;
 
     engine::Scene scene;
     InputMapper input(scene.input());
@@ -90,6 +98,7 @@ int play(const Options& options) {
         if (!pumpEvents(window, input)) running = false;
         const double now = clock.now();
         frame(scene, bot.get(), now - last);
+        engine::AudioMixer::current().update();
         // Typed text only while a field has the focus (on a phone this is the keyboard).
         const engine::EventSystem* events = engine::EventSystem::current();
         const bool wantsText = events && events->wantsTextInput();

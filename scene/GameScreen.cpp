@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
@@ -318,6 +319,26 @@ void buildCountRow(engine::Scene& scene, Node& r, PracticeScreen& practice) {
     practice.numberItems = &select;
 }
 
+// The sound switch, until the settings screen has one: a first run is silent, so the player
+// needs a way to turn the sound on. Sources muted while the sound was off follow it at once.
+void buildSoundSwitch(engine::Scene& scene, Node& title, GameManager* gm) {
+    Node& box = area(scene, "Sound", title, {0.55f, 0.0f}, {1.0f, 1.0f});
+    Node& caption = area(scene, "Caption", box, {0.0f, 0.0f}, {0.62f, 1.0f});
+    label(scene, caption, "Text", tr("SOUND", "Sound"), 24.0f, TEXT, engine::TextAnchor::MiddleRight);
+    Node& knob = area(scene, "Switch", box, {0.68f, 0.12f}, {1.0f, 0.88f});
+    auto& toggle = knob.addComponent<engine::Toggle>();
+    toggle.setIsOnWithoutNotify(GameManager::soundEnabled());
+    if (!gm) return;
+    gm->soundToggle = &toggle;
+    engine::Ref<GameManager> ref(gm);
+    toggle.onValueChanged().addListener([ref, &scene](bool) {
+        if (!ref) return;
+        ref->toggleSound();
+        for (auto* source : scene.findComponents<engine::AudioSource>(true))
+            source->setMute(!GameManager::soundEnabled());
+    });
+}
+
 Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs,
                          PracticeScreen& practice, GameScreen& out) {
     Node& panel = widget(scene, "Practice", canvas);
@@ -331,6 +352,7 @@ Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs
     Node& title = row(scene, "Title", panel, 22.0f, 56.0f, inset);
     label(scene, title, "Text", tr("PRACTICE", "Practice"), 40.0f, TEXT,
           engine::TextAnchor::MiddleLeft, true);
+    buildSoundSwitch(scene, title, gs.gameManager);
 
     buildKindRow(scene, row(scene, "Kind", panel, 92.0f, 80.0f, inset), practice);
     buildCountRow(scene, row(scene, "Number", panel, 184.0f, 80.0f, inset), practice);

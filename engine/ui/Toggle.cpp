@@ -5,6 +5,8 @@
 
 namespace engine {
 
+ToggleGroup* Toggle::group() const { return group_.get(); }
+
 void Toggle::set(bool on, bool notify) {
     if (on == isOn_) return;
     ToggleGroup* g = group_.get();

@@ -19,7 +19,7 @@ class Toggle : public Selectable {
     // The check mark: enabled exactly while the toggle is on.
     Ref<Graphic> graphic;
 
-    ToggleGroup* group() const { return group_.get(); }
+    ToggleGroup* group() const;
     void setGroup(ToggleGroup* group);
 
     Event<bool>& onValueChanged() { return onValueChanged_; }

@@ -1,5 +1,7 @@
 #include "game/GameManager.h"
 
+#include "engine/ui/Toggle.h"
+
 #include "editor/ConfigSelect.h"
 #include "editor/ThrowConfig.h"
 #include "engine/core/Node.h"
@@ -120,6 +122,10 @@ Juggler* GameManager::getJuggler() {
 }
 GameUIHandler* GameManager::getGameUIHandler() {
     return gameUIHandler.get();
+}
+
+void GameManager::toggleSound() {
+    if (soundToggle) sound = soundToggle->isOn();
 }
 
 bool GameManager::isChallenge() {

@@ -11,6 +11,7 @@
 namespace engine {
 class Camera;
 class Slider;
+class Toggle;
 }  // namespace engine
 
 namespace game {
@@ -51,6 +52,7 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Node> refTtransform;
     engine::Ref<engine::Camera> cam;
     engine::Ref<ConfigSelect> configSelect;      // the player's throw configurations
+    engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Slider> heightUISlider;  // throw height above the adjusted height, metres
     engine::Ref<engine::Slider> timePractice;    // practice time scale
     std::vector<engine::Ref<Juggler>> jugglers;
@@ -74,6 +76,8 @@ class GameManager : public engine::Component {
     static engine::Ray getRay(float x, float y);
     static void updateCameraHeight(ThrowConfig* throwConfig);
     static bool soundEnabled() { return sound; }
+    // The settings' sound switch: `sound` follows the toggle's state.
+    void toggleSound();
     static GameManager* getInstance();
     static Juggler* getJuggler();
     static GameUIHandler* getGameUIHandler();
