@@ -1,1 +1,0 @@
-// Scene content is added by the scene builders.
