@@ -62,13 +62,13 @@ void BM_PracticeSceneFrame(benchmark::State& state) {
     engine::Scene scene;
     scene.input().setScreenSize(W, H);
     game::GameScene game = game::buildGameScene(scene);
-    game::startPractice(game, 5, game::JugglerObject::Type::CLUB);
+    game::startPractice(game, static_cast<int>(state.range(0)), game::JugglerObject::Type::BALL);
     gl.frame(scene);
     for (auto _ : state) gl.frame(scene);
     state.counters["drawCalls"] = gl.renderer->stats().drawCalls;
     state.counters["shadows"] = gl.renderer->stats().shadows;
 }
-BENCHMARK(BM_PracticeSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PracticeSceneFrame)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Window, context, shaders, font, scene and one finished frame: what the player waits for.
 void BM_StartToFirstFrame(benchmark::State& state) {
