@@ -26,6 +26,7 @@
 #include "simulation/Juggler.h"
 #include "tricks/AudioManager.h"
 #include "tricks/TrickHandler.h"
+#include "scene/StageDisplay.h"
 
 namespace game {
 namespace {
@@ -136,6 +137,7 @@ GameScene buildGameScene(engine::Scene& scene) {
 
     engine::Node& tricks = scene.createNode("TrickHandler", &world);
     out.trickHandler = &tricks.addComponent<TrickHandler>();
+    buildStageDisplay(scene, world, *out.trickHandler);
 
     // The game manager and its screen share one object.
     engine::Node& main = scene.createNode("GameManager");

@@ -1,0 +1,79 @@
+#include "scene/StageDisplay.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Text3D.h"
+#include "localization/Localization.h"
+#include "tricks/Spot.h"
+#include "tricks/TrickHandler.h"
+#include "tricks/TrickText.h"
+
+namespace game {
+namespace {
+
+using TrickType = TrickHandler::TrickType;
+
+// Above the head (the character is about 1.75 m tall) and a little towards the audience, so
+// the name reads in front of the props' paths rather than behind them.
+constexpr glm::vec3 DISPLAY_POSITION{0.0f, 2.35f, -0.25f};
+constexpr float NAME_SIZE = 0.26f;    // metres per line: readable at 720 px wide
+constexpr float NUMBER_SIZE = 0.34f;  // streak counts are short, so they can be bigger
+constexpr float TIME_TO_LIVE = 2.0f;  // seconds of game time a name stays up
+const glm::vec4 NAME_COLOUR{1.0f, 0.84f, 0.33f, 1.0f};   // warm gold, the stage's accent
+const glm::vec4 NUMBER_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 OUTLINE{0.10f, 0.07f, 0.03f, 0.65f};
+
+// The special moves are named through the translation table, as the game screen names
+// them; every other trick takes the catalogue's display name.
+std::string displayName(TrickType type) {
+    const char* key = nullptr;
+    switch (type) {
+        case TrickType::Clap: key = "CLAP"; break;
+        case TrickType::Balance: key = "BALANCE_CLUB"; break;
+        case TrickType::Pirouette: key = "SINGLE_PIROUETTE"; break;
+        case TrickType::DoublePirouette: key = "DOUBLE_PIROUETTE"; break;
+        default: break;
+    }
+    if (key && Localization::HasTranslation(key)) return Localization::Translate(key);
+    return std::string(TrickHandler::getTrick(type));
+}
+
+TrickText& stageText(engine::Scene& scene, engine::Node& parent, const std::string& name,
+                     TrickType type, const std::string& text, float size, glm::vec4 colour) {
+    engine::Node& n = scene.createNode(name, &parent);
+    auto& trickText = n.addComponent<TrickText>();
+    trickText.type = type;
+    engine::Node& label = scene.createNode("Text", &n);
+    auto& t = label.addComponent<engine::Text3D>();
+    t.text = text;
+    t.size = size;
+    t.color = colour;
+    t.outlineColor = OUTLINE;
+    return trickText;
+}
+
+}  // namespace
+
+Spot& buildStageDisplay(engine::Scene& scene, engine::Node& parent, TrickHandler& handler) {
+    engine::Node& root = scene.createNode("Spot", &parent);
+    root.setLocalPosition(DISPLAY_POSITION);
+    // Every named trick gets its text; the number text is the one without a trick.
+    for (int i = 1; i < TrickHandler::TRICK_TYPE_COUNT; ++i) {
+        const auto type = static_cast<TrickType>(i);
+        stageText(scene, root, std::string(TrickHandler::trickTypeName(type)), type,
+                  displayName(type), NAME_SIZE, NAME_COLOUR);
+    }
+    TrickText& number =
+        stageText(scene, root, "Number", TrickType::Undefined, "", NUMBER_SIZE, NUMBER_COLOUR);
+
+    // The spot collects the texts when it wakes, so it comes after them.
+    auto& spot = root.addComponent<Spot>();
+    spot.timeToLive = TIME_TO_LIVE;
+    spot.number = &number;
+    spot.numberText = number.node().getComponentInChildren<engine::Text3D>(true);
+    handler.spot = &spot;
+    return spot;
+}
+
+}  // namespace game
