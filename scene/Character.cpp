@@ -51,7 +51,10 @@ engine::Node& addBone(engine::Scene& scene, Skeleton& skeleton, const std::strin
     return n;
 }
 
-// A body part: a mesh on its own child node, so that the bone's frame stays clean.
+// A body part: a mesh on its own child node, so that the bone's frame stays clean. Only
+// the parts given a shadow radius cast one: the floor shadow of a figure is one soft pool
+// under the body and one under each foot; every finger, elbow and knee casting its own
+// would leave smudges that read as props on the floor.
 void addPart(engine::Scene& scene, engine::Node& bone, const std::string& name,
              std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
              const glm::vec3& offset, const glm::vec3& euler = glm::vec3(0.0f),
@@ -60,6 +63,7 @@ void addPart(engine::Scene& scene, engine::Node& bone, const std::string& name,
     n.setLocalPosition(offset);
     n.setLocalRotation(engine::fromEuler(euler));
     auto& r = n.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    r.castShadows = shadowRadius > 0.0f;
     r.shadowRadius = shadowRadius;
 }
 
@@ -98,7 +102,7 @@ void buildSide(engine::Scene& scene, Skeleton& s, const Materials& m, bool left)
     addLimb(scene, upperLeg, side + "UpperLegMesh", UPPER_LEG, 0.072f, m.shoe, m.joint);
     addLimb(scene, lowerLeg, side + "LowerLegMesh", LOWER_LEG, 0.055f, m.body, m.joint);
     addPart(scene, foot, side + "FootMesh", engine::Mesh::box({0.09f, 0.07f, 0.24f}, 0.03f), m.shoe,
-            {0.0f, -0.04f, 0.05f});
+            {0.0f, -0.04f, 0.05f}, glm::vec3(0.0f), 0.11f);
 }
 
 }  // namespace
@@ -113,8 +117,9 @@ Skeleton buildMannequin(engine::Scene& scene, engine::Node& parent) {
     engine::Node& neck = addBone(scene, s, "Neck", chest, {0.0f, 0.24f, 0.0f});
     engine::Node& head = addBone(scene, s, "Head", neck, {0.0f, 0.08f, 0.0f});
 
+    // The body's shadow: a pool a little wider than the hips.
     addPart(scene, hips, "PelvisMesh", engine::Mesh::capsule(0.13f, 0.30f), m.shoe,
-            {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f});
+            {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}, 0.26f);
     addPart(scene, spine, "WaistMesh", engine::Mesh::capsule(0.12f, 0.26f), m.shirt,
             {0.0f, 0.08f, 0.0f});
     addPart(scene, chest, "ChestMesh", engine::Mesh::capsule(0.15f, 0.38f), m.shirt,
@@ -123,7 +128,7 @@ Skeleton buildMannequin(engine::Scene& scene, engine::Node& parent) {
             {0.0f, 0.06f, 0.0f});
     addPart(scene, neck, "NeckMesh", engine::Mesh::capsule(0.045f, 0.12f), m.body, {0, 0.02f, 0});
     addPart(scene, head, "HeadMesh", engine::Mesh::sphere(0.11f, 24, 16), m.head,
-            {0.0f, 0.10f, 0.0f}, glm::vec3(0.0f), 0.25f);
+            {0.0f, 0.10f, 0.0f});
     addPart(scene, head, "NoseMesh", engine::Mesh::sphere(0.02f, 10, 6), m.head,
             {0.0f, 0.10f, 0.11f});
     buildSide(scene, s, m, false);

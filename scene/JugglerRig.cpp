@@ -30,8 +30,10 @@ namespace game {
 namespace {
 
 // Everything below is in the character's frame: it faces -z, its right hand works on the
-// -x side, hands about a metre up and 30 cm in front of the body (props::WORK_Z).
-constexpr float ADJUSTED_HEIGHT = 1.0f;  // the hands' height: throw heights start here
+// -x side, hands at the navel (props::WORK_Y) and 30 cm in front of the body (props::WORK_Z).
+constexpr float ADJUSTED_HEIGHT = props::WORK_Y;  // the hands' height: throw heights start here
+// The balancing and pirouette poses were laid out for hands a metre up; they move with them.
+constexpr float LIFT = props::WORK_Y - 1.0f;
 
 engine::Node& child(engine::Scene& scene, engine::Node& parent, const std::string& name,
                     const glm::vec3& position, const glm::vec3& euler = glm::vec3(0.0f)) {
@@ -135,8 +137,10 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     engine::Node& ikBase = scene.createNode("IK Base", &root);
     engine::Node& ikPositions = scene.createNode("IK Positions", &root);
     engine::Node& ik = scene.createNode("IK", &ikPositions);
-    child(scene, ik, "RightElbow", {-0.45f, 1.05f, 0.25f});
-    child(scene, ik, "LeftElbow", {0.45f, 1.05f, 0.25f});
+    // The elbows bend back and down towards the hips, so that the upper arms hang by the
+    // sides and the forearms reach forward to the hands.
+    child(scene, ik, "RightElbow", {-0.32f, 0.9f, 0.3f});
+    child(scene, ik, "LeftElbow", {0.32f, 0.9f, 0.3f});
     child(scene, ik, "RightFootBalance", {-0.12f, 0.02f, 0.0f});
     child(scene, ik, "LeftFootBalance", {0.12f, 0.02f, 0.0f});
     engine::Node& rightFoot = child(scene, ikPositions, "RightFoot", {-0.1f, 0.05f, 0.0f});
@@ -144,9 +148,10 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     engine::Node& spinRightFoot =
         child(scene, ikPositions, "SpinRightFoot", {-0.06f, 0.35f, -0.08f});
     engine::Node& handPoses = scene.createNode("HandPoses", &ikPositions);
-    MirrorTransform& spin = pose(scene, handPoses, "Spin", {-0.13f, 1.12f, -0.2f});
-    MirrorTransform& startBalance = pose(scene, handPoses, "StartBalance", {-0.2f, 1.05f, -0.35f});
-    MirrorTransform& balance = pose(scene, handPoses, "Balance", {-0.18f, 1.3f, -0.3f});
+    MirrorTransform& spin = pose(scene, handPoses, "Spin", {-0.13f, 1.12f + LIFT, -0.2f});
+    MirrorTransform& startBalance =
+        pose(scene, handPoses, "StartBalance", {-0.2f, 1.05f + LIFT, -0.35f});
+    MirrorTransform& balance = pose(scene, handPoses, "Balance", {-0.18f, 1.3f + LIFT, -0.3f});
     DynamicRotation& catchRig = buildCatchRig(scene, ikPositions);
 
     // The prop templates and their default throws. The templates stay inactive.

@@ -198,7 +198,7 @@ struct KindSpec {
 ThrowConfig& configuration(engine::Scene& scene, engine::Node& configParent, engine::Node& poses,
                            const KindSpec& k) {
     engine::Node& root = scene.createNode(k.name, &poses);
-    const float y = 1.0f;
+    const float y = props::WORK_Y;
     pose(scene, root, "Hold", {-k.holdX, y, Z});
     pose(scene, root, "Idle", {-k.holdX - 0.04f, y - 0.05f, Z});
     pose(scene, root, "Catch", {-k.holdX - 0.06f, y + 0.05f, Z});

@@ -30,6 +30,10 @@ inline constexpr const char* POSES_ROOT = "Props";
 inline constexpr int COLLISION_GROUP = 1;
 // Depth at which props are held, thrown and caught: throws have no depth component.
 inline constexpr float WORK_Z = -0.3f;
+// Height at which props are held, thrown and caught, and from which throw heights count:
+// a juggler carries them at the navel, forearms level and elbows at the sides. For this
+// figure (elbows 1.10 m up, forearms 27 cm) the hand sits 1.08 m up and 30 cm forward.
+inline constexpr float WORK_Y = 1.08f;
 }  // namespace props
 
 struct PropTemplates {
