@@ -1,6 +1,9 @@
 #include "scene/GameScene.h"
 
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,6 +25,7 @@
 #include "game/GameUIHandler.h"
 #include "input/KeyInput.h"
 #include "input/TouchSwipe.h"
+#include "presentation/CameraController.h"
 #include "scene/JugglerRig.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
@@ -31,53 +36,134 @@
 namespace game {
 namespace {
 
-// The camera frames the whole figure with room above for the highest throws: from the
-// floor to about 3.7 m in the character's plane, above the apex of a seven-ball cascade.
-constexpr glm::vec3 CAMERA_POSITION{0.0f, 1.8f, -5.4f};
-constexpr glm::vec3 CAMERA_TARGET{0.0f, 1.75f, 0.0f};
+constexpr float PI = 3.14159265358979f;
 
+// The camera frames the whole figure, from a strip of floor under the feet (where the
+// shadows show the landings) to a little above the highest throw. Its vertical field of
+// view of 40 degrees keeps the perspective mild, so that throw heights read true.
+constexpr float CAMERA_FOV = 40.0f;
+constexpr float FRAME_BOTTOM = -0.1f;  // metres: the floor strip under the feet
+// Headroom above the top of the throws: a club's length standing on its knob, the props
+// flying 30 cm nearer the camera than the figure (they look bigger and higher), and air,
+// so that no prop ever touches the top edge.
+constexpr float FRAME_HEADROOM = 0.75f;
+// The camera stands this much above the middle of the frame and looks slightly down, so
+// that the floor and the shadows on it stay in view.
+constexpr float CAMERA_RISE = 0.6f;
+// The tops of the throws (metres above the feet) the low and the high viewpoints frame.
+// Throws with the hands at 1.08 m reach 2.1 m (one prop, height 1) to 3.4 m (seven balls);
+// the camera runs on along the same line beyond them for the slider's highest settings.
+constexpr float LOW_VIEW_TOP = 1.0f;
+constexpr float HIGH_VIEW_TOP = 4.0f;
+
+// The view that frames the act up to throws reaching `top` metres above the feet.
+void frameView(engine::Node& view, float top) {
+    const float upper = top + FRAME_HEADROOM;
+    const float centre = 0.5f * (FRAME_BOTTOM + upper);
+    const float distance =
+        0.5f * (upper - FRAME_BOTTOM) / std::tan(glm::radians(CAMERA_FOV * 0.5f));
+    const glm::vec3 position(0.0f, centre + CAMERA_RISE, -distance);
+    view.setLocalPosition(position);
+    view.setLocalRotation(engine::lookRotation(glm::vec3(0.0f, centre, 0.0f) - position));
+}
+
+// A warm key light from the front left above the audience, a cool fill from the other
+// side, a rim light from behind that lifts the figure and the props off the backdrop, a
+// soft stage light over the mark and a blue-grey ambient so that shadows never go black.
 void buildLights(engine::Scene& scene, engine::Node& parent) {
     engine::Node& lights = scene.createNode("Lights", &parent);
     auto light = [&](const char* name, engine::Light::Type type, glm::vec3 color, float intensity,
-                     glm::vec3 from) {
+                     glm::vec3 direction) -> engine::Light& {
         engine::Node& n = scene.createNode(name, &lights);
-        n.setPosition(from);
-        n.setRotation(engine::lookRotation(-from));
-        n.addComponent<engine::Light>(type, color, intensity);
+        n.setRotation(engine::lookRotation(glm::normalize(direction)));
+        return n.addComponent<engine::Light>(type, color, intensity);
     };
-    light("Key", engine::Light::Type::Directional, {1.0f, 0.92f, 0.80f}, 1.0f,
-          {-3.0f, 5.0f, -4.0f});
-    light("Fill", engine::Light::Type::Directional, {0.70f, 0.80f, 1.0f}, 0.35f,
-          {4.0f, 2.0f, -3.0f});
-    light("Rim", engine::Light::Type::Rim, {1.0f, 0.95f, 0.9f}, 0.6f, {0.0f, 3.0f, 5.0f});
-    light("Ambient", engine::Light::Type::Ambient, {0.9f, 0.9f, 1.0f}, 0.3f, {0.0f, 1.0f, 0.0f});
+    light("Key", engine::Light::Type::Directional, {1.0f, 0.9f, 0.76f}, 0.9f,
+          {0.55f, -0.75f, 0.5f});
+    light("Fill", engine::Light::Type::Directional, {0.6f, 0.72f, 0.95f}, 0.45f,
+          {-0.75f, -0.25f, 0.6f});
+    light("Rim", engine::Light::Type::Rim, {0.9f, 0.95f, 1.0f}, 1.1f, {0.15f, -0.45f, -1.0f});
+    engine::Light& pool = light("StageLight", engine::Light::Type::Point, {1.0f, 0.88f, 0.7f}, 0.9f,
+                                {0.0f, -1.0f, 0.0f});
+    pool.node().setPosition({0.0f, 3.6f, -1.2f});
+    pool.range = 8.0f;
+    light("Ambient", engine::Light::Type::Ambient, {0.42f, 0.44f, 0.52f}, 1.0f, {0, 0, 1});
 }
 
-engine::Camera& buildCamera(engine::Scene& scene, engine::Node& parent) {
+engine::Camera& buildCamera(engine::Scene& scene, engine::Node& parent, GameManager& gm) {
     engine::Node& rig = scene.createNode("CameraRig", &parent);
+    engine::Node& low = scene.createNode("LowView", &rig);
+    frameView(low, LOW_VIEW_TOP);
+    engine::Node& high = scene.createNode("HighView", &rig);
+    frameView(high, HIGH_VIEW_TOP);
     engine::Node& camNode = scene.createNode("Main Camera", &rig);
     camNode.setTag("MainCamera");
-    camNode.setPosition(CAMERA_POSITION);
-    camNode.setRotation(engine::lookRotation(CAMERA_TARGET - CAMERA_POSITION));
+    frameView(camNode, 2.4f);  // a three-ball cascade until the first throw height arrives
     auto& cam = camNode.addComponent<engine::Camera>();
-    cam.fieldOfView = 40.0f;
-    cam.clearColor = {0.16f, 0.17f, 0.20f, 1.0f};
+    cam.fieldOfView = CAMERA_FOV;
+    cam.farClipPlane = 60.0f;
+    // The top of the backdrop gradient: a calm slate that the saturated props read against.
+    cam.clearColor = {0.25f, 0.28f, 0.34f, 1.0f};
+
+    auto& controller = rig.addComponent<CameraController>();
+    controller.minPosition = &low;
+    controller.maxPosition = &high;
+    controller.minHeight = LOW_VIEW_TOP;
+    controller.maxHeight = HIGH_VIEW_TOP;
+    controller.camTransform = &camNode;
+    gm.currentCamera = &controller;
     return cam;
+}
+
+// A seamless studio: the floor curves up into the back wall (a cyclorama), turned inside
+// out so that it is seen from within. 11 m of flat floor round the mark keeps the wall
+// behind the camera even at the slider's highest settings.
+std::shared_ptr<engine::Mesh> studioMesh() {
+    constexpr float FLAT = 11.0f, BEND = 3.5f, TOP = 14.0f;
+    std::vector<glm::vec2> profile = {{0.0f, 0.0f}, {FLAT, 0.0f}};
+    for (int i = 1; i <= 12; ++i) {
+        const float a = static_cast<float>(i) / 12.0f * PI * 0.5f;
+        profile.emplace_back(FLAT + BEND * std::sin(a), BEND - BEND * std::cos(a));
+    }
+    profile.emplace_back(FLAT + BEND, TOP);
+    auto m = engine::Mesh::lathe(profile, 96);
+    for (auto& n : m->normals) n = -n;
+    for (std::size_t t = 0; t + 2 < m->indices.size(); t += 3)
+        std::swap(m->indices[t + 1], m->indices[t + 2]);
+    return m;
 }
 
 // The practice stage: a quiet studio floor with its "Ground" collider and trigger, the
 // "Finish" bounds around the act and the stage reference on the character's mark.
 engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& out) {
     engine::Node& stage = scene.createNode("Practice", &parent);
+    // A muted warm grey studio, the wall behind the act 6 m away, and a slightly lighter
+    // practice circle with a chalk line round the mark.
     engine::Node& floor = scene.createNode("Floor", &stage);
-    auto material =
-        std::make_shared<engine::Material>(glm::vec4(0.46f, 0.42f, 0.38f, 1.0f), "Floor");
-    material->pattern = engine::Material::Pattern::Checker;
-    material->secondaryColor = {0.43f, 0.39f, 0.35f, 1.0f};
-    material->patternScale = 1.0f;
-    material->specular = 0.05f;
-    auto& renderer = floor.addComponent<engine::MeshRenderer>(engine::Mesh::disc(7.0f), material);
-    renderer.castShadows = false;
+    floor.setLocalPosition({0.0f, 0.0f, 6.0f - 11.0f});
+    auto studio =
+        std::make_shared<engine::Material>(glm::vec4(0.36f, 0.35f, 0.36f, 1.0f), "Studio");
+    studio->shininess = 8.0f;
+    studio->specular = 0.03f;
+    studio->rimStrength = 0.0f;
+    floor.addComponent<engine::MeshRenderer>(studioMesh(), studio).castShadows = false;
+
+    engine::Node& circle = scene.createNode("PracticeCircle", &stage);
+    circle.setLocalPosition({0.0f, 0.002f, 0.0f});
+    auto mat = std::make_shared<engine::Material>(glm::vec4(0.42f, 0.40f, 0.38f, 1.0f), "Floor");
+    mat->shininess = 8.0f;
+    mat->specular = 0.04f;
+    mat->rimStrength = 0.0f;
+    circle.addComponent<engine::MeshRenderer>(engine::Mesh::disc(1.9f, 96), mat).castShadows =
+        false;
+    auto& chalk = scene.createNode("ChalkRing", &stage).addComponent<engine::LineRenderer>();
+    for (int i = 0; i < 96; ++i) {
+        const float a = 2.0f * PI * static_cast<float>(i) / 96.0f;
+        chalk.positions.emplace_back(1.9f * std::cos(a), 0.004f, 1.9f * std::sin(a));
+    }
+    chalk.loop = true;
+    chalk.width = 0.025f;
+    chalk.color = glm::vec4(0.92f, 0.9f, 0.85f, 0.55f);
 
     // Solid floor, its top at y = 0.
     engine::Node& ground = scene.createNode("GroundCollider", &stage);
@@ -131,7 +217,6 @@ GameScene buildGameScene(engine::Scene& scene) {
     GameScene out;
     engine::Node& world = scene.createNode("World");
     buildLights(scene, world);
-    out.camera = &buildCamera(scene, world);
     out.stage = &buildStage(scene, world, out);
     buildAudio(scene, world);
 
@@ -144,6 +229,7 @@ GameScene buildGameScene(engine::Scene& scene) {
     main.setActive(false);
     auto& gm = main.addComponent<GameManager>();
     gm.refTtransform = out.reference;
+    out.camera = &buildCamera(scene, world, gm);
     gm.cam = out.camera;
     main.addComponent<GameUIHandler>();
     auto& swipe = main.addComponent<TouchSwipe>();

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "game/GameUIHandler.h"
+#include "presentation/CameraController.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
@@ -164,8 +165,13 @@ float GameManager::getCameraHeight(ThrowConfig* throwConfig) {
     return throwConfig->getMaxHeight(dynamic ? h : 0.0f);
 }
 
+void GameManager::setCameraHeight(float height) {
+    if (instance && instance->currentCamera) instance->currentCamera->setHeight(height);
+}
+
 void GameManager::updateCameraHeight(ThrowConfig* throwConfig) {
     const float h = getCameraHeight(throwConfig);
+    setCameraHeight(h);
     if (!instance || !instance->heightUISlider) return;
     engine::Slider& slider = *instance->heightUISlider;
     if (throwConfig && !throwConfig->hasDynamicHeight()) {

@@ -22,6 +22,7 @@ class TrickHandler;
 class GameUIHandler;
 class ThrowConfig;
 class ConfigSelect;
+class CameraController;
 
 // The controller of the game's modes. Most of its state is static so that every part
 // of the game can read the mode, the stage reference and the current act without a
@@ -51,7 +52,8 @@ class GameManager : public engine::Component {
     // --- scene references ---
     engine::Ref<engine::Node> refTtransform;
     engine::Ref<engine::Camera> cam;
-    engine::Ref<ConfigSelect> configSelect;      // the player's throw configurations
+    engine::Ref<CameraController> currentCamera;  // moves the main camera with the throw height
+    engine::Ref<ConfigSelect> configSelect;       // the player's throw configurations
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Slider> heightUISlider;  // throw height above the adjusted height, metres
     engine::Ref<engine::Slider> timePractice;    // practice time scale
@@ -75,6 +77,8 @@ class GameManager : public engine::Component {
     static bool isDefaultConfig(const ThrowConfig* throwConfig);
     static engine::Ray getRay(float x, float y);
     static void updateCameraHeight(ThrowConfig* throwConfig);
+    // The current camera, if any, frames throws of `height` metres above the hands.
+    static void setCameraHeight(float height);
     static bool soundEnabled() { return sound; }
     // The settings' sound switch: `sound` follows the toggle's state.
     void toggleSound();
