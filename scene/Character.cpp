@@ -1,5 +1,6 @@
 #include "scene/Character.h"
 
+#include <cmath>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,7 @@ constexpr float UPPER_ARM = 0.29f;
 constexpr float FOREARM = 0.27f;
 constexpr float UPPER_LEG = 0.45f;
 constexpr float LOWER_LEG = 0.42f;
+constexpr float HAND_CUP = 60.0f;  // degrees the hand turns forward at the wrist
 
 struct Materials {
     std::shared_ptr<engine::Material> body, joint, head, shoe, shirt;
@@ -91,8 +93,11 @@ void buildSide(engine::Scene& scene, Skeleton& s, const Materials& m, bool left)
     engine::Node& hand = addBone(scene, s, side + "Hand", lowerArm, {0.0f, -FOREARM, 0.0f});
     addLimb(scene, upperArm, side + "UpperArmMesh", UPPER_ARM, 0.048f, m.shirt, m.joint);
     addLimb(scene, lowerArm, side + "LowerArmMesh", FOREARM, 0.040f, m.body, m.joint);
+    // The hand is cupped forward from the wrist, fingers reaching out under the prop, so
+    // that with the forearm level it carries what it holds instead of dangling below it.
+    const float cup = glm::radians(HAND_CUP);
     addPart(scene, hand, side + "HandMesh", engine::Mesh::box({0.075f, 0.10f, 0.035f}, 0.015f),
-            m.body, {0.0f, -0.05f, 0.0f});
+            m.body, {0.0f, -0.05f * std::cos(cup), 0.05f * std::sin(cup)}, {-HAND_CUP, 0.0f, 0.0f});
 
     engine::Node& upperLeg = addBone(scene, s, side + "UpperLeg", hips, {sx * 0.1f, -0.05f, 0.0f});
     engine::Node& lowerLeg =

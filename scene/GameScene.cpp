@@ -42,7 +42,9 @@ constexpr float PI = 3.14159265358979f;
 // shadows show the landings) to a little above the highest throw. Its vertical field of
 // view of 40 degrees keeps the perspective mild, so that throw heights read true.
 constexpr float CAMERA_FOV = 40.0f;
-constexpr float FRAME_BOTTOM = -0.1f;  // metres: the floor strip under the feet
+// Metres: the floor strip under the feet, deep enough that the shadows there and the feet
+// stay clear of the controls along the bottom edge of the screen.
+constexpr float FRAME_BOTTOM = -0.35f;
 // Headroom above the top of the throws: a club's length standing on its knob, the props
 // flying 30 cm nearer the camera than the figure (they look bigger and higher), and air,
 // so that no prop ever touches the top edge.
