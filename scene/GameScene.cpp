@@ -26,6 +26,7 @@
 #include "input/KeyInput.h"
 #include "input/TouchSwipe.h"
 #include "presentation/CameraController.h"
+#include "presentation/FieldOfViewFit.h"
 #include "scene/JugglerRig.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
@@ -103,6 +104,11 @@ engine::Camera& buildCamera(engine::Scene& scene, engine::Node& parent, GameMana
     frameView(camNode, 2.4f);  // a three-ball cascade until the first throw height arrives
     auto& cam = camNode.addComponent<engine::Camera>();
     cam.fieldOfView = CAMERA_FOV;
+    // Upright phones see a little more round the act: at least 30 degrees across keeps
+    // both hands and the props thrown between them clear of the side controls.
+    auto& fit = camNode.addComponent<FieldOfViewFit>();
+    fit.baseFieldOfView = CAMERA_FOV;
+    fit.minHorizontalFieldOfView = 30.0f;
     cam.farClipPlane = 60.0f;
     // The top of the backdrop gradient: a calm slate that the saturated props read against.
     cam.clearColor = {0.25f, 0.28f, 0.34f, 1.0f};
