@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Slider.h"
+#include "game/Autoplayer.h"
+#include "game/GameManager.h"
+#include "presentation/FieldOfViewFit.h"
+#include "scene/GameScene.h"
+#include "simulation/Juggler.h"
+#include "simulation/JugglerObject.h"
+
+namespace game {
+namespace {
+
+struct Act {
+    int props;
+    const char* prop;
+    int width, height;  // screen pixels
+};
+
+// Juggled by the autoplayer at its own height for the act, every prop, the character's
+// head and its feet stay inside the picture in every frame.
+class StageFramingTest : public ::testing::TestWithParam<Act> {};
+
+TEST_P(StageFramingTest, PropsAndTheWholeFigureStayInTheFrame) {
+    const Act act = GetParam();
+    engine::Scene scene;
+    scene.input().setScreenSize(act.width, act.height);
+    GameScene gs = buildGameScene(scene);
+    const auto schedule = Autoplayer::scheduleFor(Autoplayer::Pattern::Cascade, act.props);
+    gs.gameManager->heightUISlider->setValue(schedule.height);
+    ASSERT_TRUE(startPractice(gs, act.props, propTypeFromName(act.prop)));
+    Autoplayer bot(scene, *gs.juggler, Autoplayer::Pattern::Cascade, act.props);
+
+    const glm::vec2 screen(act.width, act.height);
+    auto inFrame = [&](const glm::vec3& world) {
+        const glm::vec3 p = gs.camera->worldToScreenPoint(world, screen);
+        return p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y;
+    };
+    float highest = 0.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        bot.beforeFrame();
+        scene.frame(1.0 / 60.0);
+        bot.afterFrame();
+        ASSERT_FALSE(bot.dropped());
+        EXPECT_TRUE(inFrame({0.0f, 1.8f, 0.0f})) << "head, frame " << frame;
+        EXPECT_TRUE(inFrame({0.0f, 0.0f, 0.0f})) << "feet, frame " << frame;
+        for (int i = 0; i < gs.juggler->getNumberOfObjects(); ++i) {
+            const JugglerObject* jo = gs.juggler->getObject(i);
+            for (const auto* r : jo->node().getComponentsInChildren<engine::MeshRenderer>()) {
+                const glm::vec3 c = r->worldCenter();
+                highest = std::max(highest, c.y);
+                ASSERT_TRUE(inFrame(c))
+                    << "prop " << i << " at height " << c.y << ", frame " << frame;
+            }
+        }
+    }
+    // The act really went up: the props flew well above the head.
+    EXPECT_GT(highest, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, StageFramingTest,
+                         ::testing::Values(Act{3, "ball", 1280, 720}, Act{7, "ball", 1280, 720},
+                                           Act{3, "club", 1280, 720}, Act{3, "ring", 720, 1280},
+                                           Act{7, "ball", 720, 1280}),
+                         [](const ::testing::TestParamInfo<Act>& info) {
+                             const Act& a = info.param;
+                             return std::to_string(a.props) + a.prop + "_" +
+                                    std::to_string(a.width) + "x" + std::to_string(a.height);
+                         });
+
+TEST(FieldOfViewFitTest, NarrowScreensWidenTheViewWideOnesKeepTheBase) {
+    FieldOfViewFit fit;
+    fit.baseFieldOfView = 40.0f;
+    fit.minHorizontalFieldOfView = 30.0f;
+    EXPECT_FLOAT_EQ(fit.fieldOfViewFor(16.0f / 9.0f), 40.0f);
+    EXPECT_FLOAT_EQ(fit.fieldOfViewFor(1.0f), 40.0f);
+    // Upright phone: 30 degrees across.
+    const float v = fit.fieldOfViewFor(9.0f / 16.0f);
+    EXPECT_GT(v, 40.0f);
+    const float across = 2.0f * std::atan(std::tan(glm::radians(v) * 0.5f) * 9.0f / 16.0f);
+    EXPECT_NEAR(glm::degrees(across), 30.0f, 1e-3f);
+    // A degenerate screen keeps the base.
+    EXPECT_FLOAT_EQ(fit.fieldOfViewFor(0.0f), 40.0f);
+}
+
+}  // namespace
+}  // namespace game
