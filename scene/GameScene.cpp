@@ -28,11 +28,11 @@
 #include "presentation/CameraController.h"
 #include "presentation/FieldOfViewFit.h"
 #include "scene/JugglerRig.h"
+#include "scene/StageDisplay.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "tricks/AudioManager.h"
 #include "tricks/TrickHandler.h"
-#include "scene/StageDisplay.h"
 
 namespace game {
 namespace {
@@ -47,9 +47,10 @@ constexpr float CAMERA_FOV = 40.0f;
 // stay clear of the controls along the bottom edge of the screen.
 constexpr float FRAME_BOTTOM = -0.35f;
 // Headroom above the top of the throws: a club's length standing on its knob, the props
-// flying 30 cm nearer the camera than the figure (they look bigger and higher), and air,
-// so that no prop ever touches the top edge.
-constexpr float FRAME_HEADROOM = 0.75f;
+// flying 30 cm nearer the camera than the figure (they look bigger and higher), the catch
+// counter along the top edge of the screen, and air, so that no prop ever hides under the
+// counter or touches the edge.
+constexpr float FRAME_HEADROOM = 1.0f;
 // The camera stands this much above the middle of the frame and looks slightly down, so
 // that the floor and the shadows on it stay in view.
 constexpr float CAMERA_RISE = 0.6f;

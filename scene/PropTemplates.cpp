@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/ThrowConfig.h"
 #include "engine/audio/AudioSource.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "presentation/PropColors.h"
 #include "simulation/DefaultThrow.h"
 #include "simulation/JugglerObject.h"
 #include "simulation/MirrorTransform.h"
@@ -62,6 +64,32 @@ engine::Node& visual(engine::Scene& scene, engine::Node& prop, std::shared_ptr<e
     return n;
 }
 
+// Every copy of a prop in an act takes its own colour, the template's first and then
+// the others of its kind, so that a cascade reads as props crossing rather than one blur.
+const std::vector<glm::vec4>& paletteOf(Type type) {
+    static const std::vector<glm::vec4> balls = {{0.86f, 0.12f, 0.12f, 1}, {0.1f, 0.3f, 0.9f, 1},
+                                                 {0.98f, 0.82f, 0.1f, 1},  {0.15f, 0.8f, 0.3f, 1},
+                                                 {1.0f, 0.5f, 0.05f, 1},   {0.55f, 0.2f, 0.85f, 1},
+                                                 {0.95f, 0.95f, 0.92f, 1}};
+    static const std::vector<glm::vec4> rings = {{1.0f, 0.5f, 0.05f, 1},  {0.15f, 0.8f, 0.3f, 1},
+                                                 {0.9f, 0.15f, 0.7f, 1},  {0.1f, 0.75f, 0.9f, 1},
+                                                 {0.98f, 0.82f, 0.1f, 1}, {0.86f, 0.12f, 0.12f, 1},
+                                                 {0.1f, 0.3f, 0.9f, 1}};
+    static const std::vector<glm::vec4> clubs = {{0.86f, 0.12f, 0.12f, 1}, {0.1f, 0.3f, 0.9f, 1},
+                                                 {0.15f, 0.8f, 0.3f, 1},   {0.5f, 0.2f, 0.85f, 1},
+                                                 {1.0f, 0.5f, 0.05f, 1},   {0.9f, 0.15f, 0.7f, 1},
+                                                 {0.98f, 0.82f, 0.1f, 1}};
+    return type == Type::RING ? rings : type == Type::CLUB ? clubs : balls;
+}
+
+void colours(JugglerObject& jo, const glm::vec4& own, bool pattern) {
+    auto& c = jo.node().addComponent<PropColors>();
+    c.tintPattern = pattern;
+    c.palette.push_back(own);
+    for (const glm::vec4& p : paletteOf(jo.type))
+        if (glm::length(p - own) > 1e-3f) c.palette.push_back(p);
+}
+
 // The grip-facing trigger volume: a child tagged for the grip points.
 template <class C>
 C& volume(engine::Scene& scene, engine::Node& prop) {
@@ -104,6 +132,7 @@ JugglerObject& ball(engine::Scene& scene, engine::Node& selector, engine::Node& 
     jo.node().addComponent<engine::SphereCollider>().setRadius(0.034f);
     volume<engine::SphereCollider>(scene, jo.node()).setRadius(0.06f);
     visual(scene, jo.node(), engine::Mesh::sphere(0.038f), solid(color), 0.045f);
+    colours(jo, color, false);
     return jo;
 }
 
@@ -124,6 +153,7 @@ JugglerObject& ring(engine::Scene& scene, engine::Node& selector, engine::Node& 
                                 solid(rim, 64.0f), 0.12f);
     mesh.setLocalPosition(centre);
     mesh.setLocalRotation(engine::fromEuler(90, 0, 0));
+    colours(jo, rim, false);
     return jo;
 }
 
@@ -144,6 +174,7 @@ JugglerObject& club(engine::Scene& scene, engine::Node& selector, engine::Node& 
     v.setDirection(1);
     v.setCenter({0.0f, 0.25f, 0.0f});
     visual(scene, jo.node(), clubMesh(), banded(band), 0.06f);
+    colours(jo, band, true);
     return jo;
 }
 
