@@ -45,7 +45,7 @@ constexpr float PI = 3.14159265358979f;
 constexpr float CAMERA_FOV = 40.0f;
 // Metres: the floor strip under the feet, deep enough that the shadows there and the feet
 // stay clear of the controls along the bottom edge of the screen.
-constexpr float FRAME_BOTTOM = -0.35f;
+constexpr float FRAME_BOTTOM = -0.45f;
 // Headroom above the top of the throws: a club's length standing on its knob, the props
 // flying 30 cm nearer the camera than the figure (they look bigger and higher), the catch
 // counter along the top edge of the screen, and air, so that no prop ever hides under the
