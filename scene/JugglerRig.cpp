@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "scene/Character.h"
 #include "scene/CharacterController.h"
+#include "scene/ClubBalanceRig.h"
 #include "scene/GameScene.h"
 #include "scene/PropTemplates.h"
 #include "simulation/AnimatorReference.h"
@@ -204,6 +205,8 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     juggler.rightFoot = &rightFoot;
     juggler.leftFoot = &leftFoot;
     juggler.spinRightFoot = &spinRightFoot;
+    buildClubBalance(scene, rightHand, juggler);
+    buildClubBalance(scene, leftHand, juggler);
 
     // Left inactive: it wakes once the game manager it reports to is up.
     return juggler;

@@ -661,6 +661,10 @@ void Juggler::setLookAtClub(bool look) {
     if (!look) isBalancingClub = false;
 }
 
+void Juggler::setInAir() {
+    setBool(hashes().IN_AIR, true);
+}
+
 // --- animation events ---
 
 void Juggler::land() {

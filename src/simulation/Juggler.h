@@ -151,6 +151,8 @@ class Juggler : public engine::Component {
     void balanceClub(bool left);
     bool lookAtClub() const { return lookAtClub_; }
     void setLookAtClub(bool look);
+    // The props are up: the hands may catch again (a balanced club that tipped off, say).
+    void setInAir();
 
     // --- animation events ---
     void land();
