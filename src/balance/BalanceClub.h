@@ -18,12 +18,12 @@ class JugglerObject;
 // tips or the hand is cleared.
 class BalanceClub : public engine::Component {
   public:
-    float angularVelocity = 0.0f;              // radians per second about the node's forward axis
+    float angularVelocity = 0.0f;                // radians per second about the node's forward axis
     engine::Ref<engine::Node> balanceTransform;  // the turned node; this node when empty
-    float factor = 0.1f;                       // scale of key and constant tilt
-    float dropAngle = 30.0f;                   // degrees from upright at which the club tips
-    float constForce = 0.0f;                   // constant tilt for demonstrations; 0 for none
-    engine::Ref<Juggler> juggler;              // the character whose hand this is
+    float factor = 0.1f;                         // scale of key and constant tilt
+    float dropAngle = 30.0f;                     // degrees from upright at which the club tips
+    float constForce = 0.0f;                     // constant tilt for demonstrations; 0 for none
+    engine::Ref<Juggler> juggler;                // the character whose hand this is
 
     void setConstantForce(float force) { constForce = force; }
     // The roll of the turned node, degrees in (-180, 180].
