@@ -57,7 +57,7 @@ int run(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     if (!options.bot.empty() && !game::Autoplayer::parsePattern(options.bot))
         return badCommandLine("--bot: unknown pattern '" + options.bot +
-                              "' (cascade, fountain, shower, box, cascade-pirouette)");
+                              "' (cascade, fountain, shower, box, cascade-pirouette, club-balance)");
     if (options.headless) {
         // Headless never touches the display, so it cannot take a picture.
         if (!options.screenshot.empty())

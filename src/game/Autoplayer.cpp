@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <utility>
 
+#include "balance/BalanceClub.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "input/TouchSwipe.h"
 #include "simulation/JuggleHand.h"
@@ -23,6 +26,7 @@ std::optional<Autoplayer::Pattern> Autoplayer::parsePattern(const std::string& n
     if (name == "shower") return Pattern::Shower;
     if (name == "box") return Pattern::Box;
     if (name == "cascade-pirouette") return Pattern::CascadePirouette;
+    if (name == "club-balance") return Pattern::ClubBalance;
     return std::nullopt;
 }
 
@@ -38,6 +42,8 @@ const char* Autoplayer::patternName(Pattern pattern) {
             return "box";
         case Pattern::CascadePirouette:
             return "cascade-pirouette";
+        case Pattern::ClubBalance:
+            return "club-balance";
     }
     return "cascade";
 }
@@ -50,6 +56,7 @@ Autoplayer::Schedule Autoplayer::scheduleFor(Pattern pattern, int props) {
     switch (pattern) {
         case Pattern::Cascade:
         case Pattern::Fountain:
+        case Pattern::ClubBalance:
             s.height = 0.55f + 0.25f * static_cast<float>(n);
             break;
         case Pattern::CascadePirouette:
@@ -96,6 +103,8 @@ std::vector<Autoplayer::Action> Autoplayer::beatActions(long beat) const {
             // The first hand opens with all its props high across; after that the hands
             // answer each catch at once (see beforeFrame).
             return {{true, ThrowType::CROSS}};
+        case Pattern::ClubBalance:
+            return {};
         case Pattern::Box:
             // Both hands at once: one straight up, the other passes low into it once it is
             // empty. The hand with the single prop goes up first.
@@ -120,6 +129,28 @@ bool Autoplayer::tryPirouette() {
     return juggler_.inPirouette();
 }
 
+void Autoplayer::balanceClub(double now) {
+    engine::Input& in = scene_.input();
+    if (!balanceAsked_) {
+        if (now + 1e-9 < nextBeat_) return;
+        juggler_.handleSwipe(firstIsLeft_ ? TouchSwipe::Type::LEFT : TouchSwipe::Type::RIGHT);
+        balanceAsked_ = juggler_.isBalancingClub;
+        return;
+    }
+    const JuggleHand* h = hand(true);
+    const auto* club = h ? dynamic_cast<const BalanceClub*>(h->balanceClub.get()) : nullptr;
+    bool pushBack = false, pushOver = false;
+    if (club && club->enabled()) {
+        // Lean and its rate together, so the push stops before the club swings past upright.
+        const float lean =
+            club->getAngle() * std::numbers::pi_v<float> / 180.0f + 0.4f * club->angularVelocity;
+        pushBack = lean > 0.002f;
+        pushOver = lean < -0.002f;
+    }
+    pushBack ? in.pressKey(engine::Key::I) : in.releaseKey(engine::Key::I);
+    pushOver ? in.pressKey(engine::Key::W) : in.releaseKey(engine::Key::W);
+}
+
 void Autoplayer::beforeFrame() {
     if (!juggler_.isJuggling()) return;
     const double now = scene_.time().time();
@@ -134,6 +165,10 @@ void Autoplayer::beforeFrame() {
         JuggleHand* r = juggler_.getHand(false);
         firstIsLeft_ = !l || !r || l->getObjectCount() >= r->getObjectCount();
         if (JuggleHand* first = hand(true)) openingThrows_ = first->getObjectCount();
+    }
+    if (pattern_ == Pattern::ClubBalance) {
+        balanceClub(now);
+        return;
     }
     if (pirouettePending_) {
         if (tryPirouette()) {

@@ -20,7 +20,7 @@ class JuggleHand;
 // beats; a beat waits for its hand to hold a prop, the way a player waits for a catch.
 class Autoplayer {
   public:
-    enum class Pattern { Cascade, Fountain, Shower, Box, CascadePirouette };
+    enum class Pattern { Cascade, Fountain, Shower, Box, CascadePirouette, ClubBalance };
 
     struct Schedule {
         float beat = 0.5f;    // seconds of game time between beats
@@ -54,6 +54,8 @@ class Autoplayer {
     JuggleHand* hand(bool firstHand) const;
     bool ready(const JuggleHand& hand, TrickHandler::ThrowType type) const;
     bool tryPirouette();
+    // Stands a club on the first hand and keeps it up with the tilt keys.
+    void balanceClub(double now);
 
     engine::Scene& scene_;
     Juggler& juggler_;
@@ -75,6 +77,7 @@ class Autoplayer {
     int releases_ = 0;
     int drops_ = 0;
     int pirouettes_ = 0;
+    bool balanceAsked_ = false;
 };
 
 }  // namespace game

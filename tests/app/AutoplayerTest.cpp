@@ -46,6 +46,15 @@ TEST(Autoplayer, PirouettesDuringACascade) {
     EXPECT_NE(r.tricks.find("Pirouette"), std::string::npos) << r.tricks;
 }
 
+// A club stood on a hand that tips off lands in a full hand and ends the act: still
+// running after half a minute, the tilt kept it up all along.
+TEST(Autoplayer, KeepsABalancedClubUp) {
+    const BotReport r = runBot(botOptions("club-balance", 3, "club", 30.0));
+    EXPECT_EQ(r.result, "running");
+    EXPECT_EQ(r.drops, 0);
+    EXPECT_NE(r.tricks.find("Balance"), std::string::npos) << r.tricks;
+}
+
 TEST(Autoplayer, SameSeedSameReport) {
     const Options o = botOptions("cascade", 5, "ball", 10.0);
     EXPECT_EQ(runBot(o).json(), runBot(o).json());
