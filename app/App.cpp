@@ -56,8 +56,9 @@ int run(int argc, char** argv) {
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     if (!options.bot.empty() && !game::Autoplayer::parsePattern(options.bot))
-        return badCommandLine("--bot: unknown pattern '" + options.bot +
-                              "' (cascade, fountain, shower, box, cascade-pirouette, club-balance)");
+        return badCommandLine(
+            "--bot: unknown pattern '" + options.bot +
+            "' (cascade, fountain, shower, box, cascade-pirouette, club-balance)");
     if (options.headless) {
         // Headless never touches the display, so it cannot take a picture.
         if (!options.screenshot.empty())

@@ -69,8 +69,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return [&r, flag, lo, hi, store](const std::string& v) {
             long long n = 0;
             if (!parseInt(v, n) || n < lo || n > hi) {
-                r.error = std::string(flag) + ": expected a whole number from " + std::to_string(lo) +
-                          " to " + std::to_string(hi) + ", got '" + v + "'";
+                r.error = std::string(flag) + ": expected a whole number from " +
+                          std::to_string(lo) + " to " + std::to_string(hi) + ", got '" + v + "'";
                 return false;
             }
             store(n);
@@ -78,11 +78,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         };
     };
     const std::map<std::string, Handler> withValue = {
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty() || (r.error = "--data-dir: empty path", false); }},
-        {"--seed", intIn("--seed", 0, 4294967295LL, [&](long long n) { o.seed = static_cast<unsigned>(n); })},
-        {"--bot", [&](const std::string& v) { o.bot = v; return true; }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty() || (r.error = "--data-dir: empty path", false);
+         }},
+        {"--seed",
+         intIn("--seed", 0, 4294967295LL, [&](long long n) { o.seed = static_cast<unsigned>(n); })},
+        {"--bot",
+         [&](const std::string& v) {
+             o.bot = v;
+             return true;
+         }},
         {"--props", intIn("--props", 1, 14, [&](long long n) { o.props = static_cast<int>(n); })},
-        {"--prop", [&](const std::string& v) {
+        {"--prop",
+         [&](const std::string& v) {
              if (v != "ball" && v != "ring" && v != "club") {
                  r.error = "--prop: expected ball, ring or club, got '" + v + "'";
                  return false;
@@ -90,7 +100,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              o.prop = v;
              return true;
          }},
-        {"--seconds", [&](const std::string& v) {
+        {"--seconds",
+         [&](const std::string& v) {
              double d = 0;
              if (!parseDouble(v, d) || d <= 0) {
                  r.error = "--seconds: expected a positive number, got '" + v + "'";
@@ -99,7 +110,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              o.seconds = d;
              return true;
          }},
-        {"--time-scale", [&](const std::string& v) {
+        {"--time-scale",
+         [&](const std::string& v) {
              double d = 0;
              if (!parseDouble(v, d) || d < 0.1 || d > 1.0) {
                  r.error = "--time-scale: expected a number from 0.1 to 1, got '" + v + "'";
@@ -108,13 +120,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              o.timeScale = static_cast<float>(d);
              return true;
          }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty() || (r.error = "--screenshot: empty path", false); }},
-        {"--frames", intIn("--frames", 1, 100000, [&](long long n) { o.frames = static_cast<int>(n); })},
-        {"--size", [&](const std::string& v) {
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty() || (r.error = "--screenshot: empty path", false);
+         }},
+        {"--frames",
+         intIn("--frames", 1, 100000, [&](long long n) { o.frames = static_cast<int>(n); })},
+        {"--size",
+         [&](const std::string& v) {
              const auto x = v.find('x');
              long long w = 0, h = 0;
-             if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) ||
-                 w < 160 || h < 160 || w > 8192 || h > 8192) {
+             if (x == std::string::npos || !parseInt(v.substr(0, x), w) ||
+                 !parseInt(v.substr(x + 1), h) || w < 160 || h < 160 || w > 8192 || h > 8192) {
                  r.error = "--size: expected WIDTHxHEIGHT between 160 and 8192, got '" + v + "'";
                  return false;
              }
@@ -122,7 +140,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              o.height = static_cast<int>(h);
              return true;
          }},
-        {"--challenge-target", intIn("--challenge-target", 1, 1000000, [&](long long n) { o.challengeTarget = static_cast<int>(n); })},
+        {"--challenge-target",
+         intIn("--challenge-target", 1, 1000000,
+               [&](long long n) { o.challengeTarget = static_cast<int>(n); })},
     };
     const std::map<std::string, std::function<void()>> switches = {
         {"--headless", [&] { o.headless = true; }},

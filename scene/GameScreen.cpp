@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "customization/SelectValue.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
@@ -324,7 +324,8 @@ void buildCountRow(engine::Scene& scene, Node& r, PracticeScreen& practice) {
 void buildSoundSwitch(engine::Scene& scene, Node& title, GameManager* gm) {
     Node& box = area(scene, "Sound", title, {0.55f, 0.0f}, {1.0f, 1.0f});
     Node& caption = area(scene, "Caption", box, {0.0f, 0.0f}, {0.62f, 1.0f});
-    label(scene, caption, "Text", tr("SOUND", "Sound"), 24.0f, TEXT, engine::TextAnchor::MiddleRight);
+    label(scene, caption, "Text", tr("SOUND", "Sound"), 24.0f, TEXT,
+          engine::TextAnchor::MiddleRight);
     Node& knob = area(scene, "Switch", box, {0.68f, 0.12f}, {1.0f, 0.88f});
     auto& toggle = knob.addComponent<engine::Toggle>();
     toggle.setIsOnWithoutNotify(GameManager::soundEnabled());

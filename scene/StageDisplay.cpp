@@ -20,7 +20,7 @@ constexpr glm::vec3 DISPLAY_POSITION{0.0f, 2.35f, -0.25f};
 constexpr float NAME_SIZE = 0.26f;    // metres per line: readable at 720 px wide
 constexpr float NUMBER_SIZE = 0.34f;  // streak counts are short, so they can be bigger
 constexpr float TIME_TO_LIVE = 2.0f;  // seconds of game time a name stays up
-const glm::vec4 NAME_COLOUR{1.0f, 0.84f, 0.33f, 1.0f};   // warm gold, the stage's accent
+const glm::vec4 NAME_COLOUR{1.0f, 0.84f, 0.33f, 1.0f};  // warm gold, the stage's accent
 const glm::vec4 NUMBER_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 OUTLINE{0.10f, 0.07f, 0.03f, 0.65f};
 
@@ -29,11 +29,20 @@ const glm::vec4 OUTLINE{0.10f, 0.07f, 0.03f, 0.65f};
 std::string displayName(TrickType type) {
     const char* key = nullptr;
     switch (type) {
-        case TrickType::Clap: key = "CLAP"; break;
-        case TrickType::Balance: key = "BALANCE_CLUB"; break;
-        case TrickType::Pirouette: key = "SINGLE_PIROUETTE"; break;
-        case TrickType::DoublePirouette: key = "DOUBLE_PIROUETTE"; break;
-        default: break;
+        case TrickType::Clap:
+            key = "CLAP";
+            break;
+        case TrickType::Balance:
+            key = "BALANCE_CLUB";
+            break;
+        case TrickType::Pirouette:
+            key = "SINGLE_PIROUETTE";
+            break;
+        case TrickType::DoublePirouette:
+            key = "DOUBLE_PIROUETTE";
+            break;
+        default:
+            break;
     }
     if (key && Localization::HasTranslation(key)) return Localization::Translate(key);
     return std::string(TrickHandler::getTrick(type));

@@ -9,9 +9,15 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return node_->scene(); }
-Time& Component::time() const { return node_->scene().time(); }
-Input& Component::input() const { return node_->scene().input(); }
+Scene& Component::scene() const {
+    return node_->scene();
+}
+Time& Component::time() const {
+    return node_->scene().time();
+}
+Input& Component::input() const {
+    return node_->scene().input();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

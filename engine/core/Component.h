@@ -18,7 +18,7 @@ struct Collision;
 // fixed update), then update, fixedUpdate and lateUpdate while it stays active and
 // enabled, onDisable, and onDestroy at the end of the frame in which it was destroyed.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     ~Component() override;
@@ -47,7 +47,7 @@ public:
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
 
-private:
+  private:
     friend class Node;
     friend class Scene;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);

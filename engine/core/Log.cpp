@@ -10,18 +10,27 @@ void* g_user = nullptr;
 
 const char* name(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: break;
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            break;
     }
     return "off";
 }
 }  // namespace
 
-void setLevel(LogLevel level) { g_level = level; }
-LogLevel level() { return g_level; }
+void setLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel level() {
+    return g_level;
+}
 
 void setSink(Sink sink, void* user) {
     g_sink = sink;
@@ -34,7 +43,8 @@ void write(LogLevel level, std::string_view message) {
         g_sink(level, message, g_user);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", name(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%s] %.*s\n", name(level), static_cast<int>(message.size()),
+                 message.data());
 }
 
 }  // namespace engine::log

@@ -13,10 +13,18 @@ void setLevel(LogLevel level);
 LogLevel level();
 
 void write(LogLevel level, std::string_view message);
-inline void debug(std::string_view m) { write(LogLevel::Debug, m); }
-inline void info(std::string_view m) { write(LogLevel::Info, m); }
-inline void warning(std::string_view m) { write(LogLevel::Warning, m); }
-inline void error(std::string_view m) { write(LogLevel::Error, m); }
+inline void debug(std::string_view m) {
+    write(LogLevel::Debug, m);
+}
+inline void info(std::string_view m) {
+    write(LogLevel::Info, m);
+}
+inline void warning(std::string_view m) {
+    write(LogLevel::Warning, m);
+}
+inline void error(std::string_view m) {
+    write(LogLevel::Error, m);
+}
 
 // Replaces stderr output; pass an empty function to restore it.
 using Sink = void (*)(LogLevel, std::string_view, void* user);

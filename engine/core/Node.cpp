@@ -69,7 +69,8 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
     const glm::vec3 worldScale = lossyScale();
 
     auto& from = parent_->children_;
-    auto it = std::find_if(from.begin(), from.end(), [this](const auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     from.erase(it);
     target->children_.push_back(std::move(self));
@@ -142,8 +143,12 @@ Component& Node::attach(std::unique_ptr<Component> component, Component::Cloner 
 
 // --- transform ---
 
-glm::vec3 Node::localEulerAngles() const { return toEuler(localRotation_); }
-void Node::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = fromEuler(d); }
+glm::vec3 Node::localEulerAngles() const {
+    return toEuler(localRotation_);
+}
+void Node::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = fromEuler(d);
+}
 
 glm::mat4 Node::localMatrix() const {
     glm::mat4 m = glm::mat4_cast(localRotation_);
@@ -159,7 +164,9 @@ glm::mat4 Node::localToWorld() const {
     return p ? p->localToWorld() * localMatrix() : localMatrix();
 }
 
-glm::mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Node::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 glm::vec3 Node::position() const {
     const Node* p = parent();
@@ -171,7 +178,9 @@ glm::quat Node::rotation() const {
     return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
 }
 
-glm::vec3 Node::eulerAngles() const { return toEuler(rotation()); }
+glm::vec3 Node::eulerAngles() const {
+    return toEuler(rotation());
+}
 
 glm::vec3 Node::lossyScale() const {
     const Node* p = parent();
@@ -188,16 +197,24 @@ void Node::setRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-void Node::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
+void Node::setEulerAngles(const glm::vec3& d) {
+    setRotation(fromEuler(d));
+}
 
 void Node::setPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
     setPosition(world);
     setRotation(rot);
 }
 
-glm::vec3 Node::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Node::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Node::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Node::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Node::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
 
 glm::vec3 Node::transformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
@@ -207,7 +224,9 @@ glm::vec3 Node::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Node::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Node::transformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 
 glm::vec3 Node::inverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;

@@ -19,7 +19,7 @@ class Scene;
 
 // A named scene object: a transform in a tree, an active flag, a tag and components.
 class Node final : public Object {
-public:
+  public:
     ~Node() override;
     Node(const Node&) = delete;
 
@@ -106,7 +106,7 @@ public:
     glm::vec3 transformVector(const glm::vec3& local) const;
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-private:
+  private:
     friend class Scene;
     Node(Scene& scene, std::string name, std::shared_ptr<Handle> reserved = nullptr);
 

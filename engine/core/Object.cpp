@@ -5,8 +5,12 @@ namespace {
 CloneContext* g_current = nullptr;
 }
 
-CloneContext::CloneContext() : previous_(g_current) { g_current = this; }
-CloneContext::~CloneContext() { g_current = previous_; }
+CloneContext::CloneContext() : previous_(g_current) {
+    g_current = this;
+}
+CloneContext::~CloneContext() {
+    g_current = previous_;
+}
 
 void CloneContext::reserve(const std::shared_ptr<Handle>& original) {
     if (original) map_.emplace(original.get(), std::make_shared<Handle>());
@@ -18,7 +22,9 @@ std::shared_ptr<Handle> CloneContext::mapped(const std::shared_ptr<Handle>& orig
     return it == map_.end() ? nullptr : it->second;
 }
 
-CloneContext* CloneContext::current() { return g_current; }
+CloneContext* CloneContext::current() {
+    return g_current;
+}
 
 std::shared_ptr<Handle> CloneContext::remap(const std::shared_ptr<Handle>& original) {
     if (!g_current || !original) return original;
@@ -26,7 +32,9 @@ std::shared_ptr<Handle> CloneContext::remap(const std::shared_ptr<Handle>& origi
     return copy ? copy : original;
 }
 
-Object::Object() : handle_(std::make_shared<Handle>()) { handle_->target = this; }
+Object::Object() : handle_(std::make_shared<Handle>()) {
+    handle_->target = this;
+}
 
 Object::Object(const Object& other) {
     if (auto* ctx = CloneContext::current()) handle_ = ctx->mapped(other.handle_);
@@ -39,6 +47,8 @@ Object::Object(std::shared_ptr<Handle> reserved) : handle_(std::move(reserved)) 
     handle_->target = this;
 }
 
-Object::~Object() { handle_->target = nullptr; }
+Object::~Object() {
+    handle_->target = nullptr;
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ struct Handle {
 // handle of its copy, so that references copied along with the components land in the
 // copy instead of the template.
 class CloneContext {
-public:
+  public:
     CloneContext();
     ~CloneContext();
     CloneContext(const CloneContext&) = delete;
@@ -31,14 +31,14 @@ public:
     // The handle a reference copied now must point to.
     static std::shared_ptr<Handle> remap(const std::shared_ptr<Handle>& original);
 
-private:
+  private:
     std::unordered_map<const Handle*, std::shared_ptr<Handle>> map_;
     CloneContext* previous_;
 };
 
 // Base of nodes and components: gives them an identity that weak references track.
 class Object {
-public:
+  public:
     Object();
     // A copy gets a new identity (the one reserved for it when a template is copied).
     Object(const Object& other);
@@ -47,11 +47,11 @@ public:
 
     const std::shared_ptr<Handle>& handle() const { return handle_; }
 
-protected:
+  protected:
     // Takes on an identity reserved beforehand (the copy of a template's node).
     explicit Object(std::shared_ptr<Handle> reserved);
 
-private:
+  private:
     std::shared_ptr<Handle> handle_;
 };
 

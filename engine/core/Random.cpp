@@ -16,8 +16,12 @@ std::mt19937& Random::generator() {
     return *g_generator;
 }
 
-void Random::seed(std::uint32_t value) { g_generator.emplace(value); }
-bool Random::seeded() { return g_generator.has_value(); }
+void Random::seed(std::uint32_t value) {
+    g_generator.emplace(value);
+}
+bool Random::seeded() {
+    return g_generator.has_value();
+}
 
 int Random::nextInt() {
     // Draws without std::uniform_int_distribution so the sequence is the same on every
@@ -30,7 +34,9 @@ int Random::nextInt() {
     return static_cast<int>(v);
 }
 
-double Random::nextDouble() { return (generator()() >> 5) * (1.0 / 134217728.0); }
+double Random::nextDouble() {
+    return (generator()() >> 5) * (1.0 / 134217728.0);
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -8,7 +8,7 @@ namespace engine {
 // The one pseudo-random generator the game shares. Seeded from the clock on first use
 // unless a seed was given (--seed), so that a seeded run repeats exactly.
 class Random {
-public:
+  public:
     static void seed(std::uint32_t value);
     static bool seeded();
     // 0 <= value < 2^31 - 1
@@ -19,7 +19,7 @@ public:
     static int range(int minInclusive, int maxExclusive);
     static float range(float minInclusive, float maxInclusive);
 
-private:
+  private:
     static std::mt19937& generator();
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 // destroyed, and a copy made while a template is instantiated points into the copy.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : nullptr) {}
@@ -45,7 +45,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-private:
+  private:
     std::shared_ptr<Handle> handle_;
 };
 

@@ -31,7 +31,9 @@ Scene::~Scene() {
     if (g_active == this) g_active = previousActive_;
 }
 
-Scene* Scene::active() { return g_active; }
+Scene* Scene::active() {
+    return g_active;
+}
 
 Node& Scene::createNode(std::string name, Node* parent) {
     Node* p = parent ? parent : root_.get();
@@ -88,9 +90,7 @@ Node& Scene::instantiate(const Node& original, Node* parent, bool worldPositionS
 
 void Scene::destroy(Node& node) {
     if (node.destroyPending_) return;
-    forEachNode(node, [](Node& n) {
-        n.destroyPending_ = true;
-    });
+    forEachNode(node, [](Node& n) { n.destroyPending_ = true; });
     nodesToDestroy_.emplace_back(&node);
 }
 
@@ -101,9 +101,13 @@ void Scene::destroy(Component& component) {
     component.destroyPending_ = true;
 }
 
-void Scene::flushDestroyed() { removeDestroyed(); }
+void Scene::flushDestroyed() {
+    removeDestroyed();
+}
 
-Node* Scene::find(std::string_view path) const { return root_->find(path); }
+Node* Scene::find(std::string_view path) const {
+    return root_->find(path);
+}
 
 std::vector<Node*> Scene::findWithTag(std::string_view tag) const {
     std::vector<Node*> out;
@@ -265,9 +269,8 @@ void Scene::removeDestroyed() {
         }
 
         // Drop the dying components from the update list, then free them.
-        std::erase_if(components_, [](Component* c) {
-            return c->destroyPending_ || c->node().destroyPending_;
-        });
+        std::erase_if(components_,
+                      [](Component* c) { return c->destroyPending_ || c->node().destroyPending_; });
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c) continue;

@@ -15,7 +15,7 @@ namespace engine {
 // A part of the engine that runs alongside the components: physics steps the world in
 // fixedStep, animation poses the skeletons in afterUpdate.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // After the components' fixed updates and the step's continuations.
     virtual void fixedStep(float /*seconds*/) {}
@@ -29,7 +29,7 @@ public:
 // The fixed step accumulates game time, so with the step at 0.02 × time scale the world
 // steps 50 times per second of real time whatever the time scale.
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -41,7 +41,8 @@ public:
     Node& createNode(std::string name, Node* parent = nullptr);
     // A deep copy of `original` and its components under `parent` (top level when null).
     // References that pointed inside the copied subtree point into the copy.
-    Node& instantiate(const Node& original, Node* parent = nullptr, bool worldPositionStays = false);
+    Node& instantiate(const Node& original, Node* parent = nullptr,
+                      bool worldPositionStays = false);
     // Takes effect at the end of the frame.
     void destroy(Node& node);
     void destroy(Component& component);
@@ -87,7 +88,7 @@ public:
     void nodeActivationChanged(Node& node, bool wasActive);
     void componentEnabledChanged(Component& component);
 
-private:
+  private:
     Node& cloneTree(const Node& original, Node& parent);
     template <class Pass>
     void runPass(Pass pass);

@@ -9,7 +9,8 @@ namespace engine {
 
 Scheduler::Id Scheduler::invoke(Component& owner, double delaySeconds, Callback callback) {
     const Id id = nextId_++;
-    delayed_.push_back({id, Ref<Component>(&owner), now_ + std::max(0.0, delaySeconds), std::move(callback)});
+    delayed_.push_back(
+        {id, Ref<Component>(&owner), now_ + std::max(0.0, delaySeconds), std::move(callback)});
     return id;
 }
 

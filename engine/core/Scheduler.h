@@ -14,7 +14,7 @@ class Component;
 // step's physics. A call belongs to a component: it is dropped when the component is
 // destroyed, and a next-step continuation also when the component's node is inactive.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void()>;
     using Id = std::uint64_t;
 
@@ -30,7 +30,7 @@ public:
     void runFixedContinuations();
     void setTime(double gameTime) { now_ = gameTime; }
 
-private:
+  private:
     struct Entry {
         Id id;
         Ref<Component> owner;

@@ -5,7 +5,7 @@ namespace engine {
 // Game time as the game reads it. Frame time is scaled by the time scale; "real" values
 // are not. Inside a fixed step, deltaTime() answers the fixed step length.
 class Time {
-public:
+  public:
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     // Scaled seconds since start-up.
@@ -24,7 +24,7 @@ public:
     long fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
-private:
+  private:
     friend class Scene;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;

@@ -22,15 +22,49 @@ struct Touch {
 
 // Keys the game reads. The app maps its platform's key codes onto these.
 enum class Key : std::uint8_t {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Space, Escape, Return, Backspace, Tab, Left, Right, Up, Down, F11,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Space,
+    Escape,
+    Return,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    F11,
     Count
 };
 
 // What the player does this frame. The platform (window or test) writes events in, the
 // game reads them; "down" and "up" flags last for the frame in which they happened.
 class Input {
-public:
+  public:
     // --- read by the game ---
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -73,7 +107,7 @@ public:
     // Called by the scene at the end of every frame: clears the one-frame flags.
     void endFrame();
 
-private:
+  private:
     struct KeyState {
         bool held = false, down = false, up = false;
     };

@@ -8,7 +8,9 @@ namespace engine {
 // Euler angles in degrees, composed yaw · pitch · roll: a rotation by (x, y, z) turns
 // about z first, then x, then y. The mirror rules of the flight model rely on this.
 glm::quat fromEuler(const glm::vec3& degrees);
-inline glm::quat fromEuler(float x, float y, float z) { return fromEuler(glm::vec3(x, y, z)); }
+inline glm::quat fromEuler(float x, float y, float z) {
+    return fromEuler(glm::vec3(x, y, z));
+}
 // Angles in [0, 360), the way an editor shows them.
 glm::vec3 toEuler(const glm::quat& rotation);
 // The same, each angle in (-180, 180].

@@ -38,7 +38,9 @@ void DataFolder::setPath(std::string path) {
     g_deviceId.reset();
 }
 
-std::string DataFolder::file(const std::string& name) { return path() + "/" + name; }
+std::string DataFolder::file(const std::string& name) {
+    return path() + "/" + name;
+}
 
 const std::string& Resources::folder() {
     if (!g_assets) {
@@ -55,7 +57,9 @@ const std::string& Resources::folder() {
     return *g_assets;
 }
 
-void Resources::setFolder(std::string folder) { g_assets = std::move(folder); }
+void Resources::setFolder(std::string folder) {
+    g_assets = std::move(folder);
+}
 
 std::string Resources::loadText(const std::string& name, const std::string& extension) {
     const std::string path = folder() + "/" + name + extension;
@@ -71,7 +75,8 @@ const std::string& Device::uniqueIdentifier() {
     if (!g_deviceId) {
         const std::string file = DataFolder::file("device-id");
         auto stored = files::readText(file);
-        if (stored && stored->size() == 32 && stored->find_first_not_of("0123456789abcdef") == std::string::npos) {
+        if (stored && stored->size() == 32 &&
+            stored->find_first_not_of("0123456789abcdef") == std::string::npos) {
             g_deviceId = *stored;
         } else {
             std::random_device rd;
@@ -87,18 +92,23 @@ const std::string& Device::uniqueIdentifier() {
 
 std::string Device::systemLanguage() {
     static const std::map<std::string, std::string> names = {
-        {"en", "English"}, {"de", "German"},  {"fr", "French"},    {"es", "Spanish"},
+        {"en", "English"},   {"de", "German"},  {"fr", "French"},     {"es", "Spanish"},
         {"hu", "Hungarian"}, {"it", "Italian"}, {"pt", "Portuguese"}, {"nl", "Dutch"},
-        {"pl", "Polish"},  {"ru", "Russian"}, {"ja", "Japanese"},  {"zh", "Chinese"},
-        {"ko", "Korean"},  {"tr", "Turkish"}, {"sv", "Swedish"},   {"cs", "Czech"},
+        {"pl", "Polish"},    {"ru", "Russian"}, {"ja", "Japanese"},   {"zh", "Chinese"},
+        {"ko", "Korean"},    {"tr", "Turkish"}, {"sv", "Swedish"},    {"cs", "Czech"},
     };
     std::string lang = envOr("LC_ALL", envOr("LC_MESSAGES", envOr("LANG", "")));
-    if (lang.size() < 2 || lang == "C" || lang.rfind("C.", 0) == 0 || lang == "POSIX") return "English";
+    if (lang.size() < 2 || lang == "C" || lang.rfind("C.", 0) == 0 || lang == "POSIX")
+        return "English";
     auto it = names.find(lang.substr(0, 2));
     return it == names.end() ? "Unknown" : it->second;
 }
 
-Device::Type Device::type() { return g_type; }
-void Device::setType(Type type) { g_type = type; }
+Device::Type Device::type() {
+    return g_type;
+}
+void Device::setType(Type type) {
+    g_type = type;
+}
 
 }  // namespace engine

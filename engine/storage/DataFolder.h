@@ -7,7 +7,7 @@ namespace engine {
 // The game's private data folder: $XDG_DATA_HOME/jugglestage, else
 // ~/.local/share/jugglestage, unless --data-dir chose another.
 class DataFolder {
-public:
+  public:
     static const std::string& path();
     static void setPath(std::string path);
     // A file inside the folder.
@@ -16,7 +16,7 @@ public:
 
 // Read-only resources shipped with the game (assets/).
 class Resources {
-public:
+  public:
     // The assets folder: $JUGGLESTAGE_ASSETS, else assets/ next to the executable's
     // folder, else the source tree's.
     static const std::string& folder();
@@ -27,7 +27,7 @@ public:
 
 // What the game knows of the device it runs on.
 class Device {
-public:
+  public:
     enum class Type { Desktop, Handheld };
     // A random identifier made on first run and kept in the data folder.
     static const std::string& uniqueIdentifier();

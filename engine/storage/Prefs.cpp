@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 std::optional<nlohmann::json> g_prefs;
 
-std::string prefsPath() { return DataFolder::file("prefs.json"); }
+std::string prefsPath() {
+    return DataFolder::file("prefs.json");
+}
 
 nlohmann::json& prefs() {
     if (g_prefs) return *g_prefs;
@@ -44,14 +46,28 @@ int Prefs::getInt(const std::string& key, int fallback) {
     return v < INT32_MIN || v > INT32_MAX ? fallback : static_cast<int>(v);
 }
 
-bool Prefs::hasKey(const std::string& key) { return prefs().contains(key); }
-void Prefs::setString(const std::string& key, const std::string& value) { prefs()[key] = value; }
-void Prefs::setInt(const std::string& key, int value) { prefs()[key] = value; }
-void Prefs::deleteKey(const std::string& key) { prefs().erase(key); }
-void Prefs::deleteAll() { prefs() = nlohmann::json::object(); }
+bool Prefs::hasKey(const std::string& key) {
+    return prefs().contains(key);
+}
+void Prefs::setString(const std::string& key, const std::string& value) {
+    prefs()[key] = value;
+}
+void Prefs::setInt(const std::string& key, int value) {
+    prefs()[key] = value;
+}
+void Prefs::deleteKey(const std::string& key) {
+    prefs().erase(key);
+}
+void Prefs::deleteAll() {
+    prefs() = nlohmann::json::object();
+}
 
-bool Prefs::flush() { return files::writeAtomic(prefsPath(), prefs().dump(2) + "\n"); }
+bool Prefs::flush() {
+    return files::writeAtomic(prefsPath(), prefs().dump(2) + "\n");
+}
 
-void Prefs::reload() { g_prefs.reset(); }
+void Prefs::reload() {
+    g_prefs.reset();
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // Persistent key-value preferences. Loaded from prefs.json in the data folder on first
 // use; flush() writes them back. A damaged file is logged and read as empty.
 class Prefs {
-public:
+  public:
     static std::string getString(const std::string& key, const std::string& fallback = "");
     static int getInt(const std::string& key, int fallback = 0);
     static bool hasKey(const std::string& key);

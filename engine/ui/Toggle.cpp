@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ToggleGroup* Toggle::group() const { return group_.get(); }
+ToggleGroup* Toggle::group() const {
+    return group_.get();
+}
 
 void Toggle::set(bool on, bool notify) {
     if (on == isOn_) return;

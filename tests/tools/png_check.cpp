@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     stbi_image_free(pixels);
     const double mean = sum / n;
     const double spread = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
-    std::printf("png_check: %dx%d, %zu colours, brightness %.1f +- %.1f\n", w, h, colours.size(), mean, spread);
+    std::printf("png_check: %dx%d, %zu colours, brightness %.1f +- %.1f\n", w, h, colours.size(),
+                mean, spread);
     if (w != wantW || h != wantH) {
         std::fprintf(stderr, "png_check: expected %dx%d\n", wantW, wantH);
         return 1;

@@ -13,7 +13,7 @@ using engine::Scene;
 
 // Writes every hook it receives into a shared journal as "name:hook".
 class Recorder : public Component {
-public:
+  public:
     Recorder(std::vector<std::string>* journal, std::string name)
         : journal_(journal), name_(std::move(name)) {}
     void awake() override { log("awake"); }
@@ -25,7 +25,7 @@ public:
     void onDisable() override { log("disable"); }
     void onDestroy() override { log("destroy"); }
 
-private:
+  private:
     void log(const char* hook) { journal_->push_back(name_ + ":" + hook); }
     std::vector<std::string>* journal_;
     std::string name_;
@@ -33,7 +33,7 @@ private:
 
 // Adds a Recorder to its own node during its first update.
 class Spawner : public Component {
-public:
+  public:
     explicit Spawner(std::vector<std::string>* journal) : journal_(journal) {}
     void update() override {
         if (spawned_) return;
@@ -41,7 +41,7 @@ public:
         node().addComponent<Recorder>(journal_, "late-comer");
     }
 
-private:
+  private:
     std::vector<std::string>* journal_;
     bool spawned_ = false;
 };
@@ -63,7 +63,8 @@ TEST(Lifecycle, HooksRunInEngineOrderAcrossAFrameAndDestruction) {
     scene.destroy(n);
     EXPECT_TRUE(j.empty()) << "destruction waits for the end of the frame";
     scene.frame(kFrame);
-    EXPECT_EQ(j, (std::vector<std::string>{"a:fixed", "a:update", "a:late", "a:disable", "a:destroy"}));
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"a:fixed", "a:update", "a:late", "a:disable", "a:destroy"}));
 }
 
 TEST(Lifecycle, ComponentUnderInactiveParentWaitsUntilActivated) {
@@ -111,8 +112,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
         << "a component added during update is not updated in the same pass";
     j.clear();
     scene.frame(kFrame);
-    EXPECT_EQ(j, (std::vector<std::string>{"late-comer:start", "late-comer:fixed", "late-comer:update",
-                                           "late-comer:late"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"late-comer:start", "late-comer:fixed",
+                                           "late-comer:update", "late-comer:late"}));
 }
 
 TEST(Lifecycle, DisabledComponentSkipsUpdatesAndStartsWhenEnabled) {
@@ -126,7 +127,8 @@ TEST(Lifecycle, DisabledComponentSkipsUpdatesAndStartsWhenEnabled) {
     EXPECT_TRUE(j.empty());
     r.setEnabled(true);
     scene.frame(kFrame);
-    EXPECT_EQ(j, (std::vector<std::string>{"r:enable", "r:start", "r:fixed", "r:update", "r:late"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"r:enable", "r:start", "r:fixed", "r:update", "r:late"}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using engine::Ref;
 using engine::Scene;
 
 class Holder : public Component {
-public:
+  public:
     Ref<Node> target;
     Ref<Holder> peer;
     std::vector<Ref<Node>> list;

@@ -10,7 +10,7 @@
 namespace {
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +

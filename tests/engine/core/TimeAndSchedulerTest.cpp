@@ -53,7 +53,8 @@ TEST(Time, LongStallIsCutToMaximumFrame) {
     Scene scene;
     scene.frame(5.0);
     EXPECT_FLOAT_EQ(scene.time().deltaTime(), scene.time().maximumDeltaTime());
-    EXPECT_NEAR(scene.time().realtimeSinceStartup(), 5.0, 1e-9) << "real time still counts the stall";
+    EXPECT_NEAR(scene.time().realtimeSinceStartup(), 5.0, 1e-9)
+        << "real time still counts the stall";
 }
 
 TEST(Scheduler, DelayedCallsRunInGameTimeAndCancelledOnesNever) {
@@ -62,7 +63,8 @@ TEST(Scheduler, DelayedCallsRunInGameTimeAndCancelledOnesNever) {
     auto& owner = scene.createNode("n").addComponent<Plain>();
     std::vector<std::string> ran;
     scene.scheduler().invoke(owner, 1.0, [&] { ran.push_back("one game second"); });
-    const auto cancelled = scene.scheduler().invoke(owner, 0.5, [&] { ran.push_back("cancelled"); });
+    const auto cancelled =
+        scene.scheduler().invoke(owner, 0.5, [&] { ran.push_back("cancelled"); });
     scene.scheduler().cancel(cancelled);
     runReal(scene, 1.9);
     EXPECT_TRUE(ran.empty()) << "1.9 real seconds at half speed is under one game second";
