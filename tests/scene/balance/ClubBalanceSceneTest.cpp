@@ -168,6 +168,19 @@ TEST_F(BalancedClubTest, TiltKeepsItUpAndItTipsOffTowardsTheOtherHand) {
     EXPECT_FALSE(hand(false).holds(*balanced));
 }
 
+TEST_F(BalancedClubTest, StartingTheActAgainTakesTheClubBackWithoutTossingIt) {
+    mount();
+    frames(30);
+    ASSERT_TRUE(startPractice(gs, 3, JugglerObject::Type::CLUB));
+    EXPECT_FALSE(club(true)->enabled());
+    EXPECT_FALSE(juggler->inAir());
+    EXPECT_FALSE(juggler->isBalancingClub);
+    frames(30);
+    EXPECT_EQ(hand(true).getObjectCount() + hand(false).getObjectCount(), 3);
+    EXPECT_FALSE(onPivot());
+    EXPECT_TRUE(balanced->isKinematic());
+}
+
 TEST_F(BalancedClubTest, LeaningTheOtherWayItGoesToTheBalancingHand) {
     mount();
     scene.input().pressKey(engine::Key::I);
