@@ -97,7 +97,6 @@ void Scene::destroy(Node& node) {
 void Scene::destroy(Component& component) {
     if (component.destroyPending_) return;
     componentsToDestroy_.emplace_back(&component);
-    // Marked only after it is queued: Ref reads the target, not the flag.
     component.destroyPending_ = true;
 }
 
