@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "game/GameUIHandler.h"
+#include "game/PracticeScreen.h"
 #include "presentation/CameraController.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
@@ -31,6 +32,7 @@ engine::Ref<TrickHandler> GameManager::trickHandler;
 engine::Ref<GameManager> GameManager::instance;
 engine::Ref<GameUIHandler> GameManager::gameUIHandler;
 int GameManager::catches = 0;
+Version::GameData_v8 GameManager::gameData;
 
 void GameManager::resetStatics() {
     height = 1.6f;
@@ -48,6 +50,7 @@ void GameManager::resetStatics() {
     instance = nullptr;
     gameUIHandler = nullptr;
     catches = 0;
+    gameData = Version::GameData_v8{};
 }
 
 void GameManager::awake() {
@@ -111,6 +114,20 @@ void GameManager::onGameOver() {
 void GameManager::gameOverLose(bool isFalling, bool isHoldingAll) {
     if (!isFalling && !isHoldingAll && juggler) juggler->failAnimation(catches < 10);
     if (!isChallenge() && gameUIHandler) gameUIHandler->gameOverPractice(catches);
+}
+
+// --- mode entry and exit ---
+
+void GameManager::restartGame(bool /*play*/) {
+    // Practice keeps its settings screen in charge of how a run starts.
+    if (state == GameState::PRACTICE) {
+        if (instance) {
+            if (auto* practice = instance->scene().findComponent<PracticeScreen>(true))
+                practice->startRun();
+        }
+        return;
+    }
+    if (juggler) juggler->play(true);
 }
 
 // --- queries ---

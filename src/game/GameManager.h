@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -7,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Euler.h"
+#include "storage/Version.h"
 
 namespace engine {
 class Camera;
@@ -48,6 +50,8 @@ class GameManager : public engine::Component {
     static engine::Ref<GameManager> instance;
     static engine::Ref<GameUIHandler> gameUIHandler;
     static int catches;
+    // The loaded or last saved progress and settings.
+    static Version::GameData_v8 gameData;
 
     // --- scene references ---
     engine::Ref<engine::Node> refTtransform;
@@ -60,7 +64,14 @@ class GameManager : public engine::Component {
     std::vector<engine::Ref<Juggler>> jugglers;
     int currentJuggler = 0;
 
+    std::string saveFile;     // the save record's path
+    std::string versionFile;  // the version record's path
+
     void awake() override;
+
+    // Writes the save record and its version file; reads them back and applies them.
+    void save();
+    void load();
 
     // Puts every static field back to its start-up value (a new scene, a new test).
     static void resetStatics();
@@ -70,6 +81,10 @@ class GameManager : public engine::Component {
     static void onCatch(int numberOfObjects, JuggleHand* otherHand);
     static void onDropped();
     void onGameOver();
+
+    // --- mode entry and exit ---
+    // A new act in the current mode: the same setup plays again when it can be kept.
+    static void restartGame(bool play);
 
     // --- queries ---
     static bool isChallenge();

@@ -12,6 +12,7 @@ class Toggle;
 namespace game {
 
 class GameManager;
+class PopupDialog;
 class TouchSwipe;
 
 // The game screen: which layers and buttons show in each mode, the catch button that
@@ -34,6 +35,9 @@ class GameUIHandler : public engine::Component {
     engine::Ref<engine::Node> handIcon;
     // The catches of the run under way, counted up as they happen (optional).
     engine::Ref<engine::Node> catchCounter;
+    // The result dialog and the description dialog.
+    engine::Ref<PopupDialog> popupPanel;
+    engine::Ref<PopupDialog> infoPanel;
     engine::Ref<engine::Text> catchCounterText;
 
     // --- state ---

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// A label that shows its slider's value to a tenth ("2", "1.5").
+class SliderText : public engine::Component {
+  public:
+    engine::Ref<engine::Slider> slider;  // found among the parents
+    engine::Ref<engine::Text> value;     // found on the label's own node
+
+    void onEnable() override;
+    void onValueChanged();
+
+    // The value rounded to the nearest tenth, halves to even, without a trailing zero.
+    static std::string format(float v);
+
+  private:
+    bool subscribed_ = false;
+};
+
+}  // namespace game
