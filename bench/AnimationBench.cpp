@@ -38,7 +38,9 @@ std::shared_ptr<engine::AnimationClip> wave(const char* name) {
     for (int i = 0; i < engine::HUMAN_BONE_COUNT; ++i) {
         const auto bone = static_cast<HumanBodyBones>(i);
         for (int k = 0; k <= 8; ++k)
-            clip->addRotationKey(bone, k / 8.0f, engine::fromEuler(10.0f * k, 5.0f * i, 0.0f));
+            clip->addRotationKey(bone, static_cast<float>(k) / 8.0f,
+                                 engine::fromEuler(10.0f * static_cast<float>(k),
+                                                   5.0f * static_cast<float>(i), 0.0f));
     }
     return clip;
 }

@@ -44,8 +44,10 @@ void BM_EventSystemFrame(benchmark::State& state) {
     contentRect.sizeDelta = {0, 40 * 100};
     scroll.content = &contentRect;
     for (int i = 0; i < 120; ++i) {
-        engine::Node& b = widget(scene, content, "Level" + std::to_string(i),
-                                 {-150.0f + 150.0f * (i % 3), -100.0f * (i / 3)}, {140, 90});
+        engine::Node& b = widget(
+            scene, content, "Level" + std::to_string(i),
+            {-150.0f + 150.0f * static_cast<float>(i % 3), -100.0f * static_cast<float>(i / 3)},
+            {140, 90});
         b.addComponent<engine::Button>();
         engine::Node& label = widget(scene, b, "Label", {0, 0}, {120, 60});
         label.addComponent<engine::Text>().text = std::to_string(i + 1);

@@ -25,8 +25,8 @@ void BM_FrameWith14PropsInTheAir(benchmark::State& state) {
     for (int i = 0; i < game::Juggler::numberOfObjects; ++i) {
         game::JugglerObject* jo = gs.juggler->getObject(i);
         const float a = static_cast<float>(i) * 0.45f;
-        jo->release(glm::vec3(0.05f * std::cos(a), 0.3f + 0.02f * i, 0.0f), glm::vec3(0, 0, -8),
-                    i % 2 == 0);
+        jo->release(glm::vec3(0.05f * std::cos(a), 0.3f + 0.02f * static_cast<float>(i), 0.0f),
+                    glm::vec3(0, 0, -8), i % 2 == 0);
     }
     for (auto _ : state) scene.frame(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations());

@@ -19,15 +19,18 @@ void buildAct(engine::Scene& scene) {
     floor.setPosition({0.0f, -0.5f, 0.0f});
     floor.addComponent<engine::BoxCollider>().setSize({20.0f, 1.0f, 20.0f});
     for (int i = 0; i < 20; ++i) {
+        const float f = static_cast<float>(i);
         engine::Node& volume = scene.createNode("Volume" + std::to_string(i));
-        volume.setPosition({-1.0f + 0.1f * i, 0.2f + 0.1f * (i % 7), 0.05f * (i % 3)});
+        volume.setPosition({-1.0f + 0.1f * f, 0.2f + 0.1f * static_cast<float>(i % 7),
+                            0.05f * static_cast<float>(i % 3)});
         auto& box = volume.addComponent<engine::BoxCollider>();
         box.setSize({0.25f, 0.25f, 0.25f});
         box.setTrigger(true);
     }
     for (int i = 0; i < 14; ++i) {
+        const float f = static_cast<float>(i);
         engine::Node& prop = scene.createNode("Prop" + std::to_string(i));
-        prop.setPosition({-0.7f + 0.1f * i, 0.5f + 0.1f * i, 0.0f});
+        prop.setPosition({-0.7f + 0.1f * f, 0.5f + 0.1f * f, 0.0f});
         auto& body = prop.addComponent<engine::RigidBody>();
         body.setMaxAngularVelocity(200.0f);
         prop.addComponent<engine::SphereCollider>().setRadius(0.035f);
@@ -35,7 +38,7 @@ void buildAct(engine::Scene& scene) {
         auto& trigger = grip.addComponent<engine::SphereCollider>();
         trigger.setRadius(0.05f);
         trigger.setTrigger(true);
-        body.addForce({0.2f * (i % 3) - 0.2f, 4.0f + 0.1f * i, 0.0f},
+        body.addForce({0.2f * static_cast<float>(i % 3) - 0.2f, 4.0f + 0.1f * f, 0.0f},
                       engine::ForceMode::VelocityChange);
         body.addRelativeTorque({0.0f, 0.0f, 10.0f}, engine::ForceMode::VelocityChange);
     }

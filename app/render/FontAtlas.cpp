@@ -67,7 +67,8 @@ void FontAtlas::selectSize(int pixelSize) {
 }
 
 FontAtlas::Metrics FontAtlas::metrics(int pixelSize) {
-    if (!face_) return Metrics{0.8f * pixelSize, 0.2f * pixelSize, 1.2f * pixelSize};
+    const float px = static_cast<float>(pixelSize);
+    if (!face_) return Metrics{0.8f * px, 0.2f * px, 1.2f * px};
     selectSize(pixelSize);
     const auto& m = face_->face->size->metrics;
     return Metrics{static_cast<float>(m.ascender) / 64.0f, static_cast<float>(-m.descender) / 64.0f,

@@ -310,7 +310,8 @@ Track clapHit(int rate, Rng& rng, float centre, float brightness, float length) 
         const float s = t.time(i);
         float env = 0.0f;
         for (int k = 0; k < 3; ++k)
-            env = std::max(env, (0.55f + 0.2f * k) * attackDecay(s - k * gap, 0.0008f, 0.004f));
+            env = std::max(env, (0.55f + 0.2f * static_cast<float>(k)) *
+                                    attackDecay(s - static_cast<float>(k) * gap, 0.0008f, 0.004f));
         env = std::max(env, attackDecay(s - 3.0f * gap, 0.001f, tail));
         const float n = rng.noise();
         t.add(i, env * (band.bandpass(n) + brightness * air.bandpass(n)));

@@ -29,13 +29,13 @@ int Random::nextInt() {
     constexpr std::uint32_t limit = 2147483647u;
     std::uint32_t v;
     do {
-        v = generator()() >> 1;
+        v = static_cast<std::uint32_t>(generator()() >> 1);
     } while (v >= limit);
     return static_cast<int>(v);
 }
 
 double Random::nextDouble() {
-    return (generator()() >> 5) * (1.0 / 134217728.0);
+    return static_cast<double>(generator()() >> 5) * (1.0 / 134217728.0);
 }
 
 int Random::range(int minInclusive, int maxExclusive) {

@@ -23,7 +23,7 @@ class ColliderInternal {
   public:
     static constexpr int kUserIndex = 1;
 
-    ColliderInternal(Collider& collider, std::uint64_t id) : collider(&collider), id(id) {}
+    ColliderInternal(Collider& owner, std::uint64_t key) : collider(&owner), id(key) {}
 
     RigidBody* rigidBody() const;
     bool isTrigger() const;

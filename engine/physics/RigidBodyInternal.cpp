@@ -5,9 +5,9 @@
 
 namespace engine {
 
-RigidBodyInternal::RigidBodyInternal(RigidBody& body, std::uint64_t id)
-    : body(&body), id(id), compound(std::make_unique<btCompoundShape>()) {
-    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, compound.get(),
+RigidBodyInternal::RigidBodyInternal(RigidBody& owner, std::uint64_t key)
+    : body(&owner), id(key), compound(std::make_unique<btCompoundShape>()) {
+    btRigidBody::btRigidBodyConstructionInfo info(owner.mass(), nullptr, compound.get(),
                                                   btVector3(1, 1, 1));
     rb = std::make_unique<btRigidBody>(info);
     rb->setUserIndex(kUserIndex);
@@ -16,7 +16,7 @@ RigidBodyInternal::RigidBodyInternal(RigidBody& body, std::uint64_t id)
     rb->setActivationState(DISABLE_DEACTIVATION);
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb->setDamping(0, 0);
-    centerOfMass = body.centerOfMass();
+    centerOfMass = owner.centerOfMass();
 }
 
 glm::vec3 RigidBodyInternal::nodePosition() const {

@@ -34,7 +34,7 @@ class RigidBodyInternal {
   public:
     static constexpr int kUserIndex = 2;
 
-    RigidBodyInternal(RigidBody& body, std::uint64_t id);
+    RigidBodyInternal(RigidBody& owner, std::uint64_t key);
 
     glm::vec3 velocity() const { return toGlm(rb->getLinearVelocity()); }
     void setVelocity(const glm::vec3& v) { rb->setLinearVelocity(toBt(v)); }

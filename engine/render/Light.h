@@ -14,8 +14,8 @@ class Light final : public Component {
     enum class Type { Directional, Point, Rim, Ambient };
 
     Light() = default;
-    Light(Type type, const glm::vec3& color, float intensity)
-        : type(type), color(color), intensity(intensity) {}
+    Light(Type kind, const glm::vec3& tint, float strength)
+        : type(kind), color(tint), intensity(strength) {}
 
     Type type = Type::Directional;
     glm::vec3 color{1.0f};  // sRGB

@@ -20,8 +20,8 @@ class Material {
     };
 
     Material() = default;
-    explicit Material(const glm::vec4& color, std::string name = {})
-        : name(std::move(name)), color(color) {}
+    explicit Material(const glm::vec4& tint, std::string label = {})
+        : name(std::move(label)), color(tint) {}
 
     std::string name;
     glm::vec4 color{1.0f};           // sRGB colour; alpha 0..1 (below 1 draws see-through)

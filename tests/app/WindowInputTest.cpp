@@ -70,7 +70,8 @@ class WindowInputTest : public ::testing::Test {
     // Screen pixels (origin bottom-left) to window units (origin top-left).
     glm::ivec2 toWindow(glm::vec2 p) const {
         const glm::vec2 scale = glm::vec2(window->size()) / glm::vec2(window->drawableSize());
-        return glm::ivec2(glm::round(glm::vec2(p.x, window->drawableSize().y - p.y) * scale));
+        return glm::ivec2(
+            glm::round(glm::vec2(p.x, static_cast<float>(window->drawableSize().y) - p.y) * scale));
     }
 
     void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -153,7 +154,7 @@ TEST_F(WindowInputTest, APressOnATouchZoneThrows) {
     JuggleHand* left = juggler->getHand(true);
     const glm::vec2 zone = center("GameScreen/GameUI/Buttons/LeftHand/Low");
     // The character's left hand is on the screen's right.
-    EXPECT_GT(zone.x, window->drawableSize().x * 0.5f);
+    EXPECT_GT(zone.x, static_cast<float>(window->drawableSize().x) * 0.5f);
     mouseButton(true, zone);
     frames(1);
     EXPECT_EQ(left->state, State::THROWING_LOW);

@@ -108,9 +108,9 @@ TEST_P(ZoneLayoutTest, EachZoneIsItsOwnTargetOnItsHandsSideAndNoneOverlap) {
         const engine::Rect r = f.rectOf(zone->node());
         // The character faces the player: its right hand's zones are on the screen's left.
         if (left) {
-            EXPECT_GT(r.min.x, shape.width * 0.5f);
+            EXPECT_GT(r.min.x, static_cast<float>(shape.width) * 0.5f);
         } else {
-            EXPECT_LT(r.max().x, shape.width * 0.5f);
+            EXPECT_LT(r.max().x, static_cast<float>(shape.width) * 0.5f);
         }
         EXPECT_GE(r.min.x, 0.0f);
         EXPECT_GE(r.min.y, 0.0f);
@@ -139,9 +139,9 @@ TEST_P(ZoneLayoutTest, EachZoneIsItsOwnTargetOnItsHandsSideAndNoneOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ZoneLayoutTest,
                          ::testing::Values(Shape{1280, 720}, Shape{720, 1280}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& test) {
+                             return std::to_string(test.param.width) + "x" +
+                                    std::to_string(test.param.height);
                          });
 
 TEST(ZoneLayout, FollowsTheWindowWhenItTurns) {
@@ -203,10 +203,10 @@ std::vector<ZonePress> zonePresses() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZonePressTest, ::testing::ValuesIn(zonePresses()),
-                         [](const auto& info) {
-                             return std::to_string(info.param.shape.width) + "x" +
-                                    std::to_string(info.param.shape.height) + "_zone" +
-                                    std::to_string(info.param.zone);
+                         [](const auto& test) {
+                             return std::to_string(test.param.shape.width) + "x" +
+                                    std::to_string(test.param.shape.height) + "_zone" +
+                                    std::to_string(test.param.zone);
                          });
 
 class PracticeRunTest : public ::testing::Test {

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Acts, StageFramingTest,
                          ::testing::Values(Act{3, "ball", 1280, 720}, Act{7, "ball", 1280, 720},
                                            Act{3, "club", 1280, 720}, Act{3, "ring", 720, 1280},
                                            Act{7, "ball", 720, 1280}),
-                         [](const ::testing::TestParamInfo<Act>& info) {
-                             const Act& a = info.param;
+                         [](const ::testing::TestParamInfo<Act>& test) {
+                             const Act& a = test.param;
                              return std::to_string(a.props) + a.prop + "_" +
                                     std::to_string(a.width) + "x" + std::to_string(a.height);
                          });

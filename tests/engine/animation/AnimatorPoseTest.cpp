@@ -46,15 +46,12 @@ class RigFixture : public ::testing::Test {
         root = &scene.createNode("Character");
         Node& hips = scene.createNode("Hips", root);
         hips.setLocalPosition({0, 1, 0});
-        Node& spine = scene.createNode("Spine", &hips);
-        spine.setLocalPosition({0, 0.2f, 0});
-        Node& neck = scene.createNode("Neck", &spine);
-        neck.setLocalPosition({0, 0.4f, 0});
-        Node& head = scene.createNode("Head", &neck);
-        head.setLocalPosition({0, 0.1f, 0});
-        this->spine = &spine;
-        this->neck = &neck;
-        this->head = &head;
+        spine = &scene.createNode("Spine", &hips);
+        spine->setLocalPosition({0, 0.2f, 0});
+        neck = &scene.createNode("Neck", spine);
+        neck->setLocalPosition({0, 0.4f, 0});
+        head = &scene.createNode("Head", neck);
+        head->setLocalPosition({0, 0.1f, 0});
         animator = &root->addComponent<Animator>();
     }
     void use(std::shared_ptr<AnimatorController> c) {

@@ -30,16 +30,13 @@ class ArmFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         Node& root = scene.createNode("Character");
-        Node& upper = scene.createNode("RightUpperArm", &root);
-        upper.setLocalPosition({0.0f, 1.5f, 0.0f});
-        Node& lower = scene.createNode("RightLowerArm", &upper);
-        lower.setLocalPosition({0.3f, 0.0f, 0.0f});
-        lower.setLocalRotation(engine::angleAxis(-20.0f, {0, 1, 0}));
-        Node& hand = scene.createNode("RightHand", &lower);
-        hand.setLocalPosition({0.25f, 0.0f, 0.0f});
-        this->upper = &upper;
-        this->lower = &lower;
-        this->hand = &hand;
+        upper = &scene.createNode("RightUpperArm", &root);
+        upper->setLocalPosition({0.0f, 1.5f, 0.0f});
+        lower = &scene.createNode("RightLowerArm", upper);
+        lower->setLocalPosition({0.3f, 0.0f, 0.0f});
+        lower->setLocalRotation(engine::angleAxis(-20.0f, {0, 1, 0}));
+        hand = &scene.createNode("RightHand", lower);
+        hand->setLocalPosition({0.25f, 0.0f, 0.0f});
 
         auto controller = std::make_shared<AnimatorController>();
         const int base = controller->addLayer("Base");
@@ -48,7 +45,7 @@ class ArmFixture : public ::testing::Test {
         animator = &root.addComponent<Animator>();
         animator->setController(controller);
         animator->setSkeleton(engine::HumanSkeleton::fromNames(root));
-        restHand = hand.position();
+        restHand = hand->position();
     }
 
     Scene scene;

@@ -60,8 +60,8 @@ TEST_P(EveryEffect, IsAudibleBoundedAndTheSameEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Synth, EveryEffect, ::testing::ValuesIn(Synth::allEffects()),
-                         [](const ::testing::TestParamInfo<Synth::Effect>& info) {
-                             return std::string(Synth::effectName(info.param));
+                         [](const ::testing::TestParamInfo<Synth::Effect>& test) {
+                             return std::string(Synth::effectName(test.param));
                          });
 
 TEST(Synth, AnotherSampleRateGivesTheSameLength) {

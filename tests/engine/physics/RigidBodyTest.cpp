@@ -63,7 +63,7 @@ TEST_F(PhysicsTest, KinematicBodyUnderAMovingParentFollowsItAndIsThrownFromThere
 
     // While held, the prop goes wherever the hand goes, and physics sees it there.
     for (int i = 1; i <= 10; ++i) {
-        hand.setPosition({0.1f * i, 1.0f, 0.0f});
+        hand.setPosition({0.1f * static_cast<float>(i), 1.0f, 0.0f});
         steps(1);
         EXPECT_EQ(prop.node().parent(), &hand);
         EXPECT_NEAR(glm::distance(prop.position(), hand.position()), 0.0f, 1e-5f);
@@ -219,7 +219,7 @@ TEST_F(PhysicsTest, AMovingKinematicBodyPushesWhatItMeets) {
     engine::RigidBody& ball = addBall("Ball", {0.0f, 0.0f, 0.0f});
     ball.setUseGravity(false);
     for (int i = 1; i <= 40; ++i) {
-        paddle.setPosition({-1.0f + 0.03f * i, 0.0f, 0.0f});  // 1.5 m/s
+        paddle.setPosition({-1.0f + 0.03f * static_cast<float>(i), 0.0f, 0.0f});  // 1.5 m/s
         steps(1);
     }
     // Carried along at the paddle's speed, not merely shoved out of the way.
@@ -249,15 +249,16 @@ Snapshot runScene() {
     trigger.setTrigger(true);
     std::vector<RigidBody*> bodies;
     for (int i = 0; i < 14; ++i) {
+        const float f = static_cast<float>(i);
         Node& n = s.createNode("Prop" + std::to_string(i));
-        n.setPosition({-0.5f + 0.07f * i, 0.5f + 0.15f * i, 0.03f * (i % 3)});
+        n.setPosition({-0.5f + 0.07f * f, 0.5f + 0.15f * f, 0.03f * static_cast<float>(i % 3)});
         auto& body = n.addComponent<RigidBody>();
         body.setMaxAngularVelocity(200.0f);
-        body.setCenterOfMass({0.0f, 0.01f * (i % 4), 0.0f});
-        n.addComponent<engine::SphereCollider>().setRadius(0.05f + 0.005f * i);
-        body.addForce({0.5f * (i % 5) - 1.0f, 3.0f + 0.2f * i, 0.1f * i},
+        body.setCenterOfMass({0.0f, 0.01f * static_cast<float>(i % 4), 0.0f});
+        n.addComponent<engine::SphereCollider>().setRadius(0.05f + 0.005f * f);
+        body.addForce({0.5f * static_cast<float>(i % 5) - 1.0f, 3.0f + 0.2f * f, 0.1f * f},
                       engine::ForceMode::VelocityChange);
-        body.addRelativeTorque({1.0f, 0.5f * i, 10.0f}, engine::ForceMode::VelocityChange);
+        body.addRelativeTorque({1.0f, 0.5f * f, 10.0f}, engine::ForceMode::VelocityChange);
         bodies.push_back(&body);
     }
     for (int i = 0; i < 1000; ++i) s.frame(0.02);

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 return Mesh::lathe({{0.1f, 0.0f}, {0.1f, 1.0f}}, 8);
                             },
                             2 * 9, 2 * 8, false, 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(Mesh, BoundsFollowTheShape) {
     const auto box = Mesh::box({1.0f, 2.0f, 3.0f}, 0.2f);

@@ -63,7 +63,8 @@ struct UiScene {
         scene.input().pressMouse();
         frame();
         for (int i = 1; i <= steps; ++i) {
-            scene.input().setMousePosition(from + (to - from) * (static_cast<float>(i) / steps));
+            scene.input().setMousePosition(
+                from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
             frame();
         }
         scene.input().releaseMouse();

@@ -98,7 +98,8 @@ TEST(Toggle, GroupKeepsOneOn) {
     std::vector<std::string> changes;
     std::vector<engine::Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        auto& t = ui.widget("T" + std::to_string(i), {0.5f, 0.5f}, {i * 100.0f, 0}, {80, 80})
+        auto& t = ui.widget("T" + std::to_string(i), {0.5f, 0.5f},
+                            {static_cast<float>(i) * 100.0f, 0}, {80, 80})
                       .addComponent<engine::Toggle>();
         t.setGroup(&group);
         t.onValueChanged().addListener(
@@ -270,8 +271,8 @@ struct ScrollFixture : ::testing::Test {
         content->sizeDelta = {0, 1000};
         scroll->content = content;
         for (int i = 0; i < 10; ++i) {
-            auto& b =
-                ui.button("B" + std::to_string(i), {0.5f, 1}, {0, -100.0f * i}, {400, 100}, &c);
+            auto& b = ui.button("B" + std::to_string(i), {0.5f, 1},
+                                {0, -100.0f * static_cast<float>(i)}, {400, 100}, &c);
             b.onClick().addListener([this] { ++clicks; });
         }
         ui.frame();

@@ -131,7 +131,7 @@ TEST(CalibrationTest, TheRingAveragesInZerosUntilItIsFull) {
     in.setAcceleration({0.5f, -0.8f, 0.0f});
     for (int n = 1; n <= 12; ++n) {
         const float avg = Calibration::readAverage(in);
-        EXPECT_NEAR(avg, 0.5f * std::min(n, 10) / 10.0f, 1e-5f) << n;
+        EXPECT_NEAR(avg, 0.5f * static_cast<float>(std::min(n, 10)) / 10.0f, 1e-5f) << n;
     }
     Calibration::store();
     EXPECT_NEAR(Calibration::getValue(), 0.5f, 1e-5f);

@@ -73,7 +73,7 @@ TEST(UtilFlight, TimeScaleKeepsFiftyStepsPerRealSecond) {
     EXPECT_FLOAT_EQ(scene.time().timeScale(), 0.5f);
     EXPECT_FLOAT_EQ(scene.time().fixedDeltaTime(), 0.01f);
     for (int i = 0; i < 60; ++i) scene.frame(1.0 / 60.0);
-    EXPECT_NEAR(scene.time().fixedStepCount(), 50, 1);
+    EXPECT_NEAR(static_cast<double>(scene.time().fixedStepCount()), 50, 1);
 }
 
 TEST(UtilFlight, RandomStaysInRange) {

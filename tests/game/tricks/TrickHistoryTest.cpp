@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SyncCase{"OtherHandOutside", true, 0.15, ThrowType::SAME_HAND},
                       SyncCase{"SameHandInside", false, 0.05, ThrowType::SAME_HAND},
                       SyncCase{"OtherHandEarlierClock", true, -0.05, ThrowType::SAME_HAND_SYNC}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TrickHistory, OnlySameHandThrowsSync) {
     TrickHandler handler;

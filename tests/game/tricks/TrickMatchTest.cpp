@@ -130,7 +130,7 @@ const std::vector<RuleCase> RULE_CASES = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, TrickRule, ::testing::ValuesIn(RULE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TrickRules, HistoryShorterThanTheTrickNeverMatches) {
     const History h("RC LC");
