@@ -75,14 +75,16 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
     from.erase(it);
     target->children_.push_back(std::move(self));
     parent_ = target;
+    transformChanged();
+    refreshActiveInHierarchy();
 
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         const glm::vec3 ps = target->lossyScale();
-        localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+        setLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                                 ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     if (wasActive != activeInHierarchy()) scene_->nodeActivationChanged(*this, wasActive);
 }
@@ -119,16 +121,18 @@ std::string Node::path() const {
     return parent()->path() + "/" + name_;
 }
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->activeSelf_) return false;
-    return true;
+void Node::refreshActiveInHierarchy() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    for (const auto& c : children_) c->refreshActiveInHierarchy();
 }
 
 void Node::setActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     if (wasActive != activeInHierarchy()) scene_->nodeActivationChanged(*this, wasActive);
 }
 
@@ -148,6 +152,7 @@ glm::vec3 Node::localEulerAngles() const {
 }
 void Node::setLocalEulerAngles(const glm::vec3& d) {
     localRotation_ = fromEuler(d);
+    transformChanged();
 }
 
 glm::mat4 Node::localMatrix() const {
@@ -159,23 +164,51 @@ glm::mat4 Node::localMatrix() const {
     return m;
 }
 
-glm::mat4 Node::localToWorld() const {
-    const Node* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+void Node::markWorldDirty() {
+    worldDirty_ = true;
+    inverseDirty_ = true;
+    for (const auto& c : children_) c->transformChanged();
 }
 
-glm::mat4 Node::worldToLocal() const {
-    return glm::inverse(localToWorld());
+// The same arithmetic as composing the chain from the top on every read, so a cached pose
+// is bit for bit the one computed afresh.
+void Node::updateWorld() const {
+    if (const Node* p = parent()) {
+        const glm::mat4& parentWorld = p->localToWorld();
+        world_ = parentWorld * localMatrix();
+        worldPosition_ = glm::vec3(parentWorld * glm::vec4(localPosition_, 1.0f));
+        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+        worldScale_ = p->lossyScale() * localScale_;
+    } else {
+        world_ = localMatrix();
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
+const glm::mat4& Node::localToWorld() const {
+    if (worldDirty_) updateWorld();
+    return world_;
+}
+
+const glm::mat4& Node::worldToLocal() const {
+    if (inverseDirty_) {
+        inverseWorld_ = glm::inverse(localToWorld());
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
 }
 
 glm::vec3 Node::position() const {
-    const Node* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    if (worldDirty_) updateWorld();
+    return worldPosition_;
 }
 
 glm::quat Node::rotation() const {
-    const Node* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (worldDirty_) updateWorld();
+    return worldRotation_;
 }
 
 glm::vec3 Node::eulerAngles() const {
@@ -183,18 +216,20 @@ glm::vec3 Node::eulerAngles() const {
 }
 
 glm::vec3 Node::lossyScale() const {
-    const Node* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    if (worldDirty_) updateWorld();
+    return worldScale_;
 }
 
 void Node::setPosition(const glm::vec3& world) {
     const Node* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    transformChanged();
 }
 
 void Node::setRotation(const glm::quat& world) {
     const Node* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    transformChanged();
 }
 
 void Node::setEulerAngles(const glm::vec3& d) {

@@ -52,7 +52,7 @@ class Node final : public Object {
 
     // --- activation ---
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // --- components ---
@@ -76,9 +76,18 @@ class Node final : public Object {
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        transformChanged();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        transformChanged();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        transformChanged();
+    }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -96,8 +105,8 @@ class Node final : public Object {
     glm::vec3 forward() const;
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorld() const;
-    glm::mat4 worldToLocal() const;
+    const glm::mat4& localToWorld() const;
+    const glm::mat4& worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     // Directions ignore scale; vectors do not.
@@ -115,6 +124,16 @@ class Node final : public Object {
     static std::unique_ptr<Component> cloneAs(const Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // The world pose is cached; a change of the local pose or of the parent makes the node
+    // and everything below it compute theirs again on the next read. A dirty node's
+    // descendants are always dirty too, so marking stops at the first one already marked.
+    void transformChanged() {
+        if (!worldDirty_) markWorldDirty();
+    }
+    void markWorldDirty();
+    void updateWorld() const;
+    // Brings the cached hierarchy flag of this node and those below it up to date.
+    void refreshActiveInHierarchy();
 
     Scene* scene_;
     std::string name_;
@@ -126,7 +145,15 @@ class Node final : public Object {
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 template <class T>

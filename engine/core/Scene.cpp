@@ -40,6 +40,7 @@ Node& Scene::createNode(std::string name, Node* parent) {
     p->children_.push_back(std::unique_ptr<Node>(new Node(*this, std::move(name))));
     Node& node = *p->children_.back();
     node.parent_ = p;
+    node.activeInHierarchy_ = p->activeInHierarchy_;
     return node;
 }
 
@@ -50,6 +51,7 @@ Node& Scene::cloneTree(const Node& original, Node& parent) {
     copy.parent_ = &parent;
     copy.tag_ = original.tag_;
     copy.activeSelf_ = original.activeSelf_;
+    copy.activeInHierarchy_ = copy.activeSelf_ && parent.activeInHierarchy_;
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
