@@ -1,19 +1,36 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 
 namespace engine {
 
+AnimationSystem::AnimationSystem(Scene& scene) {
+    // Animators enabled before the system came.
+    for (Animator* a : scene.findComponents<Animator>())
+        if (a->isActiveAndEnabled()) add(*a);
+}
+
+void AnimationSystem::add(Animator& animator) {
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end())
+        animators_.push_back(&animator);
+}
+
+void AnimationSystem::remove(Animator& animator) {
+    std::erase(animators_, &animator);
+}
+
 void AnimationSystem::afterUpdate(float seconds) {
     // A behaviour may deactivate or destroy animators while others are stepped; the
     // list is a snapshot and each one is checked again before its step.
-    std::vector<Ref<Animator>> animators;
-    for (Animator* a : scene_.findComponents<Animator>()) animators.emplace_back(a);
-    for (auto& ref : animators) {
+    stepping_.assign(animators_.begin(), animators_.end());
+    for (auto& ref : stepping_) {
         Animator* a = ref.get();
         if (!a || a->destroyed() || !a->isActiveAndEnabled()) continue;
         a->step(seconds);
     }
+    stepping_.clear();
 }
 
 AnimationSystem& AnimationSystem::install(Scene& scene) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorIKReceiver.h"
 #include "engine/animation/TwoBoneIK.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,14 @@ Animator::Animator(const Animator& other)
 }
 
 Animator::~Animator() = default;
+
+void Animator::onEnable() {
+    if (auto* system = scene().system<AnimationSystem>()) system->add(*this);
+}
+
+void Animator::onDisable() {
+    if (auto* system = scene().system<AnimationSystem>()) system->remove(*this);
+}
 
 int Animator::stringToHash(std::string_view name) {
     // FNV-1a: stable across runs and platforms, so ids may be stored or compared freely.

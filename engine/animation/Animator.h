@@ -155,6 +155,10 @@ class Animator : public Component {
     // One step of `seconds` of game time. The AnimationSystem calls it; tests may too.
     void step(float seconds);
 
+    // Join and leave the scene's AnimationSystem, so it never searches the tree.
+    void onEnable() override;
+    void onDisable() override;
+
   private:
     struct LayerRun {
         int current = -1;          // state index; -1 before the first step
