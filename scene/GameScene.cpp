@@ -142,6 +142,39 @@ std::shared_ptr<engine::Mesh> studioMesh() {
     return m;
 }
 
+// The bounds of the act, 12 m wide and deep and 8 m high on the floor, as thin walls
+// outside it and a lid above: one volume holding the whole act would overlap every prop on
+// every step, and a prop only ever meets a wall on its way out.
+void buildBounds(engine::Scene& scene, engine::Node& stage) {
+    constexpr float kHalfWidth = 6.0f;
+    constexpr float kHeight = 8.0f;
+    constexpr float kWall = 0.5f;
+    engine::Node& bounds = scene.createNode("Bounds", &stage);
+    bounds.setTag(JugglerObject::boundsTag);
+    struct Wall {
+        const char* name;
+        glm::vec3 centre;
+        glm::vec3 size;
+    };
+    const float span = 2.0f * (kHalfWidth + kWall);
+    const float side = kHalfWidth + 0.5f * kWall;
+    const Wall walls[] = {
+        {"Left", {-side, 0.5f * kHeight, 0.0f}, {kWall, kHeight, span}},
+        {"Right", {side, 0.5f * kHeight, 0.0f}, {kWall, kHeight, span}},
+        {"Back", {0.0f, 0.5f * kHeight, -side}, {span, kHeight, kWall}},
+        {"Front", {0.0f, 0.5f * kHeight, side}, {span, kHeight, kWall}},
+        {"Top", {0.0f, kHeight + 0.5f * kWall, 0.0f}, {span, kWall, span}},
+    };
+    for (const Wall& w : walls) {
+        engine::Node& wall = scene.createNode(w.name, &bounds);
+        wall.setTag(JugglerObject::boundsTag);
+        wall.setLocalPosition(w.centre);
+        auto& box = wall.addComponent<engine::BoxCollider>();
+        box.setSize(w.size);
+        box.setTrigger(true);
+    }
+}
+
 // The practice stage: a quiet studio floor with its "Ground" collider and trigger, the
 // "Finish" bounds around the act and the stage reference on the character's mark.
 engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& out) {
@@ -186,13 +219,7 @@ engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& 
     auto& gt = groundTrigger.addComponent<engine::BoxCollider>();
     gt.setSize({20.0f, 0.2f, 20.0f});
     gt.setTrigger(true);
-    // The bounds of the act.
-    engine::Node& bounds = scene.createNode("Bounds", &stage);
-    bounds.setTag(JugglerObject::boundsTag);
-    bounds.setLocalPosition({0.0f, 4.0f, 0.0f});
-    auto& b = bounds.addComponent<engine::BoxCollider>();
-    b.setSize({12.0f, 8.0f, 12.0f});
-    b.setTrigger(true);
+    buildBounds(scene, stage);
 
     engine::Node& reference = scene.createNode("Reference", &stage);
     out.reference = &reference;
