@@ -25,6 +25,16 @@ void Component::setEnabled(bool enabled) {
     if (node_) node_->scene().componentEnabledChanged(*this);
 }
 
+void Component::update() {
+    passes_ &= static_cast<unsigned char>(~kUpdate);
+}
+void Component::fixedUpdate() {
+    passes_ &= static_cast<unsigned char>(~kFixedUpdate);
+}
+void Component::lateUpdate() {
+    passes_ &= static_cast<unsigned char>(~kLateUpdate);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && node_ && !destroyPending_ && node_->activeInHierarchy();
 }

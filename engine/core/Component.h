@@ -37,9 +37,11 @@ class Component : public Object {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // These three run every frame or step: a class that leaves one as it is here is taken
+    // off that pass the first time it is called (so an override must not call it).
+    virtual void update();
+    virtual void fixedUpdate();
+    virtual void lateUpdate();
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
@@ -51,9 +53,12 @@ class Component : public Object {
     friend class Node;
     friend class Scene;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    // The per-frame hooks the component's class overrides.
+    enum Pass : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
 
     Node* node_ = nullptr;
     Cloner cloner_ = nullptr;
+    unsigned char passes_ = kFixedUpdate | kUpdate | kLateUpdate;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -121,7 +121,10 @@ std::vector<Node*> Scene::findWithTag(std::string_view tag) const {
 // --- lifecycle ---
 
 void Scene::attached(Component& c) {
-    components_.push_back(&c);
+    unstarted_.push_back(&c);
+    fixedUpdates_.push_back(&c);
+    updates_.push_back(&c);
+    lateUpdates_.push_back(&c);
     if (building_ > 0 || !c.node().activeInHierarchy()) return;
     c.awoken_ = true;
     c.awake();
@@ -186,23 +189,32 @@ void Scene::componentEnabledChanged(Component& c) {
 }
 
 template <class Pass>
-void Scene::runPass(Pass pass) {
+void Scene::runPass(std::vector<Component*>& list, unsigned char hook, Pass pass) {
     // Components added during the pass wait for the next frame: they must start first.
-    const std::size_t n = components_.size();
+    const std::size_t n = list.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) pass(*c);
+        Component* c = list[i];
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        pass(*c);
+        dropped = dropped || !(c->passes_ & hook);
     }
+    // Those whose class left the hook as it was are not called again.
+    if (dropped) std::erase_if(list, [hook](Component* c) { return !(c->passes_ & hook); });
 }
 
 void Scene::runStarts() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
+    // Index loop: a start may add components, which start in this same pass.
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            anyStarted = true;
             c->start();
         }
     }
+    if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Scene::frame(double realSeconds) {
@@ -224,17 +236,17 @@ void Scene::frame(double realSeconds) {
         const float step = time_.fixedDeltaTime_;
         accumulator_ -= step;
         time_.inFixedStep_ = true;
-        runPass([](Component& c) { c.fixedUpdate(); });
+        runPass(fixedUpdates_, Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         scheduler_.runFixedContinuations();
         for (auto& s : systems_) s->fixedStep(step);
         time_.inFixedStep_ = false;
         ++time_.fixedStepCount_;
     }
 
-    runPass([](Component& c) { c.update(); });
+    runPass(updates_, Component::kUpdate, [](Component& c) { c.update(); });
     scheduler_.runDue(time_.time_);
     for (auto& s : systems_) s->afterUpdate(time_.deltaTime_);
-    runPass([](Component& c) { c.lateUpdate(); });
+    runPass(lateUpdates_, Component::kLateUpdate, [](Component& c) { c.lateUpdate(); });
 
     removeDestroyed();
     input_.endFrame();
@@ -269,9 +281,12 @@ void Scene::removeDestroyed() {
             });
         }
 
-        // Drop the dying components from the update list, then free them.
-        std::erase_if(components_,
-                      [](Component* c) { return c->destroyPending_ || c->node().destroyPending_; });
+        // Drop the dying components from the pass lists, then free them.
+        const auto dying = [](Component* c) {
+            return c->destroyPending_ || c->node().destroyPending_;
+        };
+        for (auto* list : {&unstarted_, &fixedUpdates_, &updates_, &lateUpdates_})
+            std::erase_if(*list, dying);
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c) continue;

@@ -91,7 +91,7 @@ class Scene {
   private:
     Node& cloneTree(const Node& original, Node& parent);
     template <class Pass>
-    void runPass(Pass pass);
+    void runPass(std::vector<Component*>& list, unsigned char hook, Pass pass);
     void runStarts();
     void awakeAndEnable(Node& node);
     void disableTree(Node& node);
@@ -100,7 +100,11 @@ class Scene {
     void removeDestroyed();
 
     std::unique_ptr<Node> root_;
-    std::vector<Component*> components_;  // in registration order, the update order
+    // In registration order, the update order: those yet to start, and those with each hook.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     std::vector<Ref<Node>> nodesToDestroy_;
     std::vector<Ref<Component>> componentsToDestroy_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
