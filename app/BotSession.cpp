@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "balance/BalancingObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "game/Autoplayer.h"
+#include "game/BalanceSteering.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -28,18 +30,28 @@ BotSession::BotSession(engine::Scene& scene, const Options& options)
         if (gm->heightUISlider) gm->heightUISlider->setValue(schedule.height);
         if (gm->timePractice) gm->timePractice->setValue(options.timeScale);
     }
-    if (!game::startPractice(*gameScene_, options.props, game::propTypeFromName(options.prop))) {
+    if (!game::startPractice(*gameScene_, options.props, game::propTypeFromName(options.prop),
+                             options.balance)) {
         engine::log::error("the practice act could not start");
         return;
     }
-    bot_ = std::make_unique<game::Autoplayer>(scene, *gameScene_->juggler, *pattern, options.props);
+    game::Juggler& juggler = *gameScene_->juggler;
+    bot_ = std::make_unique<game::Autoplayer>(scene, juggler, *pattern, options.props);
+    steering_ = std::make_unique<game::BalanceSteering>(scene, juggler);
+    if (game::BalancingObject* ball = juggler.balancingObject.get())
+        ball->subscribeFall(this, [this] { ++falls_; });
     start_ = scene.time().time();
 }
 
-BotSession::~BotSession() = default;
+BotSession::~BotSession() {
+    if (gameScene_ && gameScene_->juggler)
+        if (game::BalancingObject* ball = gameScene_->juggler->balancingObject.get())
+            ball->unsubscribeFall(this);
+}
 
 void BotSession::beforeFrame() {
     if (bot_) bot_->beforeFrame();
+    if (steering_) steering_->beforeFrame();
 }
 
 void BotSession::afterFrame() {
@@ -47,7 +59,7 @@ void BotSession::afterFrame() {
 }
 
 bool BotSession::finished() const {
-    return bot_ && bot_->dropped();
+    return bot_ && (bot_->dropped() || falls_ > 0);
 }
 
 BotReport BotSession::report() const {
@@ -62,7 +74,8 @@ BotReport BotSession::report() const {
         r.releases = bot_->releases();
         r.drops = bot_->drops();
         r.pirouettes = bot_->pirouettes();
-        r.result = bot_->dropped() ? "dropped" : "running";
+        r.falls = falls_;
+        r.result = bot_->dropped() ? "dropped" : falls_ > 0 ? "fell" : "running";
     }
     if (const game::TrickHandler* tricks = gameScene_->trickHandler) {
         r.tricks = tricks->countersJson();
@@ -76,9 +89,10 @@ std::string BotReport::json() const {
     std::snprintf(buffer, sizeof buffer,
                   "{\"pattern\": \"%s\", \"prop\": \"%s\", \"props\": %d, \"seconds\": %.3f, "
                   "\"frames\": %ld, \"releases\": %d, \"catches\": %d, \"drops\": %d, "
-                  "\"pirouettes\": %d, \"result\": \"%s\", \"streak\": %d, \"tricks\": ",
+                  "\"pirouettes\": %d, \"falls\": %d, \"result\": \"%s\", \"streak\": %d, "
+                  "\"tricks\": ",
                   pattern.c_str(), prop.c_str(), props, seconds, frames, releases, catches, drops,
-                  pirouettes, result.c_str(), streak);
+                  pirouettes, falls, result.c_str(), streak);
     return std::string(buffer) + tricks + "}";
 }
 

@@ -11,6 +11,7 @@ class Scene;
 
 namespace game {
 class Autoplayer;
+class BalanceSteering;
 struct GameScene;
 }  // namespace game
 
@@ -26,7 +27,9 @@ struct BotReport {
     int catches = 0;  // as the game manager counts them
     int drops = 0;
     int pirouettes = 0;
-    std::string result = "running";  // "running" when time ran out, "dropped" after a drop
+    int falls = 0;  // times the character fell off the ball
+    // "running" when time ran out, "dropped" after a drop, "fell" after a fall
+    std::string result = "running";
     int streak = 0;
     std::string tricks = "{}";  // the trick counters above zero, as a JSON object
     std::string json() const;
@@ -48,7 +51,7 @@ class BotSession {
     game::GameScene& gameScene() { return *gameScene_; }
     void beforeFrame();
     void afterFrame();
-    // A prop hit the ground: the act is over.
+    // A prop hit the ground or the character fell off the ball: the act is over.
     bool finished() const;
     BotReport report() const;
 
@@ -57,6 +60,8 @@ class BotSession {
     Options options_;
     std::unique_ptr<game::GameScene> gameScene_;
     std::unique_ptr<game::Autoplayer> bot_;
+    std::unique_ptr<game::BalanceSteering> steering_;
+    int falls_ = 0;
     double start_ = 0.0;
 };
 

@@ -39,6 +39,7 @@ std::string usage() {
            "  --prop KIND           prop kind: ball, ring or club\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --time-scale X        slow motion (practice), 0.1..1\n"
+           "  --balance             practice standing on the ball (the autoplayer steers it)\n"
            "  --report              print a JSON summary on exit\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
@@ -147,6 +148,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     const std::map<std::string, std::function<void()>> switches = {
         {"--headless", [&] { o.headless = true; }},
         {"--report", [&] { o.report = true; }},
+        {"--balance", [&] { o.balance = true; }},
         {"--help", [&] { o.command = Options::Command::Help; }},
     };
 

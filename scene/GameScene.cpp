@@ -305,13 +305,13 @@ JugglerObject::Type propTypeFromName(const std::string& name) {
     return JugglerObject::Type::UNDEFINED;
 }
 
-bool startPractice(GameScene& gameScene, int props, JugglerObject::Type type) {
+bool startPractice(GameScene& gameScene, int props, JugglerObject::Type type, bool balancing) {
     JugglerObject* prop = findPropTemplate(gameScene, type);
     if (!prop || !gameScene.juggler) return false;
     GameManager::state = GameManager::GameState::PRACTICE;
     if (GameManager* gm = gameScene.gameManager; gm && gm->timePractice)
         GameManager::setTimeScale(gm->timePractice->value());
-    gameScene.juggler->initGame(props, prop, false, GameManager::GameState::PRACTICE);
+    gameScene.juggler->initGame(props, prop, balancing, GameManager::GameState::PRACTICE);
     gameScene.juggler->play(true);
     return true;
 }

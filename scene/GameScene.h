@@ -36,7 +36,9 @@ JugglerObject* findPropTemplate(const GameScene& gameScene, JugglerObject::Type 
 // "ball", "ring", "club" (as on the command line) to a prop type; UNDEFINED otherwise.
 JugglerObject::Type propTypeFromName(const std::string& name);
 
-// Starts a practice act with `props` props of `type`, the way the menu does.
-bool startPractice(GameScene& gameScene, int props, JugglerObject::Type type);
+// Starts a practice act with `props` props of `type`, on the ball when `balancing`, the
+// way the menu does.
+bool startPractice(GameScene& gameScene, int props, JugglerObject::Type type,
+                   bool balancing = false);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "balance/BalancingObject.h"
 #include "editor/DynamicRotation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "scene/Character.h"
+#include "scene/BalanceBall.h"
 #include "scene/CharacterController.h"
 #include "scene/ClubBalanceRig.h"
 #include "scene/GameScene.h"
@@ -205,6 +207,7 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     juggler.rightFoot = &rightFoot;
     juggler.leftFoot = &leftFoot;
     juggler.spinRightFoot = &spinRightFoot;
+    juggler.balancingObject = &buildBalanceBall(scene, parent);
     buildClubBalance(scene, rightHand, juggler);
     buildClubBalance(scene, leftHand, juggler);
 

@@ -38,6 +38,7 @@ void Input::releaseKey(Key k) {
 void Input::endFrame() {
     mouseDown_ = mouseUp_ = false;
     scrollDelta_ = glm::vec2(0.0f);
+    gamepadFlick_ = glm::ivec2(0);
     for (auto& k : keys_) k.down = k.up = false;
     text_.clear();
     // Touches that ended are gone next frame; the others stand still unless told otherwise.

@@ -85,6 +85,11 @@ class Input {
 
     // In units of gravity, device frame.
     glm::vec3 acceleration() const { return acceleration_; }
+    // A game controller: whether one is plugged in, its left stick (x right, y up, each
+    // -1..1) and a flick of its right stick this frame (-1, 0 or 1 on each axis).
+    bool gamepadConnected() const { return gamepadConnected_; }
+    glm::vec2 gamepadStick() const { return gamepadStick_; }
+    glm::ivec2 gamepadFlick() const { return gamepadFlick_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     // Text typed this frame (UTF-8), for focused input fields.
@@ -102,6 +107,9 @@ class Input {
     // Replaces this frame's touch list.
     void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     void setAcceleration(glm::vec3 a) { acceleration_ = a; }
+    void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }
+    void setGamepadStick(glm::vec2 stick) { gamepadStick_ = stick; }
+    void flickGamepad(glm::ivec2 direction) { gamepadFlick_ = direction; }
     void addText(const std::string& utf8) { text_ += utf8; }
 
     // Called by the scene at the end of every frame: clears the one-frame flags.
@@ -118,6 +126,9 @@ class Input {
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 scrollDelta_{0.0f};
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
+    glm::vec2 gamepadStick_{0.0f};
+    glm::ivec2 gamepadFlick_{0};
+    bool gamepadConnected_ = false;
     std::string text_;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "balance/Calibration.h"
+#include "balance/Tilt.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -33,15 +33,7 @@ float BalanceClub::inputAngle() const {
     const Juggler* j = juggler.get();
     const bool demonstrating = j && j->gameState == GameManager::GameState::SHOW_PATTERNS;
     if (demonstrating && constForce != 0.0f) return constForce * factor;
-    const engine::Input& in = input();
-    if (in.accelerometerSupported()) {
-        // A reading past one g (a shake, or a rest value stored askew) leans as far as a
-        // phone on its side.
-        return -std::asin(std::clamp(Calibration::read(in), -1.0f, 1.0f));
-    }
-    if (in.key(engine::Key::I)) return factor * PI;
-    if (in.key(engine::Key::W)) return -factor * PI;
-    return 0.0f;
+    return Tilt::club(input(), factor);
 }
 
 void BalanceClub::onEnable() {

@@ -156,7 +156,7 @@ bool GameManager::isCompleted(int /*catches*/) {
 }
 
 bool GameManager::isBalancing() const {
-    return false;
+    return juggler && juggler->hasBall();
 }
 
 float GameManager::getHeight() {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "balance/BalancingObject.h"
 #include "editor/ConfigSelect.h"
 #include "editor/ThrowConfig.h"
 #include "engine/animation/Animator.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/GameUIHandler.h"
 #include "simulation/Grip.h"
 #include "simulation/JuggleHand.h"
@@ -180,6 +182,7 @@ void Juggler::awake() {
         rightFootBalance = ikPositions->find("IK/RightFootBalance");
         leftFootBalance = ikPositions->find("IK/LeftFootBalance");
     }
+    if (balancingObject) ballTransform = &balancingObject->node();
     jugglerTransform = &node();
     startRotation = node().localRotation();
     ui = GameManager::gameUIHandler;
@@ -204,6 +207,12 @@ void Juggler::onEnable() {
         ikPositions->setLocalPosition(glm::vec3(0.0f));
         ikPositions->setLocalRotation(glm::quat(1, 0, 0, 0));
     }
+    if (balancingObject) {
+        engine::Ref<Juggler> self(this);
+        balancingObject->subscribeFall(this, [self] {
+            if (self) self->onFall();
+        });
+    }
     if (touchSwipe) {
         engine::Ref<Juggler> self(this);
         touchSwipe->handleInput = [self](glm::vec2 p) { return self && self->handleInput(p); };
@@ -220,10 +229,15 @@ void Juggler::onDisable() {
     // The next template counts as new, so the props are rebuilt.
     throwObject = nullptr;
     scene().scheduler().cancelAll(*this);
+    if (balancingObject) balancingObject->unsubscribeFall(this);
 }
 
 void Juggler::update() {
-    if (doPirouette) updatePirouette();
+    if (doPirouette) {
+        updatePirouette();
+    } else if (isBalancing) {
+        updateBalance();
+    }
 }
 
 // --- choosing the prop and the configuration ---
@@ -354,6 +368,7 @@ void Juggler::play(bool stopClip) {
     resetPosition();
     enableJuggling(true);
     instantiateObjects();
+    if (isBalancing) resetBallPosition(false);
     GameManager::onPlay();
 }
 
@@ -407,6 +422,8 @@ void Juggler::switchStartingHand() {
 }
 
 void Juggler::quit() {
+    if (balancingObject && balancingObject->sphereCollider)
+        balancingObject->sphereCollider->setEnabled(false);
     for (int i = 0; i < MAX_OBJECTS; ++i)
         if (JugglerObject* jo = objects[i].get()) jo->node().setActive(false);
     clear(true);
@@ -425,6 +442,7 @@ void Juggler::clear(bool stopClip) {
     isBalancingClub = false;
     lookAtClub_ = false;
     lerpBall = false;
+    ballReturning_ = false;
     isStanding = true;
     if (node().activeInHierarchy()) {
         setTrigger(h.RESET);
@@ -432,7 +450,7 @@ void Juggler::clear(bool stopClip) {
     }
     if (rightHand) rightHand->clear();
     if (leftHand) leftHand->clear();
-    if (isBalancing) ikWeightsFeet = 1.0f;
+    if (isBalancing) resetBallPosition(true);
     if (stopClip && audioSource) audioSource->stop();
     clearInput(true);
     clearInput(false);
@@ -447,6 +465,7 @@ void Juggler::stopJuggling() {
     setBool(hashes().IN_AIR, false);
     if (rightHand) rightHand->setCatchAll();
     if (leftHand) leftHand->setCatchAll();
+    if (isBalancing && !hasFallen()) stopBalancing();
 }
 
 void Juggler::winAnimation() {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/animation/AnimatorIKReceiver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
@@ -23,6 +24,7 @@ class AudioClip;
 
 namespace game {
 
+class BalancingObject;
 class JuggleHand;
 class JugglerObject;
 class ThrowConfig;
@@ -31,7 +33,7 @@ class GameUIHandler;
 // The juggling character: owns the act. Builds the props from the chosen template,
 // deals them to the hands, turns taps and swipes into special moves, wires the grip
 // volumes to the catch logic and reports releases, catches and drops to the game.
-class Juggler : public engine::Component {
+class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
   public:
     // Identifiers of the animation parameters and states the controller must provide.
     struct AnimatorHashes {
@@ -75,6 +77,7 @@ class Juggler : public engine::Component {
     float ikWeightsFeet = 1.0f;  // 0..1
     engine::Ref<engine::Node> leftFootBalance, rightFootBalance;
     glm::quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Ref<BalancingObject> balancingObject;
     engine::Ref<engine::Node> ballTransform;
     bool isBalancing = false;
     bool lerpBall = false;
@@ -101,6 +104,7 @@ class Juggler : public engine::Component {
     void onEnable() override;
     void onDisable() override;
     void update() override;
+    void onAnimatorIK(int layerIndex) override;
 
     // --- act ---
     void initGame(int count, JugglerObject* templateObject, bool balancing,
@@ -135,6 +139,14 @@ class Juggler : public engine::Component {
     void clearHands(float force);
     void resetPosition();
     void switchStartingHand();
+    // The ball lost the character (it leans past its fall angle).
+    void onFall();
+    // The ball home under the character, kinematic or free; the feet follow it fully.
+    void resetBallPosition(bool kinematic);
+    // Each frame on the ball: the body rides the ball's roll and the feet find its top.
+    void updateBalance();
+    // The act on the ball ended standing: ball and hands go back to their places.
+    void stopBalancing();
     void catchObject(JugglerObject& jo, engine::Node& grip, JuggleHand* hand,
                      JuggleHand* otherHand);
 
@@ -193,6 +205,10 @@ class Juggler : public engine::Component {
     void bindGrips();
 
     bool lookAtClub_ = false;
+    bool ballReturning_ = false;  // the ball rolls home after a fall
+    void ballHome();
+    void placeOnBall(float bx);
+    void balanceFeet(float bx);
 };
 
 }  // namespace game
