@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/math/Euler.h"
+#include "simulation/Falling.h"
 #include "simulation/JugglingState.h"
 
 namespace game {
@@ -129,6 +130,10 @@ std::shared_ptr<const engine::AnimatorController> buildCharacterController() {
     const int sLaugh = c->addState(base, "Laugh", laugh);
     const int sPose = c->addState(base, "Pose", posed);
 
+    // Off the ball: each frame the fall takes a fifth of the height left, so the character
+    // is down within half a second and comes to rest on the floor.
+    for (int s : {sFallBwd, sFallFwd})
+        c->addBehaviour<Falling>(base, s, engine::AnimationCurve::constant(0.2f));
     cond(c->addAnyStateTransition(base, sFallBwd, 0.1f), AnimatorConditionMode::If, "FallBwd");
     cond(c->addAnyStateTransition(base, sFallFwd, 0.1f), AnimatorConditionMode::If, "FallFwd");
     // Reset always lands in Idle, even from Idle, so that the trigger is used up at once.

@@ -15,7 +15,7 @@ namespace {
 // How far ahead the steering looks (seconds of lean rate), how much the body's lean (the
 // ball's roll away from the mark) counts, and a dead band against chatter, in degrees.
 constexpr float LOOK_AHEAD = 0.35f;
-constexpr float BODY_WEIGHT = 0.0f;
+constexpr float BODY_WEIGHT = 0.2f;
 constexpr float DEAD_BAND = 0.05f;
 
 }  // namespace

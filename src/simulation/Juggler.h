@@ -191,6 +191,8 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     bool anyItems(bool left) const;
     float getLookAtHeight() const;
     float IkWeightsFeet() const { return ikWeightsFeet; }
+    // The character's world rotation on its mark, facing the audience.
+    glm::quat uprightRotation() const;
 
   private:
     void initThrowConfig();

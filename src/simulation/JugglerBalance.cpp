@@ -96,10 +96,13 @@ void Juggler::placeOnBall(float bx) {
     const glm::vec3 local(-bx / 4.0f, BALL_HEIGHT, 0.0f);
     const glm::vec3 position = frame ? frame->transformPoint(local) : local;
     const glm::vec3 forward = frame ? frame->forward() : glm::vec3(0.0f, 0.0f, 1.0f);
-    const engine::Node* parent = node().parent();
-    const glm::quat upright = (parent ? parent->rotation() : glm::quat(1, 0, 0, 0)) * startRotation;
     node().setPosition(position);
-    node().setRotation(engine::angleAxis(-35.0f * bx, forward) * upright);
+    node().setRotation(engine::angleAxis(-35.0f * bx, forward) * uprightRotation());
+}
+
+glm::quat Juggler::uprightRotation() const {
+    const engine::Node* parent = node().parent();
+    return (parent ? parent->rotation() : glm::quat(1, 0, 0, 0)) * startRotation;
 }
 
 void Juggler::balanceFeet(float bx) {

@@ -39,14 +39,34 @@ class BalanceBallTest : public ::testing::Test {
     int falls = 0;
 };
 
+// Nobody steers: the weight in the hands and the ball's high centre of mass tip it over by
+// themselves, the character falls, the act ends and the ball rolls back home.
 TEST_F(BalanceBallTest, LeftAloneTheBallTipsOverAndTheCharacterFalls) {
-    for (int i = 0; i < 600 && falls == 0; ++i) {
+    float leanBefore = 0.0f;
+    int frames = 0;
+    for (; frames < 5 * 60 && falls == 0; ++frames) {
+        leanBefore = ball->leanAngle();
         frame();
-        if (i % 20 == 0)
-            std::printf("%d lean %.2f x %.3f kin %d char y %.3f\n", i, ball->leanAngle(),
-                        ball->node().localPosition().x, ball->rb->isKinematic(),
-                        juggler->node().position().y);
     }
+    ASSERT_EQ(falls, 1) << "the ball stood for five seconds by itself";
+    EXPECT_GT(frames, 30) << "it fell at once: the lean came from nowhere";
+    // It goes as soon as the lean passes the fall angle.
+    EXPECT_GT(leanBefore, BalancingObject::FALL_ANGLE);
+    EXPECT_LT(leanBefore, BalancingObject::FALL_ANGLE + 1.5f);
+    EXPECT_TRUE(juggler->hasFallen());
+    EXPECT_FALSE(juggler->isStanding);
+    EXPECT_FALSE(juggler->isJuggling()) << "the fall ends the act";
+
+    float lowest = juggler->node().position().y;
+    for (int i = 0; i < 4 * 60; ++i) {
+        frame();
+        lowest = std::min(lowest, juggler->node().position().y);
+    }
+    EXPECT_GE(lowest, 0.0f) << "the character sank into the floor";
+    EXPECT_NEAR(juggler->node().position().y, 0.0f, 0.01f) << "the character stayed in the air";
+    EXPECT_TRUE(ball->rb->isKinematic());
+    EXPECT_NEAR(glm::length(ball->node().localPosition() - ball->startPos), 0.0f, 1e-4f);
+    EXPECT_NEAR(ball->leanAngle(), 0.0f, 0.1f);
     EXPECT_EQ(falls, 1);
 }
 
