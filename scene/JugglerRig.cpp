@@ -16,8 +16,8 @@
 #include "engine/math/Euler.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "scene/Character.h"
 #include "scene/BalanceBall.h"
+#include "scene/Character.h"
 #include "scene/CharacterController.h"
 #include "scene/ClubBalanceRig.h"
 #include "scene/GameScene.h"
@@ -144,10 +144,15 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     // sides and the forearms reach forward to the hands.
     child(scene, ik, "RightElbow", {-0.32f, 0.9f, 0.3f});
     child(scene, ik, "LeftElbow", {0.32f, 0.9f, 0.3f});
-    child(scene, ik, "RightFootBalance", {-0.12f, 0.02f, 0.0f});
-    child(scene, ik, "LeftFootBalance", {0.12f, 0.02f, 0.0f});
-    engine::Node& rightFoot = child(scene, ikPositions, "RightFoot", {-0.1f, 0.05f, 0.0f});
-    engine::Node& leftFoot = child(scene, ikPositions, "LeftFoot", {0.1f, 0.05f, 0.0f});
+    // The feet on the ball: close together on its top, the ankles 3 cm above the soles and
+    // the soles on the curve 6 cm from the top. When the ball rolls out from under one
+    // foot, that foot reaches out and down its side.
+    // The targets are turned as the feet are, towards the audience.
+    const glm::vec3 facing(0.0f, 180.0f, 0.0f);
+    child(scene, ik, "RightFootBalance", {-0.14f, -0.14f, 0.0f}, facing);
+    child(scene, ik, "LeftFootBalance", {0.14f, -0.14f, 0.0f}, facing);
+    engine::Node& rightFoot = child(scene, ikPositions, "RightFoot", {-0.06f, 0.02f, 0.0f}, facing);
+    engine::Node& leftFoot = child(scene, ikPositions, "LeftFoot", {0.06f, 0.02f, 0.0f}, facing);
     engine::Node& spinRightFoot =
         child(scene, ikPositions, "SpinRightFoot", {-0.06f, 0.35f, -0.08f});
     engine::Node& handPoses = scene.createNode("HandPoses", &ikPositions);
@@ -208,6 +213,8 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     juggler.leftFoot = &leftFoot;
     juggler.spinRightFoot = &spinRightFoot;
     juggler.balancingObject = &buildBalanceBall(scene, parent);
+    juggler.balanceBody = &body;
+    juggler.balanceCrouch = 0.12f;
     buildClubBalance(scene, rightHand, juggler);
     buildClubBalance(scene, leftHand, juggler);
 

@@ -33,7 +33,8 @@ void CameraController::setHeight(float height) {
     if (!juggler) juggler = GameManager::getJuggler();
     Juggler* j = juggler.get();
     if (!j || !minPosition || !maxPosition || !camTransform) return;
-    const float h = std::max(height, minHeight);
+    // On the ball the whole act stands higher by the ball's height.
+    const float h = std::max(height, minHeight) + (j->hasBall() ? Juggler::BALL_HEIGHT : 0.0f);
     const float t = (h + j->getAdjustedHeight() - minHeight) / (maxHeight - minHeight);
     const glm::vec3 a = minPosition->localPosition(), b = maxPosition->localPosition();
     camTransform->setLocalPosition(a + (b - a) * t);

@@ -352,6 +352,7 @@ void Juggler::resetPosition() {
     } else if (engine::Node* parent = node().parent()) {
         parent->setLocalRotation(glm::quat(1, 0, 0, 0));
     }
+    if (balanceBody && !isBalancing) balanceBody->setLocalPosition(glm::vec3(0.0f));
     onConfigChanged();
 }
 

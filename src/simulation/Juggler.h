@@ -78,6 +78,10 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     engine::Ref<engine::Node> leftFootBalance, rightFootBalance;
     glm::quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Ref<BalancingObject> balancingObject;
+    // On the ball the body sinks this far (metres) into bent knees, so that the feet can
+    // reach down the ball's curve; scene content, with the node that sinks.
+    float balanceCrouch = 0.0f;
+    engine::Ref<engine::Node> balanceBody;
     engine::Ref<engine::Node> ballTransform;
     bool isBalancing = false;
     bool lerpBall = false;

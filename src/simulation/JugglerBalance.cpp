@@ -84,6 +84,7 @@ void Juggler::updateBalance() {
     float direction = isStanding ? 1.0f : -1.0f;
     if (isStanding && hasFallen() && (inState(0, "Win") || inState(0, "Jump"))) direction = -1.0f;
     ikWeightsFeet = std::clamp(ikWeightsFeet + direction * ikWeightSpeed * dt, 0.0f, 1.0f);
+    if (balanceBody) balanceBody->setLocalPosition({0.0f, -balanceCrouch * ikWeightsFeet, 0.0f});
     const float bx = ballTransform->localPosition().x;
     if (lerpBall || isJuggling()) placeOnBall(bx);
     balanceFeet(bx);
@@ -132,6 +133,17 @@ void Juggler::onAnimatorIK(int /*layerIndex*/) {
             a.setIKPositionWeight(g, ikWeightsFeet);
             a.setIKRotationWeight(g, ikWeightsFeet);
         }
+        // The knees bend forward, towards the audience.
+        using Hint = engine::AvatarIKHint;
+        const glm::vec3 ahead = uprightRotation() * glm::vec3(0.0f, 0.0f, -0.5f);
+        auto knee = [&](Hint hint, engine::HumanBodyBones bone) {
+            if (const engine::Node* k = a.getBoneTransform(bone)) {
+                a.setIKHintPosition(hint, k->position() + ahead);
+                a.setIKHintPositionWeight(hint, ikWeightsFeet);
+            }
+        };
+        knee(Hint::RightKnee, engine::HumanBodyBones::RightLowerLeg);
+        knee(Hint::LeftKnee, engine::HumanBodyBones::LeftLowerLeg);
     } else if (inState(0, "Idle") && !hasFallen()) {
         isStanding = true;
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "balance/BalancingObject.h"
 #include "engine/animation/Animator.h"
@@ -9,11 +9,14 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "game/Autoplayer.h"
 #include "game/BalanceSteering.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
+#include "simulation/JugglerObject.h"
+#include "simulation/JugglingState.h"
 
 namespace game {
 namespace {
@@ -68,6 +71,46 @@ TEST_F(BalanceBallTest, LeftAloneTheBallTipsOverAndTheCharacterFalls) {
     EXPECT_NEAR(glm::length(ball->node().localPosition() - ball->startPos), 0.0f, 1e-4f);
     EXPECT_NEAR(ball->leanAngle(), 0.0f, 0.1f);
     EXPECT_EQ(falls, 1);
+}
+
+// How far the sole of a foot is from the ball's surface: the ankle stands 3 cm above the
+// sole, as it does on the floor.
+float soleGap(const Juggler& juggler, const BalancingObject& ball, engine::HumanBodyBones foot) {
+    const engine::Node* bone = juggler.animator->getBoneTransform(foot);
+    const glm::vec3 sole = bone->position() - juggler.node().up() * 0.03f;
+    return glm::length(sole - ball.node().position()) - Juggler::BALL_HEIGHT * 0.5f;
+}
+
+// A cascade on the ball, steered as the autoplayer steers, with a push one way and then the
+// other every few seconds: the feet stay on the ball as it rolls, and the head looks up to
+// the highest prop.
+TEST_F(BalanceBallTest, TheFeetStayOnTheBallAndTheGazeFollowsTheHighestProp) {
+    BalanceSteering steering(scene, *juggler);
+    Autoplayer bot(scene, *juggler, Autoplayer::Pattern::Cascade, 3);
+    const JugglingState* state = juggler->animator->getBehaviour<JugglingState>();
+    float worstGap = 0.0f, furthestRoll = 0.0f, highestGaze = 0.0f, highestApex = 0.0f;
+    for (int i = 0; i < 20 * 60; ++i) {
+        bot.beforeFrame();
+        steering.beforeFrame();
+        if (i % 300 < 25) scene.input().pressKey(i % 600 < 300 ? engine::Key::I : engine::Key::W);
+        frame();
+        bot.afterFrame();
+        ASSERT_EQ(falls, 0) << "at frame " << i;
+        if (i < 60) continue;  // the character is still raising its hands
+        for (auto foot : {engine::HumanBodyBones::RightFoot, engine::HumanBodyBones::LeftFoot})
+            worstGap = std::max(worstGap, std::abs(soleGap(*juggler, *ball, foot)));
+        furthestRoll = std::max(furthestRoll, std::abs(ball->node().localPosition().x));
+        ASSERT_NE(state, nullptr);
+        highestGaze = std::max(highestGaze, state->lookAtPosition.y);
+        for (int p = 0; p < 3; ++p)
+            if (!juggler->getObject(p)->isKinematic())
+                highestApex = std::max(highestApex, juggler->getObject(p)->height);
+    }
+    EXPECT_EQ(bot.drops(), 0);
+    EXPECT_GT(furthestRoll, 0.05f) << "the pushes did not roll the ball";
+    EXPECT_LT(worstGap, 0.02f);
+    // The gaze rises to nine tenths of the highest apex.
+    EXPECT_NEAR(highestGaze, 0.9f * highestApex, 0.1f);
 }
 
 }  // namespace

@@ -96,11 +96,13 @@ TEST_F(BalanceClubTest, HoldingIPushesTheClubOneWayAndWTheOther) {
 TEST_F(BalanceClubTest, TheAccelerometerTiltsRelativeToTheStoredRest) {
     engine::Input& in = scene.input();
     in.setCapabilities(false, false, true);
-    in.pressKey(engine::Key::I);  // keys count for nothing with an accelerometer
     in.setAcceleration({0.2f, -0.98f, 0.0f});
     for (int i = 0; i < 10; ++i) Calibration::readAverage(in);
     Calibration::store();
     EXPECT_NEAR(club.inputAngle(), 0.0f, 1e-5f);
+    // A key beats a phone at rest; a phone tilted further than the key pushes beats the key.
+    in.pressKey(engine::Key::I);
+    EXPECT_NEAR(club.inputAngle(), club.factor * PI, 1e-5f);
 
     in.setAcceleration({0.7f, -0.7f, 0.0f});
     EXPECT_NEAR(club.inputAngle(), -std::asin(0.5f), 1e-5f);
