@@ -23,6 +23,7 @@
 #include "input/TouchPress.h"
 #include "localization/Localization.h"
 #include "presentation/OrientationLayout.h"
+#include "scene/BalanceWidgets.h"
 #include "scene/GameScene.h"
 #include "simulation/Juggler.h"
 
@@ -463,6 +464,8 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     ui->gameSettingsUI = &buildPracticePanel(scene, canvasNode, gs, practice, out);
     practice.refreshLabels();
     out.practice = &practice;
+    buildTiltIndicator(scene, canvasNode);
+    out.calibration = &buildCalibrationScreen(scene, canvasNode);
     ui->clearUI();
     return out;
 }

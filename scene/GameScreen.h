@@ -12,6 +12,7 @@ namespace game {
 
 struct GameScene;
 class GameUIHandler;
+class CalibrationScreen;
 class PracticeScreen;
 class TouchPress;
 
@@ -27,6 +28,7 @@ struct GameScreen {
     engine::Button* catchButton = nullptr;
     engine::Button* playButton = nullptr;
     engine::Button* restartButton = nullptr;
+    CalibrationScreen* calibration = nullptr;  // closed until the settings open it
 };
 
 // Builds the game screen for a scene made by buildGameScene and wires it into the game

@@ -68,13 +68,15 @@ void BalanceClub::onDisable() {
 }
 
 void BalanceClub::tipOff(JugglerObject& jo) {
-    const glm::vec3 right{1.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
+    const glm::vec3 right{1.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f}, up{0.0f, 1.0f, 0.0f};
     const glm::vec3 left = -right, back = -forward;
-    // Leaning one way it drops towards the character's right hand, the other way its left.
+    // Leaning one way it is tossed towards the character's right hand, the other way its
+    // left. The hands catch in the plane they hold the props in, so the toss goes up and
+    // across rather than out towards the audience: a short arc into the catching hand.
     if (angularVelocity > 0.0f) {
-        jo.release(1.25f * back + 0.75f * left, 3.0f * left + 2.0f * forward, false);
+        jo.release(1.25f * up + 0.75f * left, 3.0f * left + 2.0f * forward, false);
     } else {
-        jo.release(1.25f * back + 0.75f * right, 3.0f * left + 2.0f * back, true);
+        jo.release(1.25f * up + 0.75f * right, 3.0f * left + 2.0f * back, true);
     }
     jo.low = false;
     jo.height = jo.transform().position().y;

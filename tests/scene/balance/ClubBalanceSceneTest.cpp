@@ -148,7 +148,10 @@ TEST_F(BalancedClubTest, TiltKeepsItUpAndItTipsOffTowardsTheOtherHand) {
     EXPECT_LT(c.angularVelocity, 0.0f);
     EXPECT_TRUE(c.enabled());
 
-    // Let it go over towards the right hand.
+    // The right hand passes its own club across, and the balanced one is let go over
+    // towards it: tossed across, the emptied right hand catches it.
+    hand(false).throwObject(TrickHandler::ThrowType::CROSS, 1.0f);
+    hand(false).touchUp();
     scene.input().pressKey(engine::Key::W);
     for (int i = 0; i < 120 && c.enabled(); ++i) frames(1);
     scene.input().releaseKey(engine::Key::W);
@@ -160,12 +163,10 @@ TEST_F(BalancedClubTest, TiltKeepsItUpAndItTipsOffTowardsTheOtherHand) {
     EXPECT_FALSE(juggler->lookAtClub());
     EXPECT_FALSE(juggler->isBalancingClub);
     EXPECT_TRUE(juggler->inAir());
-    EXPECT_TRUE(juggler->isJuggling());
-    // The right hand still holds its own club and cannot take it: it lands, and a prop on
-    // the ground ends the act.
-    for (int i = 0; i < 120 && juggler->isJuggling(); ++i) frames(1);
-    EXPECT_FALSE(juggler->isJuggling());
-    EXPECT_FALSE(hand(false).holds(*balanced));
+    for (int i = 0; i < 120 && !hand(false).holds(*balanced); ++i) frames(1);
+    EXPECT_TRUE(hand(false).holds(*balanced)) << "the tossed club was not caught";
+    EXPECT_FALSE(balanced->dropped);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(juggler->getObject(i)->dropped) << i;
 }
 
 TEST_F(BalancedClubTest, StartingTheActAgainTakesTheClubBackWithoutTossingIt) {
