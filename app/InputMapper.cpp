@@ -176,7 +176,7 @@ bool InputMapper::handle(const SDL_Event& e) {
             input_.addText(e.text.text);
             return true;
         default:
-            return false;
+            return gamepad_.handle(e);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/GamepadMapper.h"
+
 #include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
@@ -19,7 +21,7 @@ namespace app {
 // bottom-left, the same units as the screen size.
 class InputMapper {
   public:
-    explicit InputMapper(engine::Input& input) : input_(input) {}
+    explicit InputMapper(engine::Input& input) : input_(input), gamepad_(input) {}
 
     // Window size in window units and in pixels; call on start-up and on every resize.
     void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);
@@ -31,6 +33,7 @@ class InputMapper {
     void releaseAll();
 
     static std::optional<engine::Key> mapKey(std::int32_t sdlKeycode);
+    GamepadMapper& gamepad() { return gamepad_; }
 
   private:
     glm::vec2 toPixels(int x, int y) const;
@@ -44,6 +47,7 @@ class InputMapper {
     std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch finger id
     std::vector<int> endNextFrame_;        // fingers that went down and up within one frame
     std::vector<engine::Key> held_;
+    GamepadMapper gamepad_;  // controllers and sensors
 };
 
 }  // namespace app

@@ -68,6 +68,8 @@ Window::Window(const Settings& s) {
         throw std::runtime_error("cannot create an OpenGL 3.3 or ES 3.0 window: " + why);
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // Controllers and sensors are welcome but not needed: without them the keys steer.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0) extras_ = true;
     if (s.vsync)
         vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     else
@@ -80,6 +82,7 @@ Window::Window(const Settings& s) {
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (extras_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last user of SDL shuts it down fully, which also closes its D-Bus connection.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();

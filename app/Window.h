@@ -46,6 +46,7 @@ class Window {
     void* context_ = nullptr;
     bool vsync_ = false;
     bool gles_ = false;
+    bool extras_ = false;  // the controller and sensor subsystems are up
 };
 
 }  // namespace app

@@ -85,6 +85,7 @@ int play(const Options& options) {
 
     engine::Scene scene;
     InputMapper input(scene.input());
+    input.gamepad().openSensors();
     input.setWindowMetrics(window.size(), window.drawableSize());
     scene.input().setCapabilities(SDL_GetNumTouchDevices() > 0, false, false);
     const auto bot = buildWindowScene(scene, options);

@@ -48,6 +48,15 @@ void KeyInput::update() {
     } else if (in.keyDown(Key::O)) {
         j->pirouette(true);
     }
+    // A flick of a game controller's right stick is a swipe.
+    const glm::ivec2 flick = in.gamepadFlick();
+    if (flick.y < 0) {
+        j->handleSwipe(TouchSwipe::Type::DOWN);
+    } else if (flick.y > 0) {
+        j->handleSwipe(TouchSwipe::Type::DOUBLE);
+    } else if (flick.x != 0) {
+        j->handleSwipe(flick.x < 0 ? TouchSwipe::Type::LEFT : TouchSwipe::Type::RIGHT);
+    }
 
     handKeys(in, left.get(), *j, false, Key::D, Key::S, Key::A);
     handKeys(in, right.get(), *j, true, Key::J, Key::K, Key::L);
