@@ -20,7 +20,7 @@ struct Options {
     std::optional<double> seconds;  // game seconds before the run stops
     float timeScale = 1.0f;
     bool report = false;
-    bool balance = false;  // practice on the ball
+    bool balance = false;            // practice on the ball
     std::string screenshot;          // PNG to write, empty for none
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size
