@@ -83,9 +83,9 @@ Node& track(engine::Scene& scene, Node& parent, glm::vec2 anchor, glm::vec2 offs
 
 TiltIndicator& buildTiltIndicator(engine::Scene& scene, Node& canvas) {
     constexpr float HALF = 120.0f;
-    // Above the catch button, between the two columns of touch zones.
-    Node& panel = box(scene, "TiltIndicator", canvas, {0.5f, 0.0f}, {2.0f * HALF + 190.0f, 80.0f},
-                      {0.0f, 170.0f});
+    // Under the catch counter, clear of the ball and the feet at the bottom of the picture.
+    Node& panel = box(scene, "TiltIndicator", canvas, {0.5f, 1.0f}, {2.0f * HALF + 190.0f, 80.0f},
+                      {0.0f, -180.0f});
     fill(panel, {PANEL.x, PANEL.y, PANEL.z, 0.55f}, 24.0f);
     Node* marker = nullptr;
     track(scene, panel, {0.5f, 0.5f}, glm::vec2(0.0f), HALF, true, marker);
@@ -100,7 +100,7 @@ TiltIndicator& buildTiltIndicator(engine::Scene& scene, Node& canvas) {
 CalibrationScreen& buildCalibrationScreen(engine::Scene& scene, Node& canvas) {
     Node& screen = scene.createNode("CalibrationScreen", &canvas);
     screen.addComponent<engine::RectTransform>().stretch();
-    fill(screen, {0.05f, 0.06f, 0.08f, 0.92f}, 0.0f);
+    fill(screen, {0.05f, 0.06f, 0.08f, 1.0f}, 0.0f);
     screen.getComponent<engine::Image>()->raycastTarget = true;  // the act behind stays still
 
     Node& title = box(scene, "Title", screen, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -170.0f});

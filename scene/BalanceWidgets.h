@@ -10,7 +10,7 @@ namespace game {
 class CalibrationScreen;
 class TiltIndicator;
 
-// The steering indicator over the act: a track along the bottom with the keys W and I at
+// The steering indicator over the act: a track under the catch counter with the keys W and I at
 // its ends and a marker that follows the tilt; it shows only while there is something to
 // steer.
 TiltIndicator& buildTiltIndicator(engine::Scene& scene, engine::Node& canvas);

@@ -55,6 +55,18 @@ TEST(Autoplayer, KeepsABalancedClubUp) {
     EXPECT_NE(r.tricks.find("Balance"), std::string::npos) << r.tricks;
 }
 
+// On the ball for two minutes: the steering keeps the character up and the cascade going.
+TEST(Autoplayer, JugglesOnTheBallWithoutAFall) {
+    Options o = botOptions("cascade", 3, "ball", 120.0);
+    o.balance = true;
+    const BotReport r = runBot(o);
+    EXPECT_EQ(r.result, "running");
+    EXPECT_EQ(r.falls, 0);
+    EXPECT_EQ(r.drops, 0);
+    EXPECT_GE(r.catches, 200);
+    EXPECT_NE(r.json().find("\"falls\": 0"), std::string::npos) << r.json();
+}
+
 TEST(Autoplayer, SameSeedSameReport) {
     const Options o = botOptions("cascade", 5, "ball", 10.0);
     EXPECT_EQ(runBot(o).json(), runBot(o).json());

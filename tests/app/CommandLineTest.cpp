@@ -11,7 +11,7 @@ TEST(CommandLine, ParsesEveryFlag) {
         {"--headless", "--data-dir", "/tmp/x",       "--seed", "42",        "--bot", "cascade",
          "--props",    "14",         "--prop",       "club",   "--seconds", "2.5",   "--time-scale",
          "0.5",        "--report",   "--screenshot", "a.png",  "--frames",  "9",     "--size",
-         "720x1280"});
+         "720x1280",   "--balance"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +23,7 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_FLOAT_EQ(o.timeScale, 0.5f);
     EXPECT_TRUE(o.report);
+    EXPECT_TRUE(o.balance);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 9);
     EXPECT_EQ(o.width, 720);
