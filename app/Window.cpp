@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "app/DriverAllocations.h"
+#include "app/render/RendererProfile.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -50,11 +51,17 @@ Window::Window(const Settings& s) {
         int samples;
     } attempts[] = {{false, 4}, {false, 0}, {true, 4}, {true, 0}};
     for (const auto& a : attempts) {
-        requestContext(a.gles, s.hidden ? 0 : a.samples);
+        const int requested = s.hidden ? 0 : a.samples;
+        requestContext(a.gles, requested);
         window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    s.width, s.height, flags);
         if (!window_) continue;
         context_ = SDL_GL_CreateContext(window_);
+        // A software rasteriser would pay for every sample on the CPU: it draws without.
+        if (context_ && requested > 0 && RendererProfile::current().software) {
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+        }
         if (context_) {
             gles_ = a.gles;
             break;

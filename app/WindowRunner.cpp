@@ -43,7 +43,7 @@ int screenshot(const Options& options) {
     settings.vsync = false;
     Window window(settings);
     Renderer renderer;
-    RenderTarget target(options.width, options.height);
+    RenderTarget target(options.width, options.height, renderer.samples());
     if (!target.valid()) return 1;
 
     engine::Scene scene;

@@ -1,15 +1,30 @@
 // Frame cost of the OpenGL renderer at 1280x720 (under Xvfb this is Mesa's software
 // rasteriser, the slowest place the game runs), and the time from start to the first
-// finished frame. Needs a display: run under xvfb-run.
+// finished frame. Needs a display: run under xvfb-run (pinned: taskset -c 0,1 xvfb-run ...).
+//
+// The practice case draws the autoplayer's act twice per iteration: once with the game's
+// renderer, once with a minimal renderer that issues the same triangles in the same number
+// of draw calls with the plainest shader there is. The iteration time is the game's frame;
+// the counters give the baseline's frame and the ratio, measured side by side in one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
+#include "app/BotSession.h"
+#include "app/CommandLine.h"
 #include "app/DemoStage.h"
 #include "app/Window.h"
+#include "app/render/MeshCache.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
+#include "app/render/ShaderProgram.h"
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -33,15 +48,176 @@ struct Gl {
         s.vsync = false;
         window = std::make_unique<app::Window>(s);
         renderer = std::make_unique<app::Renderer>();
-        target = std::make_unique<app::RenderTarget>(W, H);
+        target = std::make_unique<app::RenderTarget>(W, H, renderer->samples());
         return true;
     }
-    void frame(engine::Scene& scene) {
-        scene.frame(1.0 / 60.0);
+    void render(engine::Scene& scene) {
         renderer->render(scene, {target->framebuffer(), W, H});
         glFinish();  // count the rasterising, not just the submission
     }
+    void frame(engine::Scene& scene) {
+        scene.frame(1.0 / 60.0);
+        render(scene);
+    }
 };
+
+const char* const PLAIN_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+out vec3 vNormal;
+void main() {
+    vNormal = aNormal;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const PLAIN_FRAGMENT = R"(
+in vec3 vNormal;
+uniform vec3 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor * (0.5 + 0.5 * normalize(vNormal).y), 1.0);
+}
+)";
+
+// The least a renderer can do with the scene: one depth-tested pass, one uniform colour
+// per sub-mesh, no multisampling; draw calls beyond the meshes' (shadows, text, interface)
+// are matched with small quads.
+class MinimalRenderer {
+  public:
+    MinimalRenderer() : program_(PLAIN_VERTEX, PLAIN_FRAGMENT, "plain"), target_(W, H, 0) {
+        const float quad[] = {-1, -1, 0, -0.98f, -1,     0, -0.98f, -0.98f, 0,
+                              -1, -1, 0, -0.98f, -0.98f, 0, -1,     -0.98f, 0};
+        glGenVertexArrays(1, &quadVao_);
+        glGenBuffers(1, &quadVbo_);
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+    }
+    ~MinimalRenderer() {
+        glDeleteVertexArrays(1, &quadVao_);
+        glDeleteBuffers(1, &quadVbo_);
+    }
+    MinimalRenderer(const MinimalRenderer&) = delete;
+    MinimalRenderer& operator=(const MinimalRenderer&) = delete;
+
+    int drawCalls = 0;
+    long triangles = 0;
+
+    void render(engine::Scene& scene, int matchDrawCalls) {
+        drawCalls = 0;
+        triangles = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+        glViewport(0, 0, W, H);
+        glClearColor(0.2f, 0.2f, 0.22f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const engine::Camera* camera = engine::Camera::main(scene);
+        if (!camera) return;
+        const glm::mat4 viewProj = camera->viewProjectionMatrix(glm::vec2(W, H));
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        program_.use();
+        for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>()) {
+            if (!r->isDrawn()) continue;
+            drawMesh(*r, viewProj);
+        }
+        // The game's shadows, texts and interface: as many draw calls again, each tiny.
+        program_.set("uMvp", glm::mat4(1.0f));
+        glBindVertexArray(quadVao_);
+        while (drawCalls < matchDrawCalls) {
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++drawCalls;
+            triangles += 2;
+        }
+        glBindVertexArray(0);
+        glFinish();
+    }
+
+  private:
+    void drawMesh(engine::MeshRenderer& r, const glm::mat4& viewProj) {
+        const app::MeshCache::Entry& gpu = meshes_.get(r.mesh);
+        program_.set("uMvp", viewProj * r.node().localToWorld());
+        glBindVertexArray(gpu.vao);
+        for (std::size_t i = 0; i < r.mesh->subMeshCount(); ++i) {
+            const engine::SubMesh sub = r.mesh->subMesh(i);
+            if (sub.indexCount == 0) continue;
+            const engine::Material* m =
+                r.materialCount() ? r.materialAt(std::min(i, r.materialCount() - 1)) : nullptr;
+            program_.set("uColor", m ? glm::vec3(m->color) : glm::vec3(0.8f));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.firstIndex) *
+                                              sizeof(std::uint32_t)));
+            ++drawCalls;
+            triangles += sub.indexCount / 3;
+        }
+    }
+
+    app::ShaderProgram program_;
+    app::RenderTarget target_;
+    app::MeshCache meshes_;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+};
+
+double millisecondsOf(const std::chrono::steady_clock::time_point& start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The autoplayer's practice act with N balls (cascade for odd counts, fountain for even).
+void BM_PracticeFrame(benchmark::State& state) {
+    Gl gl;
+    if (!gl.open(state)) return;
+    MinimalRenderer baseline;
+    engine::Scene scene;
+    scene.input().setScreenSize(W, H);
+    app::Options options;
+    options.props = static_cast<int>(state.range(0));
+    options.bot = options.props % 2 ? "cascade" : "fountain";
+    app::BotSession bot(scene, options);
+    auto step = [&] {
+        bot.beforeFrame();
+        scene.frame(1.0 / 60.0);
+        bot.afterFrame();
+    };
+    // Into the act, every prop in the air or in a hand.
+    for (int i = 0; i < 300; ++i) step();
+    gl.render(scene);
+    double gameMs = 0.0, baseMs = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        step();
+        auto start = std::chrono::steady_clock::now();
+        gl.render(scene);
+        const double game = millisecondsOf(start);
+        start = std::chrono::steady_clock::now();
+        baseline.render(scene, gl.renderer->stats().drawCalls);
+        const double base = millisecondsOf(start);
+        state.SetIterationTime(game / 1000.0);
+        gameMs += game;
+        baseMs += base;
+        ++frames;
+    }
+    const auto& stats = gl.renderer->stats();
+    state.counters["baseline_ms"] = baseMs / static_cast<double>(std::max(frames, 1L));
+    state.counters["ratio"] = gameMs / std::max(baseMs, 1e-9);
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["baseTriangles"] = static_cast<double>(baseline.triangles);
+    state.counters["dropped"] = bot.finished() ? 1 : 0;
+}
+BENCHMARK(BM_PracticeFrame)
+    ->Arg(3)
+    ->Arg(7)
+    ->Arg(14)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_DemoStageFrame(benchmark::State& state) {
     Gl gl;
@@ -55,20 +231,6 @@ void BM_DemoStageFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
 }
 BENCHMARK(BM_DemoStageFrame)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PracticeSceneFrame(benchmark::State& state) {
-    Gl gl;
-    if (!gl.open(state)) return;
-    engine::Scene scene;
-    scene.input().setScreenSize(W, H);
-    game::GameScene game = game::buildGameScene(scene);
-    game::startPractice(game, static_cast<int>(state.range(0)), game::JugglerObject::Type::BALL);
-    gl.frame(scene);
-    for (auto _ : state) gl.frame(scene);
-    state.counters["drawCalls"] = gl.renderer->stats().drawCalls;
-    state.counters["shadows"] = gl.renderer->stats().shadows;
-}
-BENCHMARK(BM_PracticeSceneFrame)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Window, context, shaders, font, scene and one finished frame: what the player waits for.
 void BM_StartToFirstFrame(benchmark::State& state) {

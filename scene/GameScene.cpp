@@ -129,7 +129,10 @@ engine::Camera& buildCamera(engine::Scene& scene, engine::Node& parent, GameMana
 // behind the camera even at the slider's highest settings.
 std::shared_ptr<engine::Mesh> studioMesh() {
     constexpr float FLAT = 11.0f, BEND = 3.5f, TOP = 14.0f;
-    std::vector<glm::vec2> profile = {{0.0f, 0.0f}, {FLAT, 0.0f}};
+    // Rings every half metre on the flat floor: it is lit at its vertices.
+    std::vector<glm::vec2> profile;
+    for (float r = 0.0f; r < FLAT; r += 0.5f) profile.emplace_back(r, 0.0f);
+    profile.emplace_back(FLAT, 0.0f);
     for (int i = 1; i <= 12; ++i) {
         const float a = static_cast<float>(i) / 12.0f * PI * 0.5f;
         profile.emplace_back(FLAT + BEND * std::sin(a), BEND - BEND * std::cos(a));
@@ -185,16 +188,16 @@ engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& 
     floor.setLocalPosition({0.0f, 0.0f, 6.0f - 11.0f});
     auto studio =
         std::make_shared<engine::Material>(glm::vec4(0.36f, 0.35f, 0.36f, 1.0f), "Studio");
-    studio->shininess = 8.0f;
-    studio->specular = 0.03f;
+    studio->shininess = 0.0f;
+    studio->specular = 0.0f;
     studio->rimStrength = 0.0f;
     floor.addComponent<engine::MeshRenderer>(studioMesh(), studio).castShadows = false;
 
     engine::Node& circle = scene.createNode("PracticeCircle", &stage);
     circle.setLocalPosition({0.0f, 0.002f, 0.0f});
     auto mat = std::make_shared<engine::Material>(glm::vec4(0.42f, 0.40f, 0.38f, 1.0f), "Floor");
-    mat->shininess = 8.0f;
-    mat->specular = 0.04f;
+    mat->shininess = 0.0f;
+    mat->specular = 0.0f;
     mat->rimStrength = 0.0f;
     circle.addComponent<engine::MeshRenderer>(engine::Mesh::disc(1.9f, 96), mat).castShadows =
         false;

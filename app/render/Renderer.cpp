@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "app/DriverAllocations.h"
@@ -25,26 +26,61 @@ glm::vec3 linear(const glm::vec3& srgb) {
     return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f));
 }
 
+glm::vec4 linear(const glm::vec4& srgb) {
+    return glm::vec4(linear(glm::vec3(srgb)), srgb.w);
+}
+
 const engine::Material& fallbackMaterial() {
     static const engine::Material m(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), "default");
     return m;
 }
 
+const engine::Material& materialOf(const engine::MeshRenderer& r, std::size_t subMesh) {
+    const engine::Material* m =
+        r.materialCount() ? r.materialAt(std::min(subMesh, r.materialCount() - 1)) : nullptr;
+    return m ? *m : fallbackMaterial();
+}
+
+int count(const std::vector<glm::vec3>& v) {
+    return static_cast<int>(v.size());
+}
+
 }  // namespace
 
+// The lights as the lit shader takes them: linear colours with their intensities applied,
+// directions towards the light.
 struct Renderer::LightRig {
-    std::vector<glm::vec3> dirDirection, dirColor;
+    std::vector<glm::vec3> dirToLight, dirColor;
     std::vector<glm::vec3> pointPosition, pointColor;
-    std::vector<float> pointRange;
-    std::vector<glm::vec3> rimDirection, rimColor;
+    std::vector<float> pointInvRange;
+    std::vector<glm::vec3> rimToLight, rimColor;
     glm::vec3 ambient{0.0f};
 };
 
+// What every mesh of a frame is drawn with.
+struct Renderer::Pass {
+    const engine::Camera& camera;
+    glm::mat4 viewProj;
+    glm::vec3 eye;
+    LightRig lights;
+    float fogStart, fogEnd;
+};
+
+// One sub-mesh to draw, with the material and the program variant it takes.
+struct Renderer::Item {
+    engine::MeshRenderer* renderer;
+    std::size_t subMesh;
+    const engine::Material* material;
+    LitShaders::Variant variant;
+    float distance;
+};
+
 Renderer::Renderer(const std::string& fontPath)
-    : font_(std::make_unique<FontAtlas>(fontPath)),
-      lit_(shaders::LIT_VERTEX, shaders::LIT_FRAGMENT, "lit"),
+    : profile_(RendererProfile::current()),
+      font_(std::make_unique<FontAtlas>(fontPath)),
       shadow_(shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, "shadow"),
       backdrop_(shaders::BACKDROP_VERTEX, shaders::BACKDROP_FRAGMENT, "backdrop"),
+      cover_(shaders::BACKDROP_VERTEX, shaders::COVER_FRAGMENT, "cover"),
       flat_(std::make_unique<FlatBatch>()) {
     ui_ = std::make_unique<UiPainter>(*flat_, *font_);
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -73,7 +109,7 @@ Renderer::LightRig Renderer::gatherLights(engine::Scene& scene) const {
         switch (l->type) {
             case engine::Light::Type::Directional:
                 if (rig.dirColor.size() < MAX_DIRECTIONAL) {
-                    rig.dirDirection.push_back(l->direction());
+                    rig.dirToLight.push_back(-l->direction());
                     rig.dirColor.push_back(c);
                 }
                 break;
@@ -81,12 +117,12 @@ Renderer::LightRig Renderer::gatherLights(engine::Scene& scene) const {
                 if (rig.pointColor.size() < MAX_POINT) {
                     rig.pointPosition.push_back(l->node().position());
                     rig.pointColor.push_back(c);
-                    rig.pointRange.push_back(l->range);
+                    rig.pointInvRange.push_back(1.0f / std::max(l->range, 1e-3f));
                 }
                 break;
             case engine::Light::Type::Rim:
                 if (rig.rimColor.size() < MAX_RIM) {
-                    rig.rimDirection.push_back(l->direction());
+                    rig.rimToLight.push_back(-l->direction());
                     rig.rimColor.push_back(c);
                 }
                 break;
@@ -97,10 +133,10 @@ Renderer::LightRig Renderer::gatherLights(engine::Scene& scene) const {
     }
     if (!any) {
         // A stage without lights still reads: the studio's standard three lights.
-        rig.dirDirection = {glm::normalize(glm::vec3(0.45f, -0.75f, 0.5f)),
-                            glm::normalize(glm::vec3(-0.7f, -0.3f, 0.6f))};
+        rig.dirToLight = {-glm::normalize(glm::vec3(0.45f, -0.75f, 0.5f)),
+                          -glm::normalize(glm::vec3(-0.7f, -0.3f, 0.6f))};
         rig.dirColor = {linear({1.0f, 0.9f, 0.78f}) * 1.1f, linear({0.6f, 0.7f, 0.9f}) * 0.35f};
-        rig.rimDirection = {glm::normalize(glm::vec3(0.0f, -0.35f, -1.0f))};
+        rig.rimToLight = {-glm::normalize(glm::vec3(0.0f, -0.35f, -1.0f))};
         rig.rimColor = {linear({0.85f, 0.92f, 1.0f}) * 0.9f};
         rig.ambient = linear({0.42f, 0.43f, 0.48f});
     }
@@ -128,11 +164,15 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const engine::Camera* camera = engine::Camera::main(scene);
-    drawBackdrop(camera, target);
+    if (!camera) drawBackdrop(nullptr, target);
     if (camera) {
         const glm::vec2 screen(static_cast<float>(target.width), static_cast<float>(target.height));
-        const glm::mat4 viewProj = camera->viewProjectionMatrix(screen);
-        const LightRig lights = gatherLights(scene);
+        const Pass pass{*camera,
+                        camera->viewProjectionMatrix(screen),
+                        camera->node().position(),
+                        gatherLights(scene),
+                        camera->farClipPlane * 0.35f,
+                        camera->farClipPlane};
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -142,18 +182,20 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
         std::vector<engine::MeshRenderer*> drawn;
         for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>())
             if (r->isDrawn()) drawn.push_back(r);
-        drawMeshes(drawn, *camera, viewProj, lights, false);
+        drawMeshes(drawn, pass, false);
+        // Behind everything, after it: the depth test leaves only the pixels no set covers.
+        drawBackdrop(camera, target);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        drawShadows(drawn, viewProj, target.hasAlpha);
+        drawShadows(drawn, pass.viewProj, target);
         glEnable(GL_CULL_FACE);
-        drawMeshes(drawn, *camera, viewProj, lights, true);
+        drawMeshes(drawn, pass, true);
         glDisable(GL_CULL_FACE);
-        drawLines(scene, *camera, viewProj);
-        drawTexts(scene, *camera, viewProj, target);
+        drawLines(scene, *camera, pass.viewProj);
+        drawTexts(scene, *camera, pass.viewProj, target);
         glDepthMask(GL_TRUE);
     }
 
@@ -170,8 +212,8 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
 
 void Renderer::drawBackdrop(const engine::Camera* camera, const Target& target) {
     const glm::vec3 top = camera ? glm::vec3(camera->clearColor) : glm::vec3(0.17f, 0.18f, 0.21f);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     backdrop_.use();
     backdrop_.set("uTop", top);
     backdrop_.set("uBottom", top * 0.55f);
@@ -183,104 +225,187 @@ void Renderer::drawBackdrop(const engine::Camera* camera, const Target& target) 
     ++stats_.drawCalls;
 }
 
-void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn,
-                          const engine::Camera& camera, const glm::mat4& viewProj,
-                          const LightRig& lights, bool transparent) {
-    struct Item {
-        engine::MeshRenderer* renderer;
-        float distance;
-    };
-    const glm::vec3 eye = camera.node().position();
+std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::MeshRenderer*>& drawn,
+                                                   const Pass& pass, bool transparent) const {
+    const LightRig& l = pass.lights;
     std::vector<Item> items;
     for (engine::MeshRenderer* r : drawn) {
-        bool anyTransparent = false, anyOpaque = false;
+        const float distance = glm::length(r->worldCenter() - pass.eye);
+        const glm::vec3 scale = glm::abs(r->node().lossyScale());
+        const float reach =
+            glm::length(r->mesh->bounds.extents) * std::max({scale.x, scale.y, scale.z});
+        // Fog only for what reaches into it: the rest skips the sum altogether.
+        const bool fog = distance + reach > pass.fogStart;
         for (std::size_t i = 0; i < r->mesh->subMeshCount(); ++i) {
-            const engine::Material* m =
-                r->materialAt(std::min(i, r->materialCount() ? r->materialCount() - 1 : 0));
-            const bool t = m && m->transparent();
-            (t ? anyTransparent : anyOpaque) = true;
-        }
-        if (transparent ? anyTransparent : anyOpaque)
-            items.push_back({r, glm::length(r->worldCenter() - eye)});
-    }
-    if (items.empty()) return;
-    if (transparent)
-        std::sort(items.begin(), items.end(),
-                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
-
-    lit_.use();
-    lit_.set("uViewProjection", viewProj);
-    lit_.set("uCameraPos", eye);
-    lit_.set("uDirCount", static_cast<int>(lights.dirColor.size()));
-    if (!lights.dirColor.empty()) {
-        lit_.setArray("uDirDirection[0]", lights.dirDirection.data(),
-                      static_cast<int>(lights.dirDirection.size()));
-        lit_.setArray("uDirColor[0]", lights.dirColor.data(),
-                      static_cast<int>(lights.dirColor.size()));
-    }
-    lit_.set("uPointCount", static_cast<int>(lights.pointColor.size()));
-    if (!lights.pointColor.empty()) {
-        lit_.setArray("uPointPosition[0]", lights.pointPosition.data(),
-                      static_cast<int>(lights.pointPosition.size()));
-        lit_.setArray("uPointColor[0]", lights.pointColor.data(),
-                      static_cast<int>(lights.pointColor.size()));
-        lit_.setArray("uPointRange[0]", lights.pointRange.data(),
-                      static_cast<int>(lights.pointRange.size()));
-    }
-    lit_.set("uRimCount", static_cast<int>(lights.rimColor.size()));
-    if (!lights.rimColor.empty()) {
-        lit_.setArray("uRimDirection[0]", lights.rimDirection.data(),
-                      static_cast<int>(lights.rimDirection.size()));
-        lit_.setArray("uRimColor[0]", lights.rimColor.data(),
-                      static_cast<int>(lights.rimColor.size()));
-    }
-    lit_.set("uAmbient", lights.ambient);
-    lit_.set("uFogColor", glm::vec3(camera.clearColor));
-    lit_.set("uFogStart", camera.farClipPlane * 0.35f);
-    lit_.set("uFogEnd", camera.farClipPlane);
-
-    for (const Item& item : items) {
-        engine::MeshRenderer& r = *item.renderer;
-        const MeshCache::Entry& gpu = meshes_.get(r.mesh);
-        const glm::mat4 model = r.node().localToWorld();
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        lit_.set("uModel", model);
-        lit_.set("uNormalMatrix", normalMatrix);
-        // A mirrored node turns its triangles' winding over.
-        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-        glBindVertexArray(gpu.vao);
-        for (std::size_t i = 0; i < r.mesh->subMeshCount(); ++i) {
-            const engine::Material* m =
-                r.materialCount() ? r.materialAt(std::min(i, r.materialCount() - 1)) : nullptr;
-            const engine::Material& mat = m ? *m : fallbackMaterial();
-            if (mat.transparent() != transparent) continue;
-            const engine::SubMesh sub = r.mesh->subMesh(i);
-            if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > r.mesh->indices.size())
+            const engine::Material& m = materialOf(*r, i);
+            if (m.transparent() != transparent) continue;
+            const engine::SubMesh sub = r->mesh->subMesh(i);
+            if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > r->mesh->indices.size())
                 continue;
-            lit_.set("uColor", mat.color);
-            lit_.set("uColor2", mat.secondaryColor);
-            lit_.set("uPattern", static_cast<int>(mat.pattern));
-            lit_.set("uPatternScale", mat.patternScale);
-            lit_.set("uPatternWidth", std::clamp(mat.patternWidth, 0.0f, 1.0f));
-            lit_.set("uPatternOffset", mat.patternOffset);
-            lit_.set("uEmission", mat.emission);
-            lit_.set("uShininess", mat.shininess);
-            lit_.set("uSpecular", mat.specular);
-            lit_.set("uFlat", mat.flatShading ? 1 : 0);
-            lit_.set("uRim", std::clamp(mat.rimStrength, 0.0f, 1.0f));
-            glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.firstIndex) *
-                                              sizeof(std::uint32_t)));
-            ++stats_.drawCalls;
-            stats_.triangles += sub.indexCount / 3;
+            items.push_back({r, i, &m,
+                             LitShaders::variantFor(m, count(l.dirColor), count(l.pointColor),
+                                                    count(l.rimColor), fog),
+                             distance});
         }
+    }
+    if (transparent) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    } else {
+        // Fewer program, mesh and material changes.
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            const auto ka = a.variant.key(), kb = b.variant.key();
+            if (ka != kb) return ka < kb;
+            if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+            return a.material < b.material;
+        });
+    }
+    return items;
+}
+
+ShaderProgram& Renderer::useVariant(const LitShaders::Variant& variant, const Pass& pass) {
+    ShaderProgram& p = lit_.get(variant);
+    p.use();
+    long& stamp = litFrame_.try_emplace(&p, -1).first->second;
+    if (stamp == frames_) return p;
+    stamp = frames_;
+    const LightRig& l = pass.lights;
+    p.set("uViewProjection", pass.viewProj);
+    p.set("uCameraPos", pass.eye);
+    p.set("uAmbientLow", l.ambient * 0.55f);
+    p.set("uAmbientHigh", l.ambient * 1.15f);
+    if (variant.directional) {
+        p.setArray("uDirToLight[0]", l.dirToLight.data(), variant.directional);
+        p.setArray("uDirColor[0]", l.dirColor.data(), variant.directional);
+    }
+    if (variant.point) {
+        p.setArray("uPointPosition[0]", l.pointPosition.data(), variant.point);
+        p.setArray("uPointColor[0]", l.pointColor.data(), variant.point);
+        p.setArray("uPointInvRange[0]", l.pointInvRange.data(), variant.point);
+    }
+    if (variant.rim) {
+        p.setArray("uRimToLight[0]", l.rimToLight.data(), variant.rim);
+        p.setArray("uRimColor[0]", l.rimColor.data(), variant.rim);
+    }
+    if (variant.fog) {
+        p.set("uFogRange",
+              glm::vec2(pass.fogStart, 1.0f / std::max(pass.fogEnd - pass.fogStart, 1e-3f)));
+        p.set("uFogColor", linear(glm::vec3(pass.camera.clearColor)));
+    }
+    return p;
+}
+
+void Renderer::setMaterial(ShaderProgram& p, const engine::Material& m) {
+    p.set("uColor", linear(m.color));
+    p.set("uColor2", linear(m.secondaryColor));
+    p.set("uEmission", linear(m.emission));
+    if (m.pattern != engine::Material::Pattern::Solid) {
+        p.set("uPattern", glm::vec3(std::max(m.patternScale, 1e-4f),
+                                    std::clamp(m.patternWidth, 0.0f, 1.0f), m.patternOffset));
+    }
+    p.set("uGloss", glm::vec2(std::max(m.shininess, 1.0f), m.specular));
+    p.set("uRim", std::clamp(m.rimStrength, 0.0f, 1.0f));
+}
+
+void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const Pass& pass,
+                          bool transparent) {
+    const std::vector<Item> items = collectItems(drawn, pass, transparent);
+    ShaderProgram* program = nullptr;
+    std::uint32_t variant = 0;
+    const engine::MeshRenderer* object = nullptr;
+    const engine::Material* material = nullptr;
+    for (const Item& item : items) {
+        if (!program || item.variant.key() != variant) {
+            program = &useVariant(item.variant, pass);
+            variant = item.variant.key();
+            object = nullptr;
+            material = nullptr;
+        }
+        engine::MeshRenderer& r = *item.renderer;
+        if (object != &r) {
+            const glm::mat4 model = r.node().localToWorld();
+            program->set("uModel", model);
+            program->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+            // A mirrored node turns its triangles' winding over.
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+            glBindVertexArray(meshes_.get(r.mesh).vao);
+            object = &r;
+        }
+        if (material != item.material) {
+            setMaterial(*program, *item.material);
+            material = item.material;
+        }
+        const engine::SubMesh sub = r.mesh->subMesh(item.subMesh);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.firstIndex) *
+                                                     sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += sub.indexCount / 3;
     }
     glBindVertexArray(0);
 }
 
+std::vector<Renderer::ShadowDisc> Renderer::shadowDiscs(
+    const std::vector<engine::MeshRenderer*>& drawn) const {
+    std::vector<ShadowDisc> discs;
+    for (engine::MeshRenderer* r : drawn) {
+        if (!r->castShadows) continue;
+        const float radius = r->effectiveShadowRadius();
+        if (radius <= 0.0f) continue;
+        const glm::vec3 centre = r->worldCenter();
+        const float height = centre.y - floorHeight;
+        if (height < -0.05f) continue;
+        // Higher props cast a wider, fainter shadow, but never lose it: it shows where
+        // they will come down.
+        const float h = std::max(height, 0.0f);
+        const engine::Material* m = r->material();
+        const float alpha = m ? std::clamp(m->alpha(), 0.0f, 1.0f) : 1.0f;
+        // The penumbra widens with height; small things high up (fingers) only leave a
+        // faint smudge, while a prop's shadow stays readable to its landing.
+        const float lifted = std::min(h, 4.0f);
+        const float spread = radius * (1.0f + 0.25f * lifted) + 0.04f * lifted;
+        const float density = std::sqrt(radius / spread);
+        discs.push_back({glm::vec3(centre.x, floorHeight + 0.008f, centre.z), spread,
+                         0.65f * alpha * density * std::clamp(1.1f - 0.2f * h, 0.3f, 1.0f)});
+    }
+    return discs;
+}
+
+// The pixels the discs can touch, so that the passes over the whole shadow layer only
+// visit those. False when the discs cross the camera plane (then the whole target).
+bool Renderer::shadowArea(const std::vector<ShadowDisc>& discs, const glm::mat4& viewProj,
+                          const Target& target, glm::ivec4& area) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const ShadowDisc& d : discs) {
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            const glm::vec4 clip =
+                viewProj *
+                glm::vec4(d.centre + glm::vec3(corner.x, 0.0f, corner.y) * d.radius, 1.0f);
+            if (clip.w <= 1e-4f) return false;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+    }
+    const glm::vec2 size(static_cast<float>(target.width), static_cast<float>(target.height));
+    const glm::vec2 a = glm::clamp((lo * 0.5f + 0.5f) * size - 1.0f, glm::vec2(0.0f), size);
+    const glm::vec2 b = glm::clamp((hi * 0.5f + 0.5f) * size + 1.0f, glm::vec2(0.0f), size);
+    area = glm::ivec4(glm::floor(a), glm::ceil(b - glm::floor(a)));
+    return true;
+}
+
 void Renderer::drawShadows(const std::vector<engine::MeshRenderer*>& drawn,
-                           const glm::mat4& viewProj, bool merge) {
+                           const glm::mat4& viewProj, const Target& target) {
+    const std::vector<ShadowDisc> discs = shadowDiscs(drawn);
+    if (discs.empty()) return;
+    const bool merge = target.hasAlpha;
+    glm::ivec4 area;
+    const bool scissor = merge && shadowArea(discs, viewProj, target, area);
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x, area.y, area.z, area.w);
+    }
     if (merge) {
         // The shadows' coverage gathers in the alpha channel, the darkest one winning
         // where they overlap; the floor is then darkened by it in one pass.
@@ -296,26 +421,10 @@ void Renderer::drawShadows(const std::vector<engine::MeshRenderer*>& drawn,
     glBindVertexArray(quadVao_);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    for (engine::MeshRenderer* r : drawn) {
-        if (!r->castShadows) continue;
-        const float radius = r->effectiveShadowRadius();
-        if (radius <= 0.0f) continue;
-        const glm::vec3 centre = r->worldCenter();
-        const float height = centre.y - floorHeight;
-        if (height < -0.05f) continue;
-        // Higher props cast a wider, fainter shadow, but never lose it: it shows where
-        // they will come down.
-        const float h = std::max(height, 0.0f);
-        const engine::Material* m = r->material();
-        const float alpha = m ? std::clamp(m->alpha(), 0.0f, 1.0f) : 1.0f;
-        shadow_.set("uCenter", glm::vec3(centre.x, floorHeight + 0.008f, centre.z));
-        // The penumbra widens with height; small things high up (fingers) only leave a
-        // faint smudge, while a prop's shadow stays readable to its landing.
-        const float lifted = std::min(h, 4.0f);
-        const float spread = radius * (1.0f + 0.25f * lifted) + 0.04f * lifted;
-        const float density = std::sqrt(radius / spread);
-        shadow_.set("uRadius", spread);
-        shadow_.set("uStrength", 0.65f * alpha * density * std::clamp(1.1f - 0.2f * h, 0.3f, 1.0f));
+    for (const ShadowDisc& d : discs) {
+        shadow_.set("uCenter", d.centre);
+        shadow_.set("uRadius", d.radius);
+        shadow_.set("uStrength", d.strength);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         ++stats_.drawCalls;
         ++stats_.shadows;
@@ -326,7 +435,7 @@ void Renderer::drawShadows(const std::vector<engine::MeshRenderer*>& drawn,
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
-        backdrop_.use();  // any full-screen quad will do: only the blend writes
+        cover_.use();  // only the blend writes
         glDrawArrays(GL_TRIANGLES, 0, 6);
         ++stats_.drawCalls;
         glEnable(GL_DEPTH_TEST);
@@ -337,6 +446,7 @@ void Renderer::drawShadows(const std::vector<engine::MeshRenderer*>& drawn,
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 

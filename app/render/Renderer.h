@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -9,7 +10,9 @@
 
 #include "app/render/FlatBatch.h"
 #include "app/render/FontAtlas.h"
+#include "app/render/LitShaders.h"
 #include "app/render/MeshCache.h"
+#include "app/render/RendererProfile.h"
 #include "app/render/ShaderProgram.h"
 
 namespace engine {
@@ -47,6 +50,9 @@ class Renderer {
 
     void render(engine::Scene& scene, const Target& target);
     const Stats& stats() const { return stats_; }
+    // What the driver is; its multisampling choice is the one for the targets drawn into.
+    const RendererProfile& profile() const { return profile_; }
+    int samples() const { return profile_.samples; }
     FontAtlas& font() { return *font_; }
 
     // Height of the floor that receives the contact shadows, metres.
@@ -54,21 +60,37 @@ class Renderer {
 
   private:
     struct LightRig;
+    struct Pass;
+    struct Item;
     void draw(engine::Scene& scene, const Target& target);
     LightRig gatherLights(engine::Scene& scene) const;
     void drawBackdrop(const engine::Camera* camera, const Target& target);
-    void drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const engine::Camera& camera,
-                    const glm::mat4& viewProj, const LightRig& lights, bool transparent);
+    void drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const Pass& pass,
+                    bool transparent);
+    std::vector<Item> collectItems(const std::vector<engine::MeshRenderer*>& drawn,
+                                   const Pass& pass, bool transparent) const;
+    ShaderProgram& useVariant(const LitShaders::Variant& variant, const Pass& pass);
+    void setMaterial(ShaderProgram& program, const engine::Material& material);
+    struct ShadowDisc {
+        glm::vec3 centre;
+        float radius, strength;
+    };
+    std::vector<ShadowDisc> shadowDiscs(const std::vector<engine::MeshRenderer*>& drawn) const;
+    static bool shadowArea(const std::vector<ShadowDisc>& discs, const glm::mat4& viewProj,
+                           const Target& target, glm::ivec4& area);
     void drawShadows(const std::vector<engine::MeshRenderer*>& drawn, const glm::mat4& viewProj,
-                     bool merge);
+                     const Target& target);
     void drawLines(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj);
     void drawTexts(engine::Scene& scene, const engine::Camera& camera, const glm::mat4& viewProj,
                    const Target& target);
 
+    RendererProfile profile_;
     std::unique_ptr<FontAtlas> font_;
-    ShaderProgram lit_;
+    LitShaders lit_;
+    std::unordered_map<const ShaderProgram*, long> litFrame_;  // the frame each got its lights
     ShaderProgram shadow_;
     ShaderProgram backdrop_;
+    ShaderProgram cover_;
     MeshCache meshes_;
     std::unique_ptr<FlatBatch> flat_;
     std::unique_ptr<UiPainter> ui_;

@@ -2,6 +2,58 @@
 
 namespace app::shaders {
 
+// The lit shaders are compiled in variants: LitShaders puts #define lines for the light
+// counts (DIR_COUNT, POINT_COUNT, RIM_COUNT), the pattern (PATTERN 0..3) and the features a
+// material uses (FLAT, SPECULAR, RIM, FOG, VERTEX_LIT) in front, then LIT_LIGHTS, so that no
+// pixel runs a loop or a branch it does not need. Colours arrive linear with their
+// intensities applied (the CPU does every sum that is the same for all pixels); the pixel
+// goes back to sRGB at the end.
+const char* const LIT_LIGHTS = R"(
+uniform vec4 uColor;     // linear
+uniform vec4 uColor2;    // linear
+uniform vec3 uEmission;  // linear
+#if FOG
+uniform vec3 uFogColor;  // linear
+#endif
+uniform vec3 uAmbientLow;   // ambient facing the floor
+uniform vec3 uAmbientHigh;  // ambient facing the sky
+#if DIR_COUNT > 0
+uniform vec3 uDirToLight[DIR_COUNT];
+uniform vec3 uDirColor[DIR_COUNT];
+#endif
+#if POINT_COUNT > 0
+uniform vec3 uPointPosition[POINT_COUNT];
+uniform vec3 uPointColor[POINT_COUNT];
+uniform float uPointInvRange[POINT_COUNT];
+#endif
+
+// Soft studio lighting: wrapped diffuse for the key and fill, a sky/ground ambient.
+float wrapped(vec3 N, vec3 L) {
+    float w = clamp(dot(N, L) * 0.7407407 + 0.2592593, 0.0, 1.0);
+    return w * w;
+}
+
+vec3 diffuseLight(vec3 P, vec3 N) {
+    vec3 light = mix(uAmbientLow, uAmbientHigh, N.y * 0.5 + 0.5);
+#if DIR_COUNT > 0
+    for (int i = 0; i < DIR_COUNT; ++i) light += uDirColor[i] * wrapped(N, uDirToLight[i]);
+#endif
+#if POINT_COUNT > 0
+    for (int i = 0; i < POINT_COUNT; ++i) {
+        vec3 toLight = uPointPosition[i] - P;
+        float d = length(toLight);
+        float fade = clamp(1.0 - d * uPointInvRange[i], 0.0, 1.0);
+        light += uPointColor[i] * (fade * fade) * wrapped(N, toLight / max(d, 1e-4));
+    }
+#endif
+    return light;
+}
+
+vec3 toSrgb(vec3 c) {
+    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+}
+)";
+
 const char* const LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -9,131 +61,159 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;  // start, 1 / (end - start)
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec3 vLocalPos;
 out vec4 vColor;
+#if PATTERN != 0
+out vec3 vLocalPos;
+#endif
+#if FOG
+out float vFog;
+#endif
+#if VERTEX_LIT
+// The finished colours, sRGB: the pixel only picks between them by the pattern.
+out vec3 vLit;
+out vec3 vLit2;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#if PATTERN != 0
     vLocalPos = aPosition;
-    vColor = aColor;
+#endif
+    // Vertex colours are sRGB like the material's; their product goes linear here once.
+    vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a);
+#if FOG
+    float f = clamp((length(uCameraPos - world.xyz) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    vFog = f * f;
+#endif
+#if VERTEX_LIT
+    vec3 light = diffuseLight(world.xyz, normalize(vNormal));
+    vLit = uColor.rgb * vColor.rgb * light + uEmission;
+    vLit2 = uColor2.rgb * vColor.rgb * light + uEmission;
+#if FOG
+    vLit = mix(vLit, uFogColor, vFog);
+    vLit2 = mix(vLit2, uFogColor, vFog);
+#endif
+    vLit = toSrgb(vLit);
+    vLit2 = toSrgb(vLit2);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Soft studio lighting in linear space (light colours arrive linear, intensity applied): wrapped
-// diffuse for the key and fill, a sky/ground ambient, a fresnel-shaped rim, Blinn highlights, then
-// back to sRGB.
+// Adds a fresnel-shaped rim and Blinn highlights to the diffuse light.
 const char* const LIT_FRAGMENT = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec3 vLocalPos;
 in vec4 vColor;
+#if PATTERN != 0
+in vec3 vLocalPos;
+#endif
+#if FOG
+in float vFog;
+#endif
+#if VERTEX_LIT
+in vec3 vLit;
+in vec3 vLit2;
+#endif
 out vec4 fragColor;
 
-uniform vec4 uColor;
-uniform vec4 uColor2;
-uniform int uPattern;
-uniform float uPatternScale;
-uniform float uPatternWidth;
-uniform float uPatternOffset;
-uniform vec3 uEmission;
-uniform float uShininess;
-uniform float uSpecular;
-uniform int uFlat;
-uniform float uRim;
-
 uniform vec3 uCameraPos;
-uniform int uDirCount;
-uniform vec3 uDirDirection[4];
-uniform vec3 uDirColor[4];
-uniform int uPointCount;
-uniform vec3 uPointPosition[4];
-uniform vec3 uPointColor[4];
-uniform float uPointRange[4];
-uniform int uRimCount;
-uniform vec3 uRimDirection[2];
-uniform vec3 uRimColor[2];
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
-
+#if PATTERN != 0
+uniform vec3 uPattern;  // period, width, offset
+#endif
+#if SPECULAR
+uniform vec2 uGloss;  // exponent, strength
+#endif
+#if RIM && RIM_COUNT > 0
+uniform float uRim;
+uniform vec3 uRimToLight[RIM_COUNT];
+uniform vec3 uRimColor[RIM_COUNT];
+#endif
+#if PATTERN != 0
 float patternMask() {
-    float period = max(uPatternScale, 1e-4);
-    float t;
-    if (uPattern == 1) {
-        float angle = atan(vLocalPos.z, vLocalPos.x) / 6.2831853 + 0.5;
-        t = fract(angle * period + uPatternOffset);
-    } else if (uPattern == 2) {
-        t = fract((vLocalPos.y - uPatternOffset) / period);
-    } else if (uPattern == 3) {
-        vec3 cell = floor(vLocalPos / period);
-        return mod(cell.x + cell.y + cell.z, 2.0);
-    } else {
-        return 0.0;
-    }
+#if PATTERN == 3
+    vec3 cell = floor(vLocalPos / uPattern.x);
+    return mod(cell.x + cell.y + cell.z, 2.0);
+#else
+#if PATTERN == 1
+    float angle = atan(vLocalPos.z, vLocalPos.x) / 6.2831853 + 0.5;
+    float t = fract(angle * uPattern.x + uPattern.z);
+#elif PATTERN == 2
+    float t = fract((vLocalPos.y - uPattern.z) / uPattern.x);
+#else
+    float t = fract((length(vLocalPos.xz) - uPattern.z) / uPattern.x);
+#endif
     // A pixel-wide soft edge keeps the pattern from shimmering.
     float w = fwidth(t) * 1.5 + 1e-4;
-    return smoothstep(1.0 - uPatternWidth - w, 1.0 - uPatternWidth + w, t) *
+    return smoothstep(1.0 - uPattern.y - w, 1.0 - uPattern.y + w, t) *
            (1.0 - smoothstep(1.0 - w, 1.0, t));
+#endif
 }
+#endif
+
+#if SPECULAR
+vec3 highlightOf(vec3 N, vec3 V, vec3 L, vec3 c) {
+    return dot(N, L) > 0.0 ? c * pow(max(dot(N, normalize(L + V)), 0.0), uGloss.x) : vec3(0.0);
+}
+#endif
 
 void main() {
+#if VERTEX_LIT
+#if PATTERN != 0
+    fragColor = vec4(mix(vLit, vLit2, patternMask()), uColor.a * vColor.a);
+#else
+    fragColor = vec4(vLit, uColor.a * vColor.a);
+#endif
+#else
+#if PATTERN != 0
     vec4 surface = mix(uColor, uColor2, patternMask()) * vColor;
-    vec3 albedo = toLinear(surface.rgb);
-    vec3 V = normalize(uCameraPos - vWorldPos);
+#else
+    vec4 surface = uColor * vColor;
+#endif
+#if FLAT
+    vec3 N = normalize(cross(dFdy(vWorldPos), dFdx(vWorldPos)));
+#else
     vec3 N = normalize(vNormal);
-    if (uFlat == 1) N = normalize(cross(dFdy(vWorldPos), dFdx(vWorldPos)));
-    if (dot(N, V) < 0.0 && uFlat == 1) N = -N;
-
-    float skyMix = N.y * 0.5 + 0.5;
-    vec3 ambient = uAmbient * mix(0.55, 1.15, skyMix);
-    vec3 diffuse = vec3(0.0);
+#endif
+#if SPECULAR || (RIM && RIM_COUNT > 0) || FLAT
+    vec3 V = normalize(uCameraPos - vWorldPos);
+#endif
+#if FLAT
+    if (dot(N, V) < 0.0) N = -N;
+#endif
+    vec3 color = surface.rgb * diffuseLight(vWorldPos, N) + uEmission;
+#if SPECULAR
     vec3 highlight = vec3(0.0);
-    float gloss = max(uShininess, 1.0);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uDirCount) break;
-        vec3 L = -uDirDirection[i];
-        float wrap = clamp((dot(N, L) + 0.35) / 1.35, 0.0, 1.0);
-        vec3 c = uDirColor[i];
-        diffuse += c * wrap * wrap;
-        vec3 H = normalize(L + V);
-        if (uShininess > 0.0)
-            highlight += c * pow(max(dot(N, H), 0.0), gloss) * uSpecular * step(0.0, dot(N, L));
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+#if DIR_COUNT > 0
+    for (int i = 0; i < DIR_COUNT; ++i) highlight += highlightOf(N, V, uDirToLight[i], uDirColor[i]);
+#endif
+#if POINT_COUNT > 0
+    for (int i = 0; i < POINT_COUNT; ++i) {
         vec3 toLight = uPointPosition[i] - vWorldPos;
         float d = length(toLight);
-        vec3 L = toLight / max(d, 1e-4);
-        float fade = clamp(1.0 - d / max(uPointRange[i], 1e-3), 0.0, 1.0);
-        fade *= fade;
-        float wrap = clamp((dot(N, L) + 0.35) / 1.35, 0.0, 1.0);
-        vec3 c = uPointColor[i] * fade;
-        diffuse += c * wrap * wrap;
-        vec3 H = normalize(L + V);
-        if (uShininess > 0.0)
-            highlight += c * pow(max(dot(N, H), 0.0), gloss) * uSpecular * step(0.0, dot(N, L));
+        float fade = clamp(1.0 - d * uPointInvRange[i], 0.0, 1.0);
+        highlight += highlightOf(N, V, toLight / max(d, 1e-4), uPointColor[i] * (fade * fade));
     }
+#endif
+    color += highlight * uGloss.y;
+#endif
+#if RIM && RIM_COUNT > 0
+    float e = 1.0 - clamp(dot(N, V), 0.0, 1.0);
     vec3 rim = vec3(0.0);
-    float edge = pow(1.0 - clamp(dot(N, V), 0.0, 1.0), 3.0);
-    for (int i = 0; i < 2; ++i) {
-        if (i >= uRimCount) break;
-        float facing = clamp(dot(N, -uRimDirection[i]) * 0.6 + 0.5, 0.0, 1.0);
-        rim += uRimColor[i] * edge * facing;
-    }
-    vec3 color = albedo * (ambient + diffuse) + highlight + rim * uRim * mix(vec3(1.0), albedo, 0.35) +
-                 toLinear(uEmission);
-    float dist = length(uCameraPos - vWorldPos);
-    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    color = mix(color, toLinear(uFogColor), fog * fog);
+    for (int i = 0; i < RIM_COUNT; ++i)
+        rim += uRimColor[i] * clamp(dot(N, uRimToLight[i]) * 0.6 + 0.5, 0.0, 1.0);
+    color += rim * (e * e * e * uRim) * mix(vec3(1.0), surface.rgb, 0.35);
+#endif
+#if FOG
+    color = mix(color, uFogColor, vFog);
+#endif
     fragColor = vec4(toSrgb(color), surface.a);
+#endif
 }
 )";
 
@@ -185,6 +265,14 @@ void main() {
     vec2 p = (vUv - vec2(0.5, 0.55)) * vec2(uAspect, 1.0);
     c += vec3(0.05, 0.045, 0.04) * exp(-dot(p, p) * 2.5);
     fragColor = vec4(c, 1.0);
+}
+)";
+
+// Writes nothing of its own: for passes whose blend does all the work.
+const char* const COVER_FRAGMENT = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
 }
 )";
 

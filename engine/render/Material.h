@@ -17,6 +17,7 @@ class Material {
         Stripes,  // wedges about the y axis (a beach ball): `patternScale` pairs around
         Bands,    // rings stacked along y, `patternScale` metres per colour pair
         Checker,  // squares of `patternScale` metres
+        Rings,    // circles about the y axis (a stage floor), `patternScale` metres per pair
     };
 
     Material() = default;
@@ -31,9 +32,12 @@ class Material {
     float patternWidth = 0.5f;   // 0..1: share of each pattern period in the second colour
     float patternOffset = 0.0f;  // shifts bands along y (metres) and turns stripes (0..1 turn)
     glm::vec3 emission{0.0f};    // added after lighting, sRGB
-    float shininess = 32.0f;     // highlight sharpness; 0 turns highlights off
-    float specular = 0.25f;      // highlight strength 0..1
-    bool flatShading = false;    // faceted look instead of smooth normals
+    // A surface without highlights and rim (shininess or specular 0, rimStrength 0) is lit
+    // at its vertices, the cheap way for large stage sets: tessellate those finely enough
+    // for the point lights' pools to show.
+    float shininess = 32.0f;   // highlight sharpness; 0 turns highlights off
+    float specular = 0.25f;    // highlight strength 0..1
+    bool flatShading = false;  // faceted look instead of smooth normals
     // 0..1: how strongly rim lights outline the surface. Floors and walls seen at a
     // grazing angle would glow all over, so stage sets turn it off.
     float rimStrength = 1.0f;
