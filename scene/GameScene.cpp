@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -91,6 +92,14 @@ void buildLights(engine::Scene& scene, engine::Node& parent) {
                                 {0.0f, -1.0f, 0.0f});
     pool.node().setPosition({0.0f, 3.6f, -1.2f});
     pool.range = 8.0f;
+    // Two cooler pools washing the back wall either side of the act give the studio depth.
+    for (const float side : {-1.0f, 1.0f}) {
+        engine::Light& wash =
+            light(side < 0.0f ? "WallWashLeft" : "WallWashRight", engine::Light::Type::Point,
+                  {0.55f, 0.7f, 1.0f}, 0.8f, {0.0f, -1.0f, 0.0f});
+        wash.node().setPosition({side * 3.8f, 2.6f, 7.6f});
+        wash.range = 4.5f;
+    }
     light("Ambient", engine::Light::Type::Ambient, {0.42f, 0.44f, 0.52f}, 1.0f, {0, 0, 1});
 }
 
@@ -140,6 +149,15 @@ std::shared_ptr<engine::Mesh> studioMesh() {
     profile.emplace_back(FLAT + BEND, TOP);
     auto m = engine::Mesh::lathe(profile, 96);
     for (auto& n : m->normals) n = -n;
+    // The wall darkens as it rises and the floor as it leaves the mark: the act stands in
+    // the light, the studio falls away behind it.
+    m->colors.resize(m->positions.size());
+    for (std::size_t i = 0; i < m->positions.size(); ++i) {
+        const glm::vec3 p = m->positions[i];
+        const float rise = std::clamp(p.y / 6.0f, 0.0f, 1.0f);
+        const float away = std::clamp((std::sqrt(p.x * p.x + p.z * p.z) - 2.5f) / 8.5f, 0.0f, 1.0f);
+        m->colors[i] = glm::vec4(glm::vec3(1.0f - 0.2f * away) * (1.0f - 0.3f * rise), 1.0f);
+    }
     for (std::size_t t = 0; t + 2 < m->indices.size(); t += 3)
         std::swap(m->indices[t + 1], m->indices[t + 2]);
     return m;
@@ -178,6 +196,20 @@ void buildBounds(engine::Scene& scene, engine::Node& stage) {
     }
 }
 
+// A flat disc facing up in rings of 25 cm, so that its light, worked out at the vertices,
+// still shows the pool under the stage light.
+std::shared_ptr<engine::Mesh> practiceMat(float radius) {
+    std::vector<glm::vec2> profile;
+    for (float r = 0.0f; r < radius; r += 0.25f) profile.emplace_back(r, 0.0f);
+    profile.emplace_back(radius, 0.0f);
+    auto m = engine::Mesh::lathe(profile, 96);
+    // Turned like the studio: the lathe's flat profile faces down.
+    for (auto& n : m->normals) n = glm::vec3(0.0f, 1.0f, 0.0f);
+    for (std::size_t t = 0; t + 2 < m->indices.size(); t += 3)
+        std::swap(m->indices[t + 1], m->indices[t + 2]);
+    return m;
+}
+
 // The practice stage: a quiet studio floor with its "Ground" collider and trigger, the
 // "Finish" bounds around the act and the stage reference on the character's mark.
 engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& out) {
@@ -195,12 +227,16 @@ engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& 
 
     engine::Node& circle = scene.createNode("PracticeCircle", &stage);
     circle.setLocalPosition({0.0f, 0.002f, 0.0f});
-    auto mat = std::make_shared<engine::Material>(glm::vec4(0.42f, 0.40f, 0.38f, 1.0f), "Floor");
+    // A practice mat of soft concentric rings round the mark.
+    auto mat = std::make_shared<engine::Material>(glm::vec4(0.46f, 0.42f, 0.38f, 1.0f), "Floor");
+    mat->pattern = engine::Material::Pattern::Rings;
+    mat->secondaryColor = glm::vec4(0.40f, 0.37f, 0.34f, 1.0f);
+    mat->patternScale = 0.38f;
+    mat->patternWidth = 0.35f;
     mat->shininess = 0.0f;
     mat->specular = 0.0f;
     mat->rimStrength = 0.0f;
-    circle.addComponent<engine::MeshRenderer>(engine::Mesh::disc(1.9f, 96), mat).castShadows =
-        false;
+    circle.addComponent<engine::MeshRenderer>(practiceMat(1.9f), mat).castShadows = false;
     auto& chalk = scene.createNode("ChalkRing", &stage).addComponent<engine::LineRenderer>();
     for (int i = 0; i < 96; ++i) {
         const float a = 2.0f * PI * static_cast<float>(i) / 96.0f;

@@ -32,7 +32,7 @@ Rect intersect(const Rect& a, const Rect& b) {
     return Rect{lo, glm::max(hi - lo, glm::vec2(0.0f))};
 }
 
-// Pressed controls darken, switched-off ones fade, so the state reads at a glance.
+// Pressed controls light up, switched-off ones fade, so the state reads at a glance.
 glm::vec4 tint(const engine::Node& node, glm::vec4 c) {
     const auto* s = node.getComponent<engine::Selectable>();
     if (!s) return c;
@@ -40,7 +40,9 @@ glm::vec4 tint(const engine::Node& node, glm::vec4 c) {
         const float grey = (c.x + c.y + c.z) / 3.0f;
         return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(grey), 0.6f), c.w * 0.5f);
     }
-    if (s->pressed()) return glm::vec4(glm::vec3(c) * 0.8f, c.w);
+    if (s->pressed())
+        return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f, 0.78f, 0.4f), 0.45f),
+                         std::max(c.w, 0.9f));
     return c;
 }
 
