@@ -140,6 +140,7 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     screen.practice->selectKind(game::propTypeFromName(options.prop));
     screen.practice->setNumberOfObjects(options.props);
     screen.practice->setTimeScale(options.timeScale);
+    screen.practice->balance = options.balance;
     return nullptr;
 }
 

@@ -62,7 +62,7 @@ bool PracticeScreen::startRun() {
     }
     GameManager::state = GameManager::GameState::PRACTICE;
     if (timeSlider) GameManager::setTimeScale(timeSlider->value());
-    juggler->initGame(getNumberOfObjects(), prop, false, GameManager::GameState::PRACTICE);
+    juggler->initGame(getNumberOfObjects(), prop, balance, GameManager::GameState::PRACTICE);
     juggler->play(true);
     return true;
 }

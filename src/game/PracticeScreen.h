@@ -29,6 +29,7 @@ class PracticeScreen : public engine::Component {
     engine::Ref<engine::Slider> timeSlider;    // time scale, 0.1..1
     engine::Ref<engine::Text> heightText;
     engine::Ref<engine::Text> timeText;
+    bool balance = false;  // runs stand on the ball
 
     // Shows the settings once the scene runs.
     void start() override;

@@ -49,16 +49,7 @@ void Falling::onStateIK(engine::Animator& animator, const engine::AnimatorStateI
         adjustFeet = false;
         return;
     }
-    using Goal = engine::AvatarIKGoal;
-    const float w = j->IkWeightsFeet();
-    animator.setIKPosition(Goal::RightFoot, j->balancePositionRight);
-    animator.setIKRotation(Goal::RightFoot, j->balanceRotationRight);
-    animator.setIKPosition(Goal::LeftFoot, j->balancePositionLeft);
-    animator.setIKRotation(Goal::LeftFoot, j->balanceRotationLeft);
-    for (Goal g : {Goal::RightFoot, Goal::LeftFoot}) {
-        animator.setIKPositionWeight(g, w);
-        animator.setIKRotationWeight(g, w);
-    }
+    j->setFeetGoals(animator, j->IkWeightsFeet());
 }
 
 void Falling::onStateExit(engine::Animator& /*animator*/, const engine::AnimatorStateInfo& /*info*/,

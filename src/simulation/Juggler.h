@@ -195,6 +195,8 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     bool anyItems(bool left) const;
     float getLookAtHeight() const;
     float IkWeightsFeet() const { return ikWeightsFeet; }
+    // Both feet to their targets on the ball, position and rotation, at `weight`.
+    void setFeetGoals(engine::Animator& animator, float weight) const;
     // The character's world rotation on its mark, facing the audience.
     glm::quat uprightRotation() const;
 

@@ -120,19 +120,23 @@ void Juggler::balanceFeet(float bx) {
            balanceRotationLeft);
 }
 
+void Juggler::setFeetGoals(engine::Animator& a, float weight) const {
+    using Goal = engine::AvatarIKGoal;
+    a.setIKPosition(Goal::RightFoot, balancePositionRight);
+    a.setIKRotation(Goal::RightFoot, balanceRotationRight);
+    a.setIKPosition(Goal::LeftFoot, balancePositionLeft);
+    a.setIKRotation(Goal::LeftFoot, balanceRotationLeft);
+    for (Goal g : {Goal::RightFoot, Goal::LeftFoot}) {
+        a.setIKPositionWeight(g, weight);
+        a.setIKRotationWeight(g, weight);
+    }
+}
+
 void Juggler::onAnimatorIK(int /*layerIndex*/) {
     if (!isBalancing || !animator) return;
     if (isStanding) {
-        using Goal = engine::AvatarIKGoal;
         engine::Animator& a = *animator;
-        a.setIKPosition(Goal::RightFoot, balancePositionRight);
-        a.setIKRotation(Goal::RightFoot, balanceRotationRight);
-        a.setIKPosition(Goal::LeftFoot, balancePositionLeft);
-        a.setIKRotation(Goal::LeftFoot, balanceRotationLeft);
-        for (Goal g : {Goal::RightFoot, Goal::LeftFoot}) {
-            a.setIKPositionWeight(g, ikWeightsFeet);
-            a.setIKRotationWeight(g, ikWeightsFeet);
-        }
+        setFeetGoals(a, ikWeightsFeet);
         // The knees bend forward, towards the audience.
         using Hint = engine::AvatarIKHint;
         const glm::vec3 ahead = uprightRotation() * glm::vec3(0.0f, 0.0f, -0.5f);

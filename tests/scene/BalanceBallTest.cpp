@@ -12,7 +12,9 @@
 #include "game/Autoplayer.h"
 #include "game/BalanceSteering.h"
 #include "game/GameManager.h"
+#include "game/PracticeScreen.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreen.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
@@ -111,6 +113,22 @@ TEST_F(BalanceBallTest, TheFeetStayOnTheBallAndTheGazeFollowsTheHighestProp) {
     EXPECT_LT(worstGap, 0.02f);
     // The gaze rises to nine tenths of the highest apex.
     EXPECT_NEAR(highestGaze, 0.9f * highestApex, 0.1f);
+}
+
+// The practice screen's balance setting (preset by --balance) starts its runs on the ball.
+TEST(PracticeOnTheBall, TheBalanceSettingPutsTheRunOnTheBall) {
+    engine::Scene scene;
+    GameScene gs = buildGameScene(scene);
+    GameScreen screen = buildGameScreen(scene, gs);
+    scene.frame(1.0 / 60.0);
+    ASSERT_TRUE(screen.practice->startRun());
+    EXPECT_FALSE(gs.juggler->hasBall());
+    EXPECT_FALSE(gs.juggler->balancingObject->node().activeSelf());
+    screen.practice->balance = true;
+    ASSERT_TRUE(screen.practice->startRun());
+    EXPECT_TRUE(gs.juggler->hasBall());
+    EXPECT_TRUE(gs.juggler->balancingObject->node().activeSelf());
+    EXPECT_NEAR(gs.juggler->node().position().y, Juggler::BALL_HEIGHT, 1e-4f);
 }
 
 }  // namespace
