@@ -28,6 +28,7 @@
 #include "input/TouchSwipe.h"
 #include "presentation/CameraController.h"
 #include "presentation/FieldOfViewFit.h"
+#include "scene/CatchFlash.h"
 #include "scene/JugglerRig.h"
 #include "scene/StageDisplay.h"
 #include "simulation/JuggleHand.h"
@@ -319,6 +320,7 @@ GameScene buildGameScene(engine::Scene& scene) {
     gm.jugglers = {out.juggler};
     main.setActive(true);
     out.juggler->node().setActive(true);
+    scene.createNode("CatchFlash", &world).addComponent<CatchFlash>().juggler = out.juggler;
     main.addComponent<KeyInput>();
 
     Juggler* juggler = out.juggler;

@@ -1,0 +1,54 @@
+#include "scene/CatchFlash.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/LineRenderer.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+
+namespace game {
+namespace {
+
+constexpr float FLASH_SECONDS = 0.3f;
+constexpr int RING_POINTS = 24;
+
+}  // namespace
+
+void CatchFlash::update() {
+    if (!juggler) return;
+    follow(flashes_[0], true);
+    follow(flashes_[1], false);
+}
+
+void CatchFlash::follow(Flash& flash, bool left) {
+    const JuggleHand* hand = juggler->getHand(left);
+    if (!hand) return;
+    if (!flash.ring) {
+        engine::Node& n = scene().createNode(left ? "CatchFlashLeft" : "CatchFlashRight", &node());
+        flash.ring = &n.addComponent<engine::LineRenderer>();
+        flash.ring->loop = true;
+        flash.ring->width = 0.03f;
+    }
+    const int held = hand->getObjectCount();
+    if (held > flash.held) flash.age = 0.0f;
+    flash.held = held;
+    flash.age += scene().time().unscaledDeltaTime();
+    const float t = flash.age / FLASH_SECONDS;
+    flash.ring->node().setActive(t < 1.0f);
+    if (t >= 1.0f) return;
+    // Round the hand, in the plane facing the audience.
+    const glm::vec3 centre = hand->node().position();
+    const float radius = 0.06f + 0.1f * t;
+    flash.ring->positions.resize(RING_POINTS);
+    for (int i = 0; i < RING_POINTS; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / RING_POINTS;
+        flash.ring->positions[static_cast<std::size_t>(i)] =
+            centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * radius;
+    }
+    flash.ring->color = glm::vec4(1.0f, 0.92f, 0.6f, 1.0f - t);
+}
+
+}  // namespace game

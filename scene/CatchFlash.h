@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class LineRenderer;
+}
+
+namespace game {
+
+class Juggler;
+
+// A bright ring that flashes round a hand each time it catches, widening and fading out
+// in under a third of a second: the player sees every catch land.
+class CatchFlash final : public engine::Component {
+  public:
+    Juggler* juggler = nullptr;
+
+    void update() override;
+
+  private:
+    struct Flash {
+        engine::LineRenderer* ring = nullptr;
+        int held = 0;
+        float age = 1.0f;  // seconds since the last catch
+    };
+    void follow(Flash& flash, bool left);
+
+    Flash flashes_[2];
+};
+
+}  // namespace game
