@@ -5,8 +5,15 @@
 #include <functional>
 #include <map>
 
+#include "game/GameManager.h"
+
 namespace app {
 namespace {
+
+// Every flag that takes a value gets it as text and either stores it or sets the error.
+using ValueFlag = std::function<bool(const std::string&)>;
+using ValueFlags = std::map<std::string, ValueFlag>;
+using Switches = std::map<std::string, std::function<void()>>;
 
 bool parseInt(const std::string& s, long long& out) {
     const char* end = s.data() + s.size();
@@ -21,6 +28,144 @@ bool parseDouble(const std::string& s, double& out) {
         return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
+    }
+}
+
+bool fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
+
+// A whole number from lo to hi.
+ValueFlag wholeNumber(std::string& error, const char* flag, long long lo, long long hi,
+                      std::function<void(long long)> store) {
+    return [&error, flag, lo, hi, store](const std::string& v) {
+        long long n = 0;
+        if (!parseInt(v, n) || n < lo || n > hi)
+            return fail(error, std::string(flag) + ": expected a whole number from " +
+                                   std::to_string(lo) + " to " + std::to_string(hi) + ", got '" +
+                                   v + "'");
+        store(n);
+        return true;
+    };
+}
+
+// A path or name that must not be empty.
+ValueFlag text(std::string& error, const char* flag, std::string& out, bool mayBeEmpty = false) {
+    return [&error, flag, &out, mayBeEmpty](const std::string& v) {
+        out = v;
+        return mayBeEmpty || !v.empty() || fail(error, std::string(flag) + ": empty path");
+    };
+}
+
+bool parseProp(const std::string& v, Options& o, std::string& error) {
+    if (v != "ball" && v != "ring" && v != "club")
+        return fail(error, "--prop: expected ball, ring or club, got '" + v + "'");
+    o.prop = v;
+    return true;
+}
+
+bool parseSeconds(const std::string& v, Options& o, std::string& error) {
+    double d = 0;
+    if (!parseDouble(v, d) || d <= 0)
+        return fail(error, "--seconds: expected a positive number, got '" + v + "'");
+    o.seconds = d;
+    return true;
+}
+
+bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
+    double d = 0;
+    if (!parseDouble(v, d) || d < 0.1 || d > 1.0)
+        return fail(error, "--time-scale: expected a number from 0.1 to 1, got '" + v + "'");
+    o.timeScale = static_cast<float>(d);
+    return true;
+}
+
+bool parseSize(const std::string& v, Options& o, std::string& error) {
+    const auto x = v.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) ||
+        w < 160 || h < 160 || w > 8192 || h > 8192)
+        return fail(error, "--size: expected WIDTHxHEIGHT between 160 and 8192, got '" + v + "'");
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+    return true;
+}
+
+// The flags that take a value. A new flag is one entry here (or in switches below) and one
+// line of usage().
+ValueFlags valueFlags(Options& o, std::string& e) {
+    auto with = [&o, &e](bool (*parse)(const std::string&, Options&, std::string&)) {
+        return [parse, &o, &e](const std::string& v) { return parse(v, o, e); };
+    };
+    return {
+        {"--data-dir", text(e, "--data-dir", o.dataDir)},
+        {"--seed", wholeNumber(e, "--seed", 0, 4294967295LL,
+                               [&o](long long n) { o.seed = static_cast<unsigned>(n); })},
+        {"--bot", text(e, "--bot", o.bot, true)},
+        {"--props", wholeNumber(e, "--props", 1, game::GameManager::MAX_NUM_ITEMS,
+                                [&o](long long n) { o.props = static_cast<int>(n); })},
+        {"--prop", with(parseProp)},
+        {"--seconds", with(parseSeconds)},
+        {"--time-scale", with(parseTimeScale)},
+        {"--screenshot", text(e, "--screenshot", o.screenshot)},
+        {"--frames", wholeNumber(e, "--frames", 1, 100000,
+                                 [&o](long long n) { o.frames = static_cast<int>(n); })},
+        {"--size", with(parseSize)},
+        {"--challenge-target",
+         wholeNumber(e, "--challenge-target", 1, 1000000,
+                     [&o](long long n) { o.challengeTarget = static_cast<int>(n); })},
+    };
+}
+
+Switches switches(Options& o) {
+    return {
+        {"--headless", [&o] { o.headless = true; }},
+        {"--report", [&o] { o.report = true; }},
+        {"--balance", [&o] { o.balance = true; }},
+        {"--help", [&o] { o.command = Options::Command::Help; }},
+    };
+}
+
+// A leading subcommand word; returns the index of the first flag, or none when the
+// subcommand has consumed the whole command line (or set an error).
+std::optional<std::size_t> parseSubcommand(const std::vector<std::string>& args, ParseResult& r) {
+    if (args.empty()) return 0;
+    if (args[0] == "inspect") {
+        if (args.size() != 2)
+            r.error = "inspect takes exactly one FILE";
+        else {
+            r.options.command = Options::Command::Inspect;
+            r.options.inspectFile = args[1];
+        }
+        return std::nullopt;
+    }
+    if (args[0] == "tricks") {
+        r.options.command = Options::Command::Tricks;
+        return 1;
+    }
+    return 0;
+}
+
+void parseFlags(const std::vector<std::string>& args, std::size_t i, ParseResult& r) {
+    const ValueFlags withValue = valueFlags(r.options, r.error);
+    const Switches plain = switches(r.options);
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (auto s = plain.find(a); s != plain.end()) {
+            s->second();
+            continue;
+        }
+        auto w = withValue.find(a);
+        if (w == withValue.end()) {
+            r.error = "unknown argument '" + a + "'";
+            return;
+        }
+        if (i + 1 >= args.size()) {
+            r.error = a + ": missing value";
+            return;
+        }
+        if (!w->second(args[++i])) return;
     }
 }
 
@@ -49,129 +194,7 @@ std::string usage() {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
-    Options& o = r.options;
-    std::size_t i = 0;
-    if (!args.empty() && args[0] == "inspect") {
-        if (args.size() != 2) {
-            r.error = "inspect takes exactly one FILE";
-            return r;
-        }
-        o.command = Options::Command::Inspect;
-        o.inspectFile = args[1];
-        return r;
-    }
-    if (!args.empty() && args[0] == "tricks") {
-        o.command = Options::Command::Tricks;
-        i = 1;
-    }
-
-    using Handler = std::function<bool(const std::string&)>;
-    auto intIn = [&r](const char* flag, long long lo, long long hi, auto store) {
-        return [&r, flag, lo, hi, store](const std::string& v) {
-            long long n = 0;
-            if (!parseInt(v, n) || n < lo || n > hi) {
-                r.error = std::string(flag) + ": expected a whole number from " +
-                          std::to_string(lo) + " to " + std::to_string(hi) + ", got '" + v + "'";
-                return false;
-            }
-            store(n);
-            return true;
-        };
-    };
-    const std::map<std::string, Handler> withValue = {
-        {"--data-dir",
-         [&](const std::string& v) {
-             o.dataDir = v;
-             return !v.empty() || (r.error = "--data-dir: empty path", false);
-         }},
-        {"--seed",
-         intIn("--seed", 0, 4294967295LL, [&](long long n) { o.seed = static_cast<unsigned>(n); })},
-        {"--bot",
-         [&](const std::string& v) {
-             o.bot = v;
-             return true;
-         }},
-        {"--props", intIn("--props", 1, 14, [&](long long n) { o.props = static_cast<int>(n); })},
-        {"--prop",
-         [&](const std::string& v) {
-             if (v != "ball" && v != "ring" && v != "club") {
-                 r.error = "--prop: expected ball, ring or club, got '" + v + "'";
-                 return false;
-             }
-             o.prop = v;
-             return true;
-         }},
-        {"--seconds",
-         [&](const std::string& v) {
-             double d = 0;
-             if (!parseDouble(v, d) || d <= 0) {
-                 r.error = "--seconds: expected a positive number, got '" + v + "'";
-                 return false;
-             }
-             o.seconds = d;
-             return true;
-         }},
-        {"--time-scale",
-         [&](const std::string& v) {
-             double d = 0;
-             if (!parseDouble(v, d) || d < 0.1 || d > 1.0) {
-                 r.error = "--time-scale: expected a number from 0.1 to 1, got '" + v + "'";
-                 return false;
-             }
-             o.timeScale = static_cast<float>(d);
-             return true;
-         }},
-        {"--screenshot",
-         [&](const std::string& v) {
-             o.screenshot = v;
-             return !v.empty() || (r.error = "--screenshot: empty path", false);
-         }},
-        {"--frames",
-         intIn("--frames", 1, 100000, [&](long long n) { o.frames = static_cast<int>(n); })},
-        {"--size",
-         [&](const std::string& v) {
-             const auto x = v.find('x');
-             long long w = 0, h = 0;
-             if (x == std::string::npos || !parseInt(v.substr(0, x), w) ||
-                 !parseInt(v.substr(x + 1), h) || w < 160 || h < 160 || w > 8192 || h > 8192) {
-                 r.error = "--size: expected WIDTHxHEIGHT between 160 and 8192, got '" + v + "'";
-                 return false;
-             }
-             o.width = static_cast<int>(w);
-             o.height = static_cast<int>(h);
-             return true;
-         }},
-        {"--challenge-target",
-         intIn("--challenge-target", 1, 1000000,
-               [&](long long n) { o.challengeTarget = static_cast<int>(n); })},
-    };
-    const std::map<std::string, std::function<void()>> switches = {
-        {"--headless", [&] { o.headless = true; }},
-        {"--report", [&] { o.report = true; }},
-        {"--balance", [&] { o.balance = true; }},
-        {"--help", [&] { o.command = Options::Command::Help; }},
-    };
-
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (auto s = switches.find(a); s != switches.end()) {
-            s->second();
-            continue;
-        }
-        auto w = withValue.find(a);
-        if (w == withValue.end()) {
-            r.error = "unknown argument '" + a + "'";
-            return r;
-        }
-        if (i + 1 >= args.size()) {
-            r.error = a + ": missing value";
-            return r;
-        }
-        if (!w->second(args[++i])) return r;
-    }
-    if (o.command == Options::Command::Tricks && o.challengeTarget && o.challengeTarget < 1) {
-        r.error = "--challenge-target: must be positive";
-    }
+    if (const auto first = parseSubcommand(args, r)) parseFlags(args, *first, r);
     return r;
 }
 
