@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -32,6 +33,12 @@ int Random::nextInt() {
         v = static_cast<std::uint32_t>(generator()() >> 1);
     } while (v >= limit);
     return static_cast<int>(v);
+}
+
+float Random::nextFloat() {
+    // A double just below 1 rounds up to 1.0f when narrowed; keep the promise of [0, 1).
+    const float f = static_cast<float>(nextDouble());
+    return f < 1.0f ? f : std::nextafter(1.0f, 0.0f);
 }
 
 double Random::nextDouble() {

@@ -15,6 +15,8 @@ class Random {
     static int nextInt();
     // 0 <= value < 1
     static double nextDouble();
+    // 0 <= value < 1, as a float.
+    static float nextFloat();
     // Unity-style helpers: [min, max) for ints, [min, max] for floats.
     static int range(int minInclusive, int maxExclusive);
     static float range(float minInclusive, float maxInclusive);

@@ -1,6 +1,8 @@
 #include "engine/math/Euler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 namespace {
@@ -83,6 +85,13 @@ glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
     t = glm::clamp(t, 0.0f, 1.0f);
     glm::quat bb = glm::dot(a, b) < 0.0f ? -b : b;
     return glm::normalize(glm::slerp(a, bb, t));
+}
+
+float signedAngle(const glm::vec3& u, const glm::vec3& v, const glm::vec3& n) {
+    const float dot = std::clamp(glm::dot(glm::normalize(u), glm::normalize(v)), -1.0f, 1.0f);
+    float angle = std::acos(dot) * 180.0f / std::numbers::pi_v<float>;
+    if (glm::dot(n, glm::cross(u, v)) < 0.0f) angle = -angle;
+    return angle;
 }
 
 }  // namespace engine

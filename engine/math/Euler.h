@@ -23,6 +23,8 @@ glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to);
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 // Angle between two rotations in degrees, 0..180.
 float angleBetween(const glm::quat& a, const glm::quat& b);
+// Signed angle from u to v in degrees, -180..180, negative when n · (u × v) < 0.
+float signedAngle(const glm::vec3& u, const glm::vec3& v, const glm::vec3& n);
 // Spherical interpolation, t clamped to 0..1, along the shorter arc.
 glm::quat slerp(const glm::quat& a, const glm::quat& b, float t);
 

@@ -2,6 +2,8 @@
 
 #include <md5.h>
 
+#include "engine/serialization/Hex.h"
+
 namespace engine {
 
 Md5::Digest Md5::digest(std::span<const std::uint8_t> bytes) {
@@ -13,20 +15,8 @@ Md5::Digest Md5::digest(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::string Md5::hex(std::span<const std::uint8_t> bytes) {
-    const Digest d = digest(bytes);
-    return toHex(d);
-}
-
-std::string Md5::toHex(std::span<const std::uint8_t> bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 0x0F];
-    }
-    return out;
+std::string Md5::hexDigest(std::span<const std::uint8_t> bytes) {
+    return Hex::encode(digest(bytes));
 }
 
 }  // namespace engine

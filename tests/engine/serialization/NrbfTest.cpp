@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialization/Md5.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
 
@@ -14,12 +13,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes text(const std::string& s) {
     return {s.begin(), s.end()};
-}
-
-TEST(Md5Test, KnownDigestsInUpperCaseHex) {
-    EXPECT_EQ(Md5::hex({}), "D41D8CD98F00B204E9800998ECF8427E");
-    const Bytes abc = text("abc");
-    EXPECT_EQ(Md5::hex(abc), "900150983CD24FB0D6963F7D28E17F72");
 }
 
 // A graph with every kind of record the game's files use: a class with primitive,

@@ -189,7 +189,7 @@ TEST_F(StorageTest, BytesBehindTheMessageEndStayAndCountInTheDigest) {
     ASSERT_EQ(onDisk.size(), 1000u);
     EXPECT_TRUE(std::equal(message.begin(), message.end(), onDisk.begin()));
     EXPECT_EQ(onDisk.back(), 0xEE);
-    EXPECT_NE(Storage::readFile(saveFile), engine::Md5::hex(message));
+    EXPECT_NE(Storage::readFile(saveFile), engine::Md5::hexDigest(message));
     EXPECT_EQ(Storage::load(saveFile, versionFile), sampleData());
 
     // A change behind the message end breaks the digest like any other.
@@ -214,8 +214,8 @@ TEST_F(StorageTest, DamagedVersionFileIsLoggedAndGivesDefaults) {
 TEST_F(StorageTest, SaveFileOfAnotherClassIsLoggedAndGivesDefaults) {
     const Bytes other = SaveCodec::encode(Version::VersionData_v1{});
     ASSERT_TRUE(files::writeAtomic(saveFile, other));
-    ASSERT_TRUE(
-        Storage::save(versionFile, Version::VersionData_v1{1, 2, 1, engine::Md5::hex(other)}));
+    ASSERT_TRUE(Storage::save(versionFile,
+                              Version::VersionData_v1{1, 2, 1, engine::Md5::hexDigest(other)}));
     LogCapture log;
     EXPECT_EQ(Storage::load(saveFile, versionFile), firstRun());
     EXPECT_EQ(log.errors.size(), 1u);
