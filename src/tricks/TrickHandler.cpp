@@ -95,13 +95,6 @@ constexpr std::array<TrickType, TrickHandler::TRICK_TYPE_COUNT> COUNTER_ORDER = 
 
 }  // namespace
 
-const std::array<ThrowType, 7> TrickHandler::HALF_BOX_5 = {
-    ThrowType::SAME_HAND, ThrowType::SAME_HAND, ThrowType::SAME_HAND, ThrowType::SAME_HAND,
-    ThrowType::LOW,       ThrowType::LOW,       ThrowType::LOW};
-const std::array<ThrowType, 6> TrickHandler::BOX_5 = {ThrowType::SAME_HAND, ThrowType::SAME_HAND,
-                                                      ThrowType::SAME_HAND, ThrowType::LOW,
-                                                      ThrowType::LOW,       ThrowType::LOW};
-
 void TrickHandler::awake() {
     onNode_ = true;
     if (!spot) spot = node().getComponent<Spot>();
@@ -295,6 +288,36 @@ std::string TrickHandler::countersJson() const {
     }
     json += "}";
     return json;
+}
+
+const TrickHandler::Catalogue* TrickHandler::catalogueFor(int numberOfObjects) const {
+    const auto& catalogue =
+        allTricks[static_cast<std::size_t>(getCurrentTricksIndex(numberOfObjects))];
+    return catalogue ? &*catalogue : nullptr;
+}
+
+TrickHandler::TrickType TrickHandler::evaluateTrick(int numberOfObjects, bool /*left*/,
+                                                    ThrowType /*type*/, bool flats) {
+    if (numberOfObjects < 3) return TrickType::Undefined;
+    // The juggler prepares the catalogue when the count changes; building it here covers a
+    // caller that did not (it is a fixed table, so this allocates nothing either).
+    init(numberOfObjects);
+    currentTricks = catalogueFor(numberOfObjects);
+    if (flats) return TrickType::Flats;
+    return evaluateTrick(numberOfObjects);
+}
+
+TrickHandler::TrickType TrickHandler::evaluateTrick(int numberOfObjects) {
+    if (!currentTricks) return TrickType::Undefined;
+    const HeldProps held = heldProps();
+    for (const auto& [type, trick] : *currentTricks) {
+        if (!trick.match(throws, rightThrows, leftThrows, numberOfObjects, held)) continue;
+        // Cut the combined history back to the matched window: the next throw extends it
+        // by one, so a longer trick only gets its chance after throws that match nothing.
+        throws.setSize(trick.length);
+        return type;
+    }
+    return TrickType::Undefined;
 }
 
 }  // namespace game

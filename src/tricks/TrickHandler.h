@@ -10,7 +10,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "simulation/PropCount.h"
+#include "tricks/CircularBuffer.h"
 #include "tricks/FixedOrderedMap.h"
+#include "tricks/Trick.h"
+#include "tricks/TrickTypes.h"
 
 namespace game {
 
@@ -42,138 +46,13 @@ class Spot;
 // addThrow, evaluateTrick and countTrick allocate nothing once the catalogue is built.
 class TrickHandler : public engine::Component {
   public:
-    enum class ThrowType : std::int8_t {
-        UNDEFINED = 0,
-        LOW = 1,
-        SAME_HAND = 2,
-        SAME_HAND_SYNC = 3,
-        CROSS = 4,
-        CLAP = 5,
-        BALANCE = 6,
-        SPIN = 7,
-        DOUBLE_SPIN = 8
-    };
-    static constexpr int THROW_TYPE_COUNT = 9;
-
-    enum class TrickType : std::int8_t {
-        Undefined = 0,
-        Cascade = 1,
-        SprungCascade = 2,
-        Box = 3,
-        HalfBox = 4,
-        MagicBox = 5,
-        Shower = 6,
-        Snake = 7,
-        Infinity = 8,
-        Fountain = 9,
-        FountainSynced = 10,
-        T_423 = 11,
-        T_552 = 12,
-        CascadeSkip = 13,
-        T_55550 = 14,
-        FountainSkip = 15,
-        Slice = 16,
-        Clap = 17,
-        Flats = 18,
-        T_4413 = 19,
-        T_44133 = 20,
-        T_555144 = 21,
-        OneHand = 22,
-        Balance = 23,
-        Pirouette = 24,
-        DoublePirouette = 25,
-        SprungFountain = 26,
-        T_771 = 27,
-        T_801 = 28,
-        BalanceHalfShower = 29,
-        BalanceSnake = 30
-    };
-    static constexpr int TRICK_TYPE_COUNT = 31;
-
-    // Props held by each of the juggler's hands when a throw is made or evaluated.
-    struct HeldProps {
-        int left = 0;
-        int right = 0;
-    };
-
-    // A fixed-capacity history of throws, newest first. Logical index i lives in slot
-    // (i + position) mod maxSize; reads and writes never look at size, so an index past
-    // the valid entries reads whatever the slot still holds.
-    class CircularBuffer {
-      public:
-        explicit CircularBuffer(int capacity);
-
-        void add(ThrowType type, bool hand, bool holding);
-        void set(int index, ThrowType type, bool hand, bool hold);
-        ThrowType getType(int index) const;
-        bool getHand(int index) const;  // true: thrown by the left hand
-        bool getHolding(int index) const;
-        bool equals(int index, ThrowType type, bool hand) const;
-        int getBufferIndex(int index) const;
-        void setSize(int size);
-        int getSize() const { return size; }
-        int getMaxSize() const { return maxSize; }
-        int getPosition() const { return position; }
-        // Resets position and size; the slots keep their contents.
-        void clear();
-
-        // Debug lines, written to the log at debug level and returned.
-        std::string print(int size, bool left) const;
-        std::string print() const;
-        std::string print(int first, int length) const;
-
-      private:
-        std::vector<ThrowType> types;
-        std::vector<bool> hands;
-        std::vector<bool> holding;
-        std::int32_t position = 0;
-        std::int32_t maxSize = 0;
-        std::int32_t size = 0;
-    };
-
-    // One catalogue entry: a trick and the number of newest history entries its rule
-    // reads (also the history size it needs before it can match).
-    class Trick {
-      public:
-        TrickType type = TrickType::Undefined;
-        std::int32_t length = 0;
-
-        Trick();
-        Trick(TrickType type, int length);
-
-        bool match(const CircularBuffer& throws, const CircularBuffer& rightThrows,
-                   const CircularBuffer& leftThrows, int numberOfObjects, HeldProps held) const;
-
-        // --- rules, each over the trick's window of `length` newest entries ---
-        bool sameHand(const CircularBuffer& throws) const;
-        bool anyHolding(const CircularBuffer& throws) const;
-        bool isEveryOther(const CircularBuffer& throws, ThrowType firstType,
-                          ThrowType secondType) const;
-        int findFirstOfType(const CircularBuffer& throws, ThrowType type) const;
-        bool isOneHand(const CircularBuffer& throws, HeldProps held) const;
-        bool isFountain(const CircularBuffer& throws) const;
-        bool is423(const CircularBuffer& throws) const;
-        bool is44133(const CircularBuffer& throws) const;
-        bool isFountainSkip(const CircularBuffer& throws) const;
-        bool is555144(const CircularBuffer& throws, const CircularBuffer& rightThrows,
-                      const CircularBuffer& leftThrows) const;
-        bool is555144_left(const CircularBuffer& throws) const;
-        bool is555144_right(const CircularBuffer& throws) const;
-        bool isHalfBox(const CircularBuffer& throws) const;
-        bool is5HalfBox(const CircularBuffer& throws) const;
-        bool is4HalfBox(const CircularBuffer& throws) const;
-        bool is5Box(const CircularBuffer& throws) const;
-        bool isBalanceSnake(const CircularBuffer& throws) const;
-        bool is4Box(const CircularBuffer& throws) const;
-        bool is771(const CircularBuffer& throws) const;
-        bool allInHandIsType(const CircularBuffer& throws, ThrowType type) const;
-        int getCommon(const CircularBuffer& throws) const;
-
-      private:
-        bool countingRule(const CircularBuffer& throws) const;
-        bool is5Pattern(const CircularBuffer& throws, const ThrowType* pattern,
-                        int patternLength) const;
-    };
+    using ThrowType = game::ThrowType;
+    using TrickType = game::TrickType;
+    using HeldProps = game::HeldProps;
+    using CircularBuffer = game::CircularBuffer;
+    using Trick = game::Trick;
+    static constexpr int THROW_TYPE_COUNT = game::THROW_TYPE_COUNT;
+    static constexpr int TRICK_TYPE_COUNT = game::TRICK_TYPE_COUNT;
 
     // Largest catalogue (3 props) plus room to spare.
     static constexpr std::size_t MAX_CATALOGUE_SIZE = 16;
@@ -181,14 +60,11 @@ class TrickHandler : public engine::Component {
     using Counters = FixedOrderedMap<TrickType, std::int32_t, TRICK_TYPE_COUNT>;
 
     static constexpr int MIN_NUM_ITEMS = 1;
-    static constexpr int MAX_NUM_CATALOGUES = 14;
+    static constexpr int MAX_NUM_CATALOGUES = MAX_PROPS;
     static constexpr int HISTORY_SIZE = 20;
     static constexpr int DEFAULT_MINIMUM_CATCHES = 25;
     // Two same-hand throws of different hands closer than this (real seconds) are synced.
     static constexpr double SYNC_WINDOW = 0.1;
-
-    static const std::array<ThrowType, 7> HALF_BOX_5;
-    static const std::array<ThrowType, 6> BOX_5;
 
     // --- state (public like the other behaviours' fields; tests build histories here) ---
     bool trickChanged = false;
