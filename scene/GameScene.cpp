@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "audience/AudioManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Node.h"
@@ -33,7 +34,6 @@
 #include "scene/StageDisplay.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
-#include "tricks/AudioManager.h"
 #include "tricks/TrickHandler.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "tricks/AudioManager.h"
+#include "audience/AudioManager.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Euler.h"
+#include "simulation/PropCount.h"
 #include "storage/Version.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class CameraController;
 class GameManager : public engine::Component {
   public:
     enum class GameState { END_GAME = 0, SHOW_PATTERNS = 1, LEVEL = 2, PRACTICE = 3 };
-    static constexpr int MAX_NUM_ITEMS = 14;
+    static constexpr int MAX_NUM_ITEMS = MAX_PROPS;
 
     // --- static state ---
     static float height;  // metres: throw height while demonstrating patterns

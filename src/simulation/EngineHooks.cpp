@@ -1,5 +1,6 @@
 #include "simulation/EngineHooks.h"
 
+#include "audience/AudioManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
-#include "tricks/AudioManager.h"
 
 namespace game::hooks {
 

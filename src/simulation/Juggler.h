@@ -14,6 +14,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "game/GameManager.h"
 #include "input/TouchSwipe.h"
+#include "simulation/PropCount.h"
 #include "tricks/TrickHandler.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     };
 
     static constexpr float BALL_HEIGHT = 0.9774806f;  // metres: the ball's top above the floor
-    static constexpr int MAX_OBJECTS = 14;
+    static constexpr int MAX_OBJECTS = MAX_PROPS;
 
     // --- static events and registry ---
     static std::vector<std::function<void()>> onCry;    // raised by the cry animation event
