@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "audience/AudioManager.h"
 #include "balance/BalancingObject.h"
 #include "editor/ConfigSelect.h"
 #include "editor/ThrowConfig.h"
@@ -23,7 +24,6 @@
 #include "simulation/JuggleHand.h"
 #include "simulation/JugglerObject.h"
 #include "simulation/Util.h"
-#include "tricks/AudioManager.h"
 
 namespace game {
 
@@ -37,84 +37,6 @@ namespace {
 
 int hash(const char* name) {
     return engine::Animator::stringToHash(name);
-}
-
-// Distance along a unit ray to a sphere, or a negative value when it misses.
-float raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r) {
-    const glm::vec3 oc = o - c;
-    const float b = glm::dot(oc, d);
-    const float disc = b * b - (glm::dot(oc, oc) - r * r);
-    if (disc < 0.0f) return -1.0f;
-    const float s = std::sqrt(disc);
-    return -b - s >= 0.0f ? -b - s : -b + s;
-}
-
-// The tap test asks about the body collider alone: the stage's bounds or a prop in
-// front of the character must not hide it.
-bool rayHitsCollider(const engine::Ray& ray, const engine::Collider& collider, float maxDistance) {
-    const engine::ColliderShape shape = collider.shape();
-    const engine::Node& n = collider.node();
-    const glm::vec3 o = n.inverseTransformPoint(ray.origin);
-    const glm::vec3 d = glm::normalize(n.inverseTransformDirection(ray.direction));
-    float t = -1.0f;
-    switch (shape.kind) {
-        case engine::ColliderShape::Kind::Sphere:
-            t = raySphere(o, d, shape.center, shape.radius);
-            break;
-        case engine::ColliderShape::Kind::Capsule: {
-            // Nearest of the two cap spheres and the cylinder between them.
-            glm::vec3 axis(0.0f);
-            axis[shape.direction] = 1.0f;
-            const float half = std::max(0.0f, shape.height * 0.5f - shape.radius);
-            const glm::vec3 a = shape.center - axis * half;
-            const glm::vec3 b = shape.center + axis * half;
-            float best = -1.0f;
-            for (const glm::vec3& c : {a, b}) {
-                const float tc = raySphere(o, d, c, shape.radius);
-                if (tc >= 0.0f && (best < 0.0f || tc < best)) best = tc;
-            }
-            const glm::vec3 dp = d - axis * glm::dot(d, axis);
-            const glm::vec3 op = (o - a) - axis * glm::dot(o - a, axis);
-            const float qa = glm::dot(dp, dp);
-            if (qa > 1e-9f) {
-                const float qb = glm::dot(op, dp);
-                const float qc = glm::dot(op, op) - shape.radius * shape.radius;
-                const float disc = qb * qb - qa * qc;
-                if (disc >= 0.0f) {
-                    const float tc = (-qb - std::sqrt(disc)) / qa;
-                    const float along = glm::dot(o + d * tc - a, axis);
-                    if (tc >= 0.0f && along >= 0.0f && along <= 2.0f * half &&
-                        (best < 0.0f || tc < best))
-                        best = tc;
-                }
-            }
-            t = best;
-            break;
-        }
-        case engine::ColliderShape::Kind::Box: {
-            const glm::vec3 lo = shape.center - shape.size * 0.5f;
-            const glm::vec3 hi = shape.center + shape.size * 0.5f;
-            float t0 = 0.0f, t1 = maxDistance;
-            for (int i = 0; i < 3; ++i) {
-                if (std::abs(d[i]) < 1e-9f) {
-                    if (o[i] < lo[i] || o[i] > hi[i]) return false;
-                    continue;
-                }
-                float ta = (lo[i] - o[i]) / d[i];
-                float tb = (hi[i] - o[i]) / d[i];
-                if (ta > tb) std::swap(ta, tb);
-                t0 = std::max(t0, ta);
-                t1 = std::min(t1, tb);
-                if (t0 > t1) return false;
-            }
-            t = t0;
-            break;
-        }
-    }
-    if (t < 0.0f) return false;
-    // Back to world distance: the node's scale may stretch the local ray.
-    const glm::vec3 hit = n.transformPoint(o + d * t);
-    return glm::length(hit - ray.origin) <= maxDistance;
 }
 
 void raise(const std::vector<std::function<void()>>& listeners) {
@@ -536,7 +458,10 @@ bool Juggler::handleInput(float x, float y) {
 
 bool Juggler::touchJuggler(float x, float y) const {
     if (!clap) return false;
-    return rayHitsCollider(GameManager::getRay(x, y), *clap, 10.0f);
+    // The body collider alone: the stage's bounds or a prop in front of the character must
+    // not hide it.
+    engine::RaycastHit hit;
+    return clap->raycast(GameManager::getRay(x, y), 10.0f, hit);
 }
 
 void Juggler::handleSwipe(TouchSwipe::Type type) {
