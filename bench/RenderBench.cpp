@@ -15,7 +15,6 @@
 
 #include "app/BotSession.h"
 #include "app/CommandLine.h"
-#include "app/DemoStage.h"
 #include "app/Window.h"
 #include "app/render/MeshCache.h"
 #include "app/render/RenderTarget.h"
@@ -26,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "scene/GameScene.h"
+#include "tests/support/DemoStage.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ void BM_DemoStageFrame(benchmark::State& state) {
     if (!gl.open(state)) return;
     engine::Scene scene;
     scene.input().setScreenSize(W, H);
-    app::DemoStage::build(scene, static_cast<int>(state.range(0)), "club");
+    support::DemoStage::build(scene, static_cast<int>(state.range(0)), "club");
     gl.frame(scene);
     for (auto _ : state) gl.frame(scene);
     state.counters["drawCalls"] = gl.renderer->stats().drawCalls;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/DemoStage.h"
 #include "app/Window.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "tests/support/DemoStage.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST_F(RendererTest, TheDemoStageRendersWithEveryKindOfProp) {
     for (const char* kind : {"ball", "ring", "club"}) {
         engine::Scene stage;
         stage.input().setScreenSize(W, H);
-        app::DemoStage::build(stage, 5, kind);
+        support::DemoStage::build(stage, 5, kind);
         for (int i = 0; i < 10; ++i) stage.frame(1.0 / 60.0);
         renderer->render(stage, {target->framebuffer(), W, H});
         EXPECT_GT(renderer->stats().triangles, 1000) << kind;

@@ -1,4 +1,4 @@
-#include "app/DemoStage.h"
+#include "tests/support/DemoStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +27,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/GameManager.h"
 
-namespace app {
+namespace support {
 namespace {
 
 using engine::Material;
@@ -226,7 +227,7 @@ void buildInterface(engine::Scene& scene, Node& root) {
 
     Node& catchButton = widget(scene, ui, "Catch", {0.5f, 0.0f}, {0.0f, 28.0f}, {260.0f, 84.0f});
     auto& catchBack = catchButton.addComponent<engine::Image>();
-    catchBack.color = UiPainter::ACCENT;
+    catchBack.color = app::UiPainter::ACCENT;
     catchBack.cornerRadius = 42.0f;
     catchButton.addComponent<engine::Button>();
     label(scene, catchButton, "Catch all", 30.0f, engine::TextAnchor::MiddleCenter,
@@ -336,10 +337,11 @@ void DemoStage::build(engine::Scene& scene, int props, const std::string& kindNa
     const int kind = kindName == "ring" ? 1 : kindName == "club" ? 2 : 0;
     auto& juggle = root.addComponent<DemoJuggle>();
     juggle.kind = kind;
-    juggle.apex = 0.75f + 0.06f * static_cast<float>(std::clamp(props, 1, 14));
+    juggle.apex =
+        0.75f + 0.06f * static_cast<float>(std::clamp(props, 1, game::GameManager::MAX_NUM_ITEMS));
     const auto ballMesh = Mesh::sphere(0.05f, 28, 18);
     const auto ringMesh = Mesh::torus(0.16f, 0.013f, 48, 12);
-    for (int i = 0; i < std::clamp(props, 1, 14); ++i) {
+    for (int i = 0; i < std::clamp(props, 1, game::GameManager::MAX_NUM_ITEMS); ++i) {
         const glm::vec3 c = colours[static_cast<std::size_t>(i) % std::size(colours)];
         Node& prop = scene.createNode("Prop", &root);
         if (kind == 0) {
@@ -375,4 +377,4 @@ void DemoStage::build(engine::Scene& scene, int props, const std::string& kindNa
     buildInterface(scene, root);
 }
 
-}  // namespace app
+}  // namespace support

@@ -6,15 +6,16 @@ namespace engine {
 class Scene;
 }
 
-namespace app {
+namespace support {
 
-// A stage to look at until the game's own scene is built: the studio floor, a mannequin
-// of primitives and props flying in a cascade, with a trick name above. It exercises
-// every kind of render data (meshes, materials, lights, shadows, 3D text, lines).
+// A fixed scene for the renderer's tests and benchmarks, independent of the game's own
+// stage: the studio floor, a mannequin of primitives and props flying in a cascade, with a
+// trick name above. It exercises every kind of render data (meshes, materials, lights,
+// shadows, 3D text, lines) and the interface widgets.
 class DemoStage {
   public:
-    // `props` 1..14 of `kind` ("ball", "ring" or "club").
+    // `props` 1..GameManager::MAX_NUM_ITEMS of `kind` ("ball", "ring" or "club").
     static void build(engine::Scene& scene, int props, const std::string& kind);
 };
 
-}  // namespace app
+}  // namespace support
