@@ -219,59 +219,67 @@ bool Trick::countingRule(const CircularBuffer& h) const {
         default:
             break;
     }
+    ThrowCounts counts;
+    return countThrows(h, counts) && countsMatch(h, counts);
+}
+
+bool Trick::countThrows(const CircularBuffer& h, ThrowCounts& c) const {
     const bool crossOnly = type == TrickType::Cascade || type == TrickType::Snake ||
                            type == TrickType::T_552 || type == TrickType::T_55550;
-    int low = 0, same = 0, sync = 0, cross = 0;
     for (int i = 0; i < length; ++i) {
         const ThrowType t = h.getType(i);
         if (crossOnly && t != ThrowType::CROSS) return false;
         if (type == TrickType::FountainSynced && t != ThrowType::SAME_HAND) {
             if (t != ThrowType::SAME_HAND_SYNC) return false;
-            ++sync;
+            ++c.sync;
             continue;
         }
         switch (t) {
             case ThrowType::LOW:
                 if (type == TrickType::Infinity || type == TrickType::Slice) return false;
-                ++low;
+                ++c.low;
                 break;
             case ThrowType::SAME_HAND:
                 if (type == TrickType::CascadeSkip) return false;
-                ++same;
+                ++c.same;
                 break;
             case ThrowType::SAME_HAND_SYNC:
                 if (type != TrickType::MagicBox && type != TrickType::Infinity &&
                     type != TrickType::FountainSynced && type != TrickType::Slice)
                     return false;
-                ++sync;
+                ++c.sync;
                 break;
             case ThrowType::CROSS:
                 if (type == TrickType::MagicBox) return false;
-                ++cross;
+                ++c.cross;
                 break;
             default:  // claps, balances, spins and empty slots neither count nor fail
                 break;
         }
     }
+    return true;
+}
+
+bool Trick::countsMatch(const CircularBuffer& h, const ThrowCounts& c) const {
     switch (type) {
         case TrickType::Cascade:
             return getCommon(h) == 0;
         case TrickType::MagicBox:
-            return low >= 1 && same >= 1 && sync >= 1;
+            return c.low >= 1 && c.same >= 1 && c.sync >= 1;
         case TrickType::Snake:
             return getCommon(h) >= length - 3;
         case TrickType::Infinity:
-            return sync >= 1 && (cross == 1 || cross == 2);
+            return c.sync >= 1 && (c.cross == 1 || c.cross == 2);
         case TrickType::FountainSynced:
-            return sync >= length / 2;
+            return c.sync >= length / 2;
         case TrickType::T_552:
             return getCommon(h) > 2;
         case TrickType::CascadeSkip:
-            return low >= 1 && getCommon(h) == 0;
+            return c.low >= 1 && getCommon(h) == 0;
         case TrickType::T_55550:
             return getCommon(h) > 0;
         case TrickType::Slice:
-            return sync > 2 && cross > 2;
+            return c.sync > 2 && c.cross > 2;
         default:
             return false;
     }

@@ -51,7 +51,13 @@ class Trick {
     int getCommon(const CircularBuffer& throws) const;
 
   private:
+    // The counting rule: the window's throws tallied by kind, then judged per trick.
+    struct ThrowCounts {
+        int low = 0, same = 0, sync = 0, cross = 0;
+    };
     bool countingRule(const CircularBuffer& throws) const;
+    bool countThrows(const CircularBuffer& throws, ThrowCounts& counts) const;
+    bool countsMatch(const CircularBuffer& throws, const ThrowCounts& counts) const;
     bool is5Pattern(const CircularBuffer& throws, const ThrowType* pattern,
                     int patternLength) const;
 };
