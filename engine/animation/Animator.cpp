@@ -532,10 +532,8 @@ glm::vec3 Animator::rootDelta(const AnimatorController::State& state, double fro
     return position;
 }
 
-void Animator::advanceLayer(int layer, float seconds) {
+void Animator::enterLayer(int layer, LayerRun& run) {
     const auto& def = controller_->layer(layer);
-    if (def.states.empty()) return;
-    auto& run = layers_[static_cast<std::size_t>(layer)];
     if (run.current < 0) {
         run.current = std::clamp(def.defaultState, 0, static_cast<int>(def.states.size()) - 1);
         run.pendingEnter = true;
@@ -549,6 +547,56 @@ void Animator::advanceLayer(int layer, float seconds) {
         run.pendingEnter = false;
         callBehaviours(layer, run.current, run.currentTime, &StateMachineBehaviour::onStateEnter);
     }
+}
+
+void Animator::finishTransition(int layer, LayerRun& run) {
+    const int left = run.current;
+    const double leftTime = run.currentTime;
+    run.current = run.next;
+    run.currentTime = run.nextTime;
+    run.next = -1;
+    callBehaviours(layer, left, leftTime, &StateMachineBehaviour::onStateExit);
+}
+
+bool Animator::advanceTransition(int layer, LayerRun& run, float seconds, glm::vec3& rootPosition,
+                                 glm::quat& rootRotation) {
+    if (run.next < 0) return false;
+    const double nextFrom = run.nextTime;
+    run.nextTime = advanceState(layer, run.next, nextFrom, seconds);
+    run.transitionElapsed += seconds;
+    if (layer == 0) {
+        glm::quat nextRotation = kIdentity;
+        const glm::vec3 nextPosition =
+            rootDelta(controller_->state(layer, run.next), nextFrom, run.nextTime, nextRotation);
+        const float blend =
+            run.transitionDuration > 0.0f
+                ? std::clamp(run.transitionElapsed / run.transitionDuration, 0.0f, 1.0f)
+                : 1.0f;
+        rootPosition = glm::mix(rootPosition, nextPosition, blend);
+        rootRotation = nlerpShortest(rootRotation, nextRotation, blend);
+    }
+    if (run.transitionElapsed < run.transitionDuration) return false;
+    finishTransition(layer, run);
+    return true;
+}
+
+void Animator::startTransition(int layer, LayerRun& run, int current, double from) {
+    const auto* t = findTransition(layer, current, from, run.currentTime);
+    if (!t) return;
+    consumeTriggers(*t);
+    const int destination = t->destination;
+    run.next = destination;
+    run.nextTime = t->offset;
+    run.transitionElapsed = 0.0f;
+    run.transitionDuration = std::max(0.0f, t->duration);
+    callBehaviours(layer, destination, run.nextTime, &StateMachineBehaviour::onStateEnter);
+    if (run.next == destination && run.transitionDuration <= 0.0f) finishTransition(layer, run);
+}
+
+void Animator::advanceLayer(int layer, float seconds) {
+    if (controller_->layer(layer).states.empty()) return;
+    auto& run = layers_[static_cast<std::size_t>(layer)];
+    enterLayer(layer, run);
 
     const int current = run.current;
     const double from = run.currentTime;
@@ -558,33 +606,7 @@ void Animator::advanceLayer(int layer, float seconds) {
     if (layer == 0)
         rootPosition =
             rootDelta(controller_->state(layer, current), from, run.currentTime, rootRotation);
-
-    bool finished = false;
-    if (run.next >= 0) {
-        const double nextFrom = run.nextTime;
-        run.nextTime = advanceState(layer, run.next, nextFrom, seconds);
-        run.transitionElapsed += seconds;
-        if (layer == 0) {
-            glm::quat nextRotation = kIdentity;
-            const glm::vec3 nextPosition = rootDelta(controller_->state(layer, run.next), nextFrom,
-                                                     run.nextTime, nextRotation);
-            const float blend =
-                run.transitionDuration > 0.0f
-                    ? std::clamp(run.transitionElapsed / run.transitionDuration, 0.0f, 1.0f)
-                    : 1.0f;
-            rootPosition = glm::mix(rootPosition, nextPosition, blend);
-            rootRotation = nlerpShortest(rootRotation, nextRotation, blend);
-        }
-        if (run.transitionElapsed >= run.transitionDuration) {
-            const int left = run.current;
-            const double leftTime = run.currentTime;
-            run.current = run.next;
-            run.currentTime = run.nextTime;
-            run.next = -1;
-            finished = true;
-            callBehaviours(layer, left, leftTime, &StateMachineBehaviour::onStateExit);
-        }
-    }
+    const bool finished = advanceTransition(layer, run, seconds, rootPosition, rootRotation);
     if (layer == 0) {
         rootStepPosition_ = rootPosition;
         rootStepRotation_ = rootRotation;
@@ -592,25 +614,8 @@ void Animator::advanceLayer(int layer, float seconds) {
 
     // A state just reached by a blend waits a step before it may leave again.
     if (run.next < 0 && !finished && run.current == current && run.exitPending.empty() &&
-        !run.pendingEnter) {
-        if (const auto* t = findTransition(layer, current, from, run.currentTime)) {
-            consumeTriggers(*t);
-            const int destination = t->destination;
-            run.next = destination;
-            run.nextTime = t->offset;
-            run.transitionElapsed = 0.0f;
-            run.transitionDuration = std::max(0.0f, t->duration);
-            callBehaviours(layer, destination, run.nextTime, &StateMachineBehaviour::onStateEnter);
-            if (run.next == destination && run.transitionDuration <= 0.0f) {
-                const int left = run.current;
-                const double leftTime = run.currentTime;
-                run.current = destination;
-                run.currentTime = run.nextTime;
-                run.next = -1;
-                callBehaviours(layer, left, leftTime, &StateMachineBehaviour::onStateExit);
-            }
-        }
-    }
+        !run.pendingEnter)
+        startTransition(layer, run, current, from);
 
     if (run.pendingEnter) return;  // play() from a callback: the new state starts next step
     callBehaviours(layer, run.current, run.currentTime, &StateMachineBehaviour::onStateUpdate);

@@ -219,6 +219,13 @@ class Animator : public Component {
 
     void advanceLayers(float seconds);
     void advanceLayer(int layer, float seconds);
+    void enterLayer(int layer, LayerRun& run);
+    // Advances the running transition; true when it ended this step.
+    bool advanceTransition(int layer, LayerRun& run, float seconds, glm::vec3& rootPosition,
+                           glm::quat& rootRotation);
+    void startTransition(int layer, LayerRun& run, int current, double from);
+    // The destination becomes the current state; the state left gets its exit call.
+    void finishTransition(int layer, LayerRun& run);
     double advanceState(int layer, int state, double normalizedTime, float seconds);
     void fireEvents(const AnimationClip& clip, double from, double to);
     const AnimatorController::Transition* findTransition(int layer, int state, double from,

@@ -329,18 +329,9 @@ void JuggleHand::setState(State next) {
         case State::HOLDING:
             enterPose(cur && cur->hold && !catchAll ? cur->hold.get() : holdTransform.get());
             break;
-        case State::CATCHING: {
-            float a = 0.0f;
-            if (cur && cur->isCustom() && cur->idle)
-                a = cur->idle->getPosition(left).y - 1.25f - jugglerY();
-            if (catchDynamic) {
-                if (catchingObject)
-                    catchDynamic->setPosition(catchingObject->targetPosition, a, left);
-                enterPose(catchDynamic->getHand());
-            }
-            lerpSpeed = getLerpSpeed(1.25f * catchingSpeed);
+        case State::CATCHING:
+            enterCatching(cur);
             break;
-        }
         case State::CATCHING_LOW:
             enterPose(holdTransform.get());
             catchingLow = false;
@@ -353,20 +344,7 @@ void JuggleHand::setState(State next) {
         case State::FOLLOW:
             break;
         case State::THROWING:
-            if (!cur) break;
-            if (!isEmpty()) {
-                hooks::setPitch(audioSource.get(), time().timeScale());
-                hooks::setVolume(audioSource.get(), glm::length(cur->getVelocity(left)) / 10.0f);
-                hooks::playThrowSound(audioSource.get());
-            }
-            enterPose(cur->isCustom() && cur->release ? cur->release.get() : cur);
-            lerpSpeed = getLerpSpeed(cur->getSpeed());
-            doFlats = false;
-            if (itemType == JugglerObject::Type::CLUB) {
-                doFlats = hooks::flatThrowsOn();
-                if (doFlats && flatThrow && lerpEnd)
-                    lerpEnd->setRotation(flatThrow->getRotation(left));
-            }
+            if (cur) enterThrowing(*cur);
             break;
         case State::BALANCING_1:
             enterPose(startBalanceTransform.get());
@@ -380,6 +358,32 @@ void JuggleHand::setState(State next) {
             break;
         case State::LERP:
             break;
+    }
+}
+
+void JuggleHand::enterCatching(DefaultThrow* cur) {
+    float a = 0.0f;
+    if (cur && cur->isCustom() && cur->idle)
+        a = cur->idle->getPosition(left).y - 1.25f - jugglerY();
+    if (catchDynamic) {
+        if (catchingObject) catchDynamic->setPosition(catchingObject->targetPosition, a, left);
+        enterPose(catchDynamic->getHand());
+    }
+    lerpSpeed = getLerpSpeed(1.25f * catchingSpeed);
+}
+
+void JuggleHand::enterThrowing(DefaultThrow& cur) {
+    if (!isEmpty()) {
+        hooks::setPitch(audioSource.get(), time().timeScale());
+        hooks::setVolume(audioSource.get(), glm::length(cur.getVelocity(left)) / 10.0f);
+        hooks::playThrowSound(audioSource.get());
+    }
+    enterPose(cur.isCustom() && cur.release ? cur.release.get() : &cur);
+    lerpSpeed = getLerpSpeed(cur.getSpeed());
+    doFlats = false;
+    if (itemType == JugglerObject::Type::CLUB) {
+        doFlats = hooks::flatThrowsOn();
+        if (doFlats && flatThrow && lerpEnd) lerpEnd->setRotation(flatThrow->getRotation(left));
     }
 }
 

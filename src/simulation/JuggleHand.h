@@ -163,6 +163,9 @@ class JuggleHand : public engine::Component {
     void inititateBalance();
     void startBalance();
     void enterPose(const MirrorTransform* pose);
+    // What entering the catching and throwing states does beyond taking up a pose.
+    void enterCatching(DefaultThrow* current);
+    void enterThrowing(DefaultThrow& current);
     void finishRelease();
     void switchCollidersOff(JugglerObject& jo) const;
     glm::vec3 gripLocalPosition(int slot) const;
