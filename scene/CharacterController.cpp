@@ -53,6 +53,145 @@ void cond(AnimatorController::Transition& t, AnimatorConditionMode mode, const c
     t.conditions.push_back({mode, p, 0.0f});
 }
 
+struct Clips {
+    std::shared_ptr<AnimationClip> idle, win, jump, fallBwd, fallFwd, cry, retry, laugh, posed,
+        clap;
+};
+
+// How an act ends: the win and its jump, the two falls, crying and the retry.
+void endOfActClips(Clips& k) {
+    k.win = clip("Win", 1.2f, false,
+                 {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
+                  {0.5f, {{LUA, {170, 0, -20}}, {RUA, {170, 0, 20}}}}});
+    k.jump = clip("Jump", 0.8f, false,
+                  {{0.0f, {{LUA, {170, 0, -20}}, {RUA, {170, 0, 20}}, {SPINE, {0, 0, 0}}}},
+                   {0.4f, {{LUA, {175, 0, -30}}, {RUA, {175, 0, 30}}, {SPINE, {-5, 0, 0}}}}});
+    k.fallBwd =
+        clip("FallBwd", 1.0f, false,
+             {{0.0f, {{SPINE, {0, 0, 0}}}}, {0.6f, {{SPINE, {-25, 0, 0}}, {LUA, {60, 0, -40}}}}});
+    event(*k.fallBwd, 0.0f, "stand", 0);
+    event(*k.fallBwd, 0.6f, "land");
+    k.fallFwd =
+        clip("FallFwd", 1.0f, false,
+             {{0.0f, {{SPINE, {0, 0, 0}}}}, {0.6f, {{SPINE, {30, 0, 0}}, {RUA, {60, 0, 40}}}}});
+    event(*k.fallFwd, 0.0f, "stand", 0);
+    event(*k.fallFwd, 0.6f, "land");
+    k.cry = clip("Cry", 2.0f, false,
+                 {{0.0f, {{HEAD, {0, 0, 0}}, {LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
+                  {0.6f,
+                   {{HEAD, {25, 0, 0}},
+                    {LUA, {70, 0, 10}},
+                    {RUA, {70, 0, -10}},
+                    {LLA, {80, 0, 0}},
+                    {RLA, {80, 0, 0}}}}});
+    event(*k.cry, 0.5f, "cry");
+    k.retry = clip(
+        "Retry", 1.4f, false,
+        {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
+         {0.5f, {{LUA, {20, 0, -35}}, {RUA, {20, 0, 35}}, {LLA, {60, 0, 0}}, {RLA, {60, 0, 0}}}},
+         {1.4f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {LLA, {0, 0, 0}}, {RLA, {0, 0, 0}}}}});
+    event(*k.retry, 1.0f, "laugh");
+}
+
+// Standing, laughing, posing and clapping.
+void playClips(Clips& k) {
+    k.idle = clip("Idle", 3.0f, true,
+                  {{0.0f, {{SPINE, {0, 0, 0}}}},
+                   {1.5f, {{SPINE, {1.5f, 0, 0}}}},
+                   {3.0f, {{SPINE, {0, 0, 0}}}}});
+    event(*k.idle, 0.0f, "stand", 1);
+    k.laugh = clip("Laugh", 1.2f, false,
+                   {{0.0f, {{SPINE, {0, 0, 0}}, {HEAD, {0, 0, 0}}}},
+                    {0.3f, {{SPINE, {-6, 0, 0}}, {HEAD, {-15, 0, 0}}}},
+                    {0.6f, {{SPINE, {-2, 0, 0}}, {HEAD, {-5, 0, 0}}}},
+                    {1.2f, {{SPINE, {0, 0, 0}}, {HEAD, {0, 0, 0}}}}});
+    k.posed = clip("Pose", 1.5f, false,
+                   {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {HIPS, {0, 0, 0}}}},
+                    {0.5f, {{LUA, {90, 0, -60}}, {RUA, {20, 0, 10}}, {HIPS, {0, 15, 0}}}},
+                    {1.5f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {HIPS, {0, 0, 0}}}}});
+    k.clap = clip(
+        "Clap", 0.5f, true,
+        {{0.0f, {{LUA, {75, 0, 0}}, {RUA, {75, 0, 0}}, {LLA, {20, 0, 0}}, {RLA, {20, 0, 0}}}},
+         {0.25f, {{LUA, {80, 30, 0}}, {RUA, {80, -30, 0}}, {LLA, {25, 0, 0}}, {RLA, {25, 0, 0}}}},
+         {0.5f, {{LUA, {75, 0, 0}}, {RUA, {75, 0, 0}}, {LLA, {20, 0, 0}}, {RLA, {20, 0, 0}}}}});
+    event(*k.clap, 0.25f, "clapEvent", 0);
+}
+
+// Layer 0: the body.
+void addBaseLayer(AnimatorController& c, const Clips& k) {
+    const int base = c.addLayer("Base");
+    c.layer(base).ikPass = true;
+    const int sIdle = c.addState(base, "Idle", k.idle);
+    const int sJuggling = c.addState(base, "Juggling");
+    c.addBehaviour<JugglingState>(base, sJuggling);
+    const int sWin = c.addState(base, "Win", k.win);
+    const int sJump = c.addState(base, "Jump", k.jump);
+    const int sFallBwd = c.addState(base, "FallBwd", k.fallBwd);
+    const int sFallFwd = c.addState(base, "FallFwd", k.fallFwd);
+    const int sCry = c.addState(base, "Cry", k.cry);
+    const int sRetry = c.addState(base, "Retry", k.retry);
+    const int sLaugh = c.addState(base, "Laugh", k.laugh);
+    const int sPose = c.addState(base, "Pose", k.posed);
+
+    // Off the ball: each frame the fall takes a fifth of the height left, so the character
+    // is down within half a second and comes to rest on the floor.
+    for (int s : {sFallBwd, sFallFwd})
+        c.addBehaviour<Falling>(base, s, engine::AnimationCurve::constant(0.2f));
+    cond(c.addAnyStateTransition(base, sFallBwd, 0.1f), AnimatorConditionMode::If, "FallBwd");
+    cond(c.addAnyStateTransition(base, sFallFwd, 0.1f), AnimatorConditionMode::If, "FallFwd");
+    // Reset always lands in Idle, even from Idle, so that the trigger is used up at once.
+    auto& reset = c.addAnyStateTransition(base, sIdle, 0.2f);
+    reset.canTransitionToSelf = true;
+    cond(reset, AnimatorConditionMode::If, "Reset");
+    cond(c.addTransition(base, sIdle, sJuggling, 0.2f), AnimatorConditionMode::If, "Juggle");
+    cond(c.addTransition(base, sJuggling, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Juggle");
+    for (int from : {sIdle, sJuggling}) {
+        cond(c.addTransition(base, from, sWin, 0.25f), AnimatorConditionMode::If, "Win");
+        cond(c.addTransition(base, from, sCry, 0.25f), AnimatorConditionMode::If, "Cry");
+        cond(c.addTransition(base, from, sRetry, 0.25f), AnimatorConditionMode::If, "Retry");
+    }
+    auto& toJump = c.addTransition(base, sWin, sJump, 0.2f);
+    toJump.hasExitTime = true;
+    toJump.exitTime = 1.0f;
+    cond(c.addTransition(base, sWin, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Win");
+    cond(c.addTransition(base, sJump, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Win");
+    cond(c.addTransition(base, sCry, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Cry");
+    cond(c.addTransition(base, sRetry, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Retry");
+    cond(c.addTransition(base, sIdle, sLaugh, 0.2f), AnimatorConditionMode::If, "Laugh");
+    cond(c.addTransition(base, sIdle, sPose, 0.2f), AnimatorConditionMode::If, "Pose");
+    for (int s : {sLaugh, sPose}) {
+        auto& back = c.addTransition(base, s, sIdle, 0.3f);
+        back.hasExitTime = true;
+        back.exitTime = 1.0f;
+    }
+}
+
+// Layers 1 and 2: the hands close around what they hold.
+void addHandLayers(AnimatorController& c) {
+    for (const char* side : {"Left", "Right"}) {
+        const int layer = c.addLayer(std::string(side) + "Hand");
+        c.layer(layer).mask = {side[0] == 'L' ? HumanBodyBones::LeftHand
+                                              : HumanBodyBones::RightHand};
+        const int open = c.addState(layer, "Open");
+        const int closed = c.addState(layer, "Closed");
+        const std::string hold = std::string(side) + "Hold";
+        cond(c.addTransition(layer, open, closed, 0.1f), AnimatorConditionMode::If, hold.c_str());
+        cond(c.addTransition(layer, closed, open, 0.1f), AnimatorConditionMode::IfNot,
+             hold.c_str());
+    }
+}
+
+// Layer 3: the clap, over the arms only.
+void addClapLayer(AnimatorController& c, std::shared_ptr<AnimationClip> clip) {
+    const int clapLayer = c.addLayer("Clap");
+    c.layer(clapLayer).mask = {
+        LUA, RUA, LLA, RLA, HumanBodyBones::LeftHand, HumanBodyBones::RightHand};
+    const int sEmpty = c.addState(clapLayer, "Empty");
+    const int sClap = c.addState(clapLayer, "Clap", std::move(clip));
+    cond(c.addTransition(clapLayer, sEmpty, sClap, 0.1f), AnimatorConditionMode::If, "Clap");
+    cond(c.addTransition(clapLayer, sClap, sEmpty, 0.15f), AnimatorConditionMode::IfNot, "Clap");
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::AnimatorController> buildCharacterController() {
@@ -62,127 +201,12 @@ std::shared_ptr<const engine::AnimatorController> buildCharacterController() {
         c->addParameter(b, Bool::Bool);
     for (const char* t : {"Reset", "Pose", "Laugh"}) c->addParameter(t, Bool::Trigger);
 
-    // --- clips ---
-    auto idle = clip("Idle", 3.0f, true,
-                     {{0.0f, {{SPINE, {0, 0, 0}}}},
-                      {1.5f, {{SPINE, {1.5f, 0, 0}}}},
-                      {3.0f, {{SPINE, {0, 0, 0}}}}});
-    event(*idle, 0.0f, "stand", 1);
-    auto win = clip("Win", 1.2f, false,
-                    {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
-                     {0.5f, {{LUA, {170, 0, -20}}, {RUA, {170, 0, 20}}}}});
-    auto jump = clip("Jump", 0.8f, false,
-                     {{0.0f, {{LUA, {170, 0, -20}}, {RUA, {170, 0, 20}}, {SPINE, {0, 0, 0}}}},
-                      {0.4f, {{LUA, {175, 0, -30}}, {RUA, {175, 0, 30}}, {SPINE, {-5, 0, 0}}}}});
-    auto fallBwd =
-        clip("FallBwd", 1.0f, false,
-             {{0.0f, {{SPINE, {0, 0, 0}}}}, {0.6f, {{SPINE, {-25, 0, 0}}, {LUA, {60, 0, -40}}}}});
-    event(*fallBwd, 0.0f, "stand", 0);
-    event(*fallBwd, 0.6f, "land");
-    auto fallFwd =
-        clip("FallFwd", 1.0f, false,
-             {{0.0f, {{SPINE, {0, 0, 0}}}}, {0.6f, {{SPINE, {30, 0, 0}}, {RUA, {60, 0, 40}}}}});
-    event(*fallFwd, 0.0f, "stand", 0);
-    event(*fallFwd, 0.6f, "land");
-    auto cry = clip("Cry", 2.0f, false,
-                    {{0.0f, {{HEAD, {0, 0, 0}}, {LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
-                     {0.6f,
-                      {{HEAD, {25, 0, 0}},
-                       {LUA, {70, 0, 10}},
-                       {RUA, {70, 0, -10}},
-                       {LLA, {80, 0, 0}},
-                       {RLA, {80, 0, 0}}}}});
-    event(*cry, 0.5f, "cry");
-    auto retry = clip(
-        "Retry", 1.4f, false,
-        {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}}},
-         {0.5f, {{LUA, {20, 0, -35}}, {RUA, {20, 0, 35}}, {LLA, {60, 0, 0}}, {RLA, {60, 0, 0}}}},
-         {1.4f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {LLA, {0, 0, 0}}, {RLA, {0, 0, 0}}}}});
-    event(*retry, 1.0f, "laugh");
-    auto laugh = clip("Laugh", 1.2f, false,
-                      {{0.0f, {{SPINE, {0, 0, 0}}, {HEAD, {0, 0, 0}}}},
-                       {0.3f, {{SPINE, {-6, 0, 0}}, {HEAD, {-15, 0, 0}}}},
-                       {0.6f, {{SPINE, {-2, 0, 0}}, {HEAD, {-5, 0, 0}}}},
-                       {1.2f, {{SPINE, {0, 0, 0}}, {HEAD, {0, 0, 0}}}}});
-    auto posed = clip("Pose", 1.5f, false,
-                      {{0.0f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {HIPS, {0, 0, 0}}}},
-                       {0.5f, {{LUA, {90, 0, -60}}, {RUA, {20, 0, 10}}, {HIPS, {0, 15, 0}}}},
-                       {1.5f, {{LUA, {0, 0, 0}}, {RUA, {0, 0, 0}}, {HIPS, {0, 0, 0}}}}});
-    auto clap = clip(
-        "Clap", 0.5f, true,
-        {{0.0f, {{LUA, {75, 0, 0}}, {RUA, {75, 0, 0}}, {LLA, {20, 0, 0}}, {RLA, {20, 0, 0}}}},
-         {0.25f, {{LUA, {80, 30, 0}}, {RUA, {80, -30, 0}}, {LLA, {25, 0, 0}}, {RLA, {25, 0, 0}}}},
-         {0.5f, {{LUA, {75, 0, 0}}, {RUA, {75, 0, 0}}, {LLA, {20, 0, 0}}, {RLA, {20, 0, 0}}}}});
-    event(*clap, 0.25f, "clapEvent", 0);
-
-    // --- layer 0: the body ---
-    const int base = c->addLayer("Base");
-    c->layer(base).ikPass = true;
-    const int sIdle = c->addState(base, "Idle", idle);
-    const int sJuggling = c->addState(base, "Juggling");
-    c->addBehaviour<JugglingState>(base, sJuggling);
-    const int sWin = c->addState(base, "Win", win);
-    const int sJump = c->addState(base, "Jump", jump);
-    const int sFallBwd = c->addState(base, "FallBwd", fallBwd);
-    const int sFallFwd = c->addState(base, "FallFwd", fallFwd);
-    const int sCry = c->addState(base, "Cry", cry);
-    const int sRetry = c->addState(base, "Retry", retry);
-    const int sLaugh = c->addState(base, "Laugh", laugh);
-    const int sPose = c->addState(base, "Pose", posed);
-
-    // Off the ball: each frame the fall takes a fifth of the height left, so the character
-    // is down within half a second and comes to rest on the floor.
-    for (int s : {sFallBwd, sFallFwd})
-        c->addBehaviour<Falling>(base, s, engine::AnimationCurve::constant(0.2f));
-    cond(c->addAnyStateTransition(base, sFallBwd, 0.1f), AnimatorConditionMode::If, "FallBwd");
-    cond(c->addAnyStateTransition(base, sFallFwd, 0.1f), AnimatorConditionMode::If, "FallFwd");
-    // Reset always lands in Idle, even from Idle, so that the trigger is used up at once.
-    auto& reset = c->addAnyStateTransition(base, sIdle, 0.2f);
-    reset.canTransitionToSelf = true;
-    cond(reset, AnimatorConditionMode::If, "Reset");
-    cond(c->addTransition(base, sIdle, sJuggling, 0.2f), AnimatorConditionMode::If, "Juggle");
-    cond(c->addTransition(base, sJuggling, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Juggle");
-    for (int from : {sIdle, sJuggling}) {
-        cond(c->addTransition(base, from, sWin, 0.25f), AnimatorConditionMode::If, "Win");
-        cond(c->addTransition(base, from, sCry, 0.25f), AnimatorConditionMode::If, "Cry");
-        cond(c->addTransition(base, from, sRetry, 0.25f), AnimatorConditionMode::If, "Retry");
-    }
-    auto& toJump = c->addTransition(base, sWin, sJump, 0.2f);
-    toJump.hasExitTime = true;
-    toJump.exitTime = 1.0f;
-    cond(c->addTransition(base, sWin, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Win");
-    cond(c->addTransition(base, sJump, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Win");
-    cond(c->addTransition(base, sCry, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Cry");
-    cond(c->addTransition(base, sRetry, sIdle, 0.3f), AnimatorConditionMode::IfNot, "Retry");
-    cond(c->addTransition(base, sIdle, sLaugh, 0.2f), AnimatorConditionMode::If, "Laugh");
-    cond(c->addTransition(base, sIdle, sPose, 0.2f), AnimatorConditionMode::If, "Pose");
-    for (int s : {sLaugh, sPose}) {
-        auto& back = c->addTransition(base, s, sIdle, 0.3f);
-        back.hasExitTime = true;
-        back.exitTime = 1.0f;
-    }
-
-    // --- layers 1 and 2: the hands close around what they hold ---
-    for (const char* side : {"Left", "Right"}) {
-        const int layer = c->addLayer(std::string(side) + "Hand");
-        c->layer(layer).mask = {side[0] == 'L' ? HumanBodyBones::LeftHand
-                                               : HumanBodyBones::RightHand};
-        const int open = c->addState(layer, "Open");
-        const int closed = c->addState(layer, "Closed");
-        const std::string hold = std::string(side) + "Hold";
-        cond(c->addTransition(layer, open, closed, 0.1f), AnimatorConditionMode::If, hold.c_str());
-        cond(c->addTransition(layer, closed, open, 0.1f), AnimatorConditionMode::IfNot,
-             hold.c_str());
-    }
-
-    // --- layer 3: the clap, over the arms only ---
-    const int clapLayer = c->addLayer("Clap");
-    c->layer(clapLayer).mask = {
-        LUA, RUA, LLA, RLA, HumanBodyBones::LeftHand, HumanBodyBones::RightHand};
-    const int sEmpty = c->addState(clapLayer, "Empty");
-    const int sClap = c->addState(clapLayer, "Clap", clap);
-    cond(c->addTransition(clapLayer, sEmpty, sClap, 0.1f), AnimatorConditionMode::If, "Clap");
-    cond(c->addTransition(clapLayer, sClap, sEmpty, 0.15f), AnimatorConditionMode::IfNot, "Clap");
+    Clips clips;
+    endOfActClips(clips);
+    playClips(clips);
+    addBaseLayer(*c, clips);
+    addHandLayers(*c);
+    addClapLayer(*c, clips.clap);
     return c;
 }
 
