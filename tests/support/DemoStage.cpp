@@ -250,11 +250,8 @@ void buildInterface(engine::Scene& scene, Node& root) {
     }
 }
 
-}  // namespace
-
-void DemoStage::build(engine::Scene& scene, int props, const std::string& kindName) {
-    Node& root = scene.createNode("Stage");
-
+// The camera and the lights.
+void buildView(engine::Scene& scene, Node& root) {
     Node& cam = scene.createNode("Main Camera", &root);
     cam.setTag("MainCamera");
     cam.setPosition({0.0f, 1.35f, -4.4f});
@@ -281,7 +278,9 @@ void DemoStage::build(engine::Scene& scene, int props, const std::string& kindNa
                                                   glm::vec3(1.0f, 0.88f, 0.7f), 0.9f);
     pool.range = 8.0f;
     light("Ambient", engine::Light::Type::Ambient, {0.42f, 0.44f, 0.52f}, 1.0f, {0, 0, 1});
+}
 
+void buildStudio(engine::Scene& scene, Node& root) {
     // A quiet studio: the floor curves up into the back wall without a seam.
     shape(scene, root, "Floor", studioMesh(), material({0.36f, 0.35f, 0.36f}, 8.0f, 0.03f, 0.0f),
           {0.0f, 0.0f, 2.0f});
@@ -297,7 +296,9 @@ void DemoStage::build(engine::Scene& scene, int props, const std::string& kindNa
     ring.loop = true;
     ring.width = 0.025f;
     ring.color = glm::vec4(0.92f, 0.9f, 0.85f, 0.55f);
-    // The mannequin.
+}
+
+void buildMannequin(engine::Scene& scene, Node& root) {
     Node& body = scene.createNode("Juggler", &root);
     const auto skin = material({0.94f, 0.78f, 0.64f}, 16.0f, 0.15f);
     const auto shirt = material({0.16f, 0.56f, 0.66f}, 12.0f, 0.12f);
@@ -329,13 +330,15 @@ void DemoStage::build(engine::Scene& scene, int props, const std::string& kindNa
                            {side * 0.118f, 0.04f, -0.05f}, true);
         foot.getComponent<MeshRenderer>()->shadowRadius = 0.16f;
     }
+}
 
+void buildProps(engine::Scene& scene, Node& root, DemoJuggle& juggle, int props,
+                const std::string& kindName) {
     // Props in primary colours that read against the calm stage.
     const glm::vec3 colours[] = {{0.93f, 0.16f, 0.14f}, {1.0f, 0.8f, 0.08f},  {0.12f, 0.42f, 0.95f},
                                  {0.15f, 0.75f, 0.3f},  {1.0f, 0.45f, 0.05f}, {0.62f, 0.22f, 0.85f},
                                  {0.95f, 0.3f, 0.6f}};
     const int kind = kindName == "ring" ? 1 : kindName == "club" ? 2 : 0;
-    auto& juggle = root.addComponent<DemoJuggle>();
     juggle.kind = kind;
     juggle.apex =
         0.75f + 0.06f * static_cast<float>(std::clamp(props, 1, game::GameManager::MAX_NUM_ITEMS));
@@ -364,6 +367,17 @@ void DemoStage::build(engine::Scene& scene, int props, const std::string& kindNa
         }
         juggle.props.push_back(&prop);
     }
+}
+
+}  // namespace
+
+void DemoStage::build(engine::Scene& scene, int props, const std::string& kindName) {
+    Node& root = scene.createNode("Stage");
+    buildView(scene, root);
+    buildStudio(scene, root);
+    buildMannequin(scene, root);
+    auto& juggle = root.addComponent<DemoJuggle>();
+    buildProps(scene, root, juggle, props, kindName);
 
     Node& titleNode = scene.createNode("Trick Name", &root);
     titleNode.setPosition({0.0f, 2.62f, 0.3f});
