@@ -36,19 +36,32 @@ void CatchFlash::follow(Flash& flash, bool left) {
     if (held > flash.held) flash.age = 0.0f;
     flash.held = held;
     flash.age += scene().time().unscaledDeltaTime();
+    const glm::vec3 centre = hand->node().position();
+    if (juggler->pregame && left == juggler->startLeft && held > 0) {
+        // Before the first throw the hand that starts wears a steady, gently breathing ring.
+        const float breath =
+            0.5f +
+            0.5f * std::sin(static_cast<float>(scene().time().realtimeSinceStartup()) * 5.0f);
+        flash.ring->node().setActive(true);
+        place(*flash.ring, centre, 0.1f + 0.01f * breath);
+        flash.ring->color = glm::vec4(1.0f, 0.66f, 0.2f, 0.75f + 0.25f * breath);
+        return;
+    }
     const float t = flash.age / FLASH_SECONDS;
     flash.ring->node().setActive(t < 1.0f);
     if (t >= 1.0f) return;
+    place(*flash.ring, centre, 0.06f + 0.1f * t);
+    flash.ring->color = glm::vec4(1.0f, 0.92f, 0.6f, 1.0f - t);
+}
+
+void CatchFlash::place(engine::LineRenderer& ring, const glm::vec3& centre, float radius) {
     // Round the hand, in the plane facing the audience.
-    const glm::vec3 centre = hand->node().position();
-    const float radius = 0.06f + 0.1f * t;
-    flash.ring->positions.resize(RING_POINTS);
+    ring.positions.resize(RING_POINTS);
     for (int i = 0; i < RING_POINTS; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / RING_POINTS;
-        flash.ring->positions[static_cast<std::size_t>(i)] =
+        ring.positions[static_cast<std::size_t>(i)] =
             centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * radius;
     }
-    flash.ring->color = glm::vec4(1.0f, 0.92f, 0.6f, 1.0f - t);
 }
 
 }  // namespace game

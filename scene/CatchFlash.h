@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -11,7 +13,8 @@ namespace game {
 class Juggler;
 
 // A bright ring that flashes round a hand each time it catches, widening and fading out
-// in under a third of a second: the player sees every catch land.
+// in under a third of a second: the player sees every catch land. Before the first throw
+// a steady ring marks the hand that starts (the one holding two props in a cascade).
 class CatchFlash final : public engine::Component {
   public:
     Juggler* juggler = nullptr;
@@ -25,6 +28,7 @@ class CatchFlash final : public engine::Component {
         float age = 1.0f;  // seconds since the last catch
     };
     void follow(Flash& flash, bool left);
+    static void place(engine::LineRenderer& ring, const glm::vec3& centre, float radius);
 
     Flash flashes_[2];
 };

@@ -9,6 +9,7 @@
 #include "scene/GameScene.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
+#include "tricks/TrickHandler.h"
 
 namespace game {
 namespace {
@@ -43,6 +44,36 @@ TEST(CatchFlashTest, ACatchFlashesARingRoundTheHandThatFadesAway) {
     ASSERT_GT(GameManager::catches, 5);
     EXPECT_GT(flashing, 0);
     EXPECT_GT(dark, flashing);  // a short flash, not a steady light
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Before the first throw the starting hand is marked, and the mark moves with the choice.
+TEST(CatchFlashTest, TheStartingHandIsMarkedUntilTheFirstThrow) {
+    engine::Scene scene;
+    GameScene gs = buildGameScene(scene);
+    ASSERT_TRUE(startPractice(gs, 3, JugglerObject::Type::BALL));
+    auto marked = [&](const char* name) {
+        for (const auto* ring : scene.findComponents<engine::LineRenderer>(true))
+            if (ring->node().name() == name) return ring->isDrawn();
+        return false;
+    };
+    for (int frame = 0; frame < 90; ++frame) scene.frame(1.0 / 60.0);
+    const bool left = gs.juggler->startLeft;
+    EXPECT_TRUE(marked(left ? "CatchFlashLeft" : "CatchFlashRight"));
+    EXPECT_FALSE(marked(left ? "CatchFlashRight" : "CatchFlashLeft"));
+    gs.juggler->switchStartingHand();
+    for (int frame = 0; frame < 30; ++frame) scene.frame(1.0 / 60.0);
+    EXPECT_TRUE(marked(left ? "CatchFlashRight" : "CatchFlashLeft"));
+
+    gs.juggler->getHand(!left)->throwObject(TrickHandler::ThrowType::CROSS, 1.0f);
+    for (int frame = 0; frame < 90; ++frame) scene.frame(1.0 / 60.0);
+    EXPECT_FALSE(gs.juggler->pregame);
+    EXPECT_FALSE(marked(left ? "CatchFlashRight" : "CatchFlashLeft"));
 }
 
 }  // namespace
