@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/ServeCommand.h"
 #include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -49,6 +50,8 @@ int run(int argc, char** argv) {
         case Options::Command::Tricks:
             return game::TrickReplay::run(std::cin, std::cout, std::cerr, options.props,
                                           options.challengeTarget);
+        case Options::Command::Serve:
+            return ServeCommand::run(options);
         case Options::Command::Play:
             break;
     }

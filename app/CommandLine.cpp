@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/services/RemoteServicesClient.h"
+#include "engine/services/ServicesWire.h"
 #include "game/GameManager.h"
 
 namespace app {
@@ -92,6 +94,21 @@ bool parseSize(const std::string& v, Options& o, std::string& error) {
     return true;
 }
 
+bool parseServices(const std::string& v, Options& o, std::string& error) {
+    if (!engine::services::RemoteServicesClient::isServerUrl(v))
+        return fail(error, "--services: expected http://HOST:PORT, got '" + v + "'");
+    o.services = v;
+    return true;
+}
+
+bool parsePlayer(const std::string& v, Options& o, std::string& error) {
+    if (!engine::services::ServicesWire::isName(v))
+        return fail(error,
+                    "--player: expected 1 to 64 letters, digits, '_', '-' or '.', got '" + v + "'");
+    o.player = v;
+    return true;
+}
+
 // The flags that take a value. A new flag is one entry here (or in switches below) and one
 // line of usage().
 ValueFlags valueFlags(Options& o, std::string& e) {
@@ -112,6 +129,12 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--frames", wholeNumber(e, "--frames", 1, 100000,
                                  [&o](long long n) { o.frames = static_cast<int>(n); })},
         {"--size", with(parseSize)},
+        {"--services", with(parseServices)},
+        {"--player", with(parsePlayer)},
+        {"--port", wholeNumber(e, "--port", 0, 65535,
+                               [&o](long long n) { o.servePort = static_cast<int>(n); })},
+        {"--db", text(e, "--db", o.serveDb)},
+        {"--host", text(e, "--host", o.serveHost)},
         {"--challenge-target",
          wholeNumber(e, "--challenge-target", 1, 1000000,
                      [&o](long long n) { o.challengeTarget = static_cast<int>(n); })},
@@ -142,6 +165,10 @@ std::optional<std::size_t> parseSubcommand(const std::vector<std::string>& args,
     }
     if (args[0] == "tricks") {
         r.options.command = Options::Command::Tricks;
+        return 1;
+    }
+    if (args[0] == "serve") {
+        r.options.command = Options::Command::Serve;
         return 1;
     }
     return 0;
@@ -175,6 +202,7 @@ std::string usage() {
     return "usage: jugglestage [flags]\n"
            "       jugglestage inspect FILE\n"
            "       jugglestage tricks --props N [--challenge-target C]  (throws on stdin)\n"
+           "       jugglestage serve --port P --db FILE [--host H]  (game-services server)\n"
            "flags:\n"
            "  --headless            no window, no audio device; virtual clock\n"
            "  --data-dir DIR        private data folder (default: $XDG_DATA_HOME/jugglestage)\n"
@@ -189,12 +217,24 @@ std::string usage() {
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"
+           "  --services URL        use a game-services server (http://HOST:PORT) instead of\n"
+           "                        the local store\n"
+           "  --player NAME         the game-services account to sign in with\n"
            "  --help                this text\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     if (const auto first = parseSubcommand(args, r)) parseFlags(args, *first, r);
+    if (!r.error.empty()) return r;
+    const Options& o = r.options;
+    const bool serveFlags = o.servePort >= 0 || !o.serveDb.empty() || o.serveHost != "0.0.0.0";
+    if (o.command == Options::Command::Serve && (o.servePort < 0 || o.serveDb.empty())) {
+        r.error = "serve needs --port P and --db FILE";
+    } else if (o.command != Options::Command::Serve && o.command != Options::Command::Help &&
+               serveFlags) {
+        r.error = "--port, --db and --host belong to 'jugglestage serve'";
+    }
     return r;
 }
 

@@ -8,7 +8,7 @@ namespace app {
 
 // What the command line asked for. Parsing never exits: the caller prints and exits.
 struct Options {
-    enum class Command { Play, Inspect, Tricks, Help };
+    enum class Command { Play, Inspect, Tricks, Serve, Help };
     Command command = Command::Play;
 
     bool headless = false;
@@ -25,7 +25,13 @@ struct Options {
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size
 
+    std::string services;  // game-services server address, empty for the local store
+    std::string player;    // the account to sign in with, empty for the default
+
     std::string inspectFile;             // inspect FILE
+    int servePort = -1;                  // serve --port P (0: any free port)
+    std::string serveDb;                 // serve --db FILE
+    std::string serveHost = "0.0.0.0";   // serve --host H
     std::optional<int> challengeTarget;  // tricks --challenge-target C
 };
 

@@ -14,11 +14,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Status {
     Success,
-    NotSignedIn,   // the call needs a signed-in player
-    NotFound,      // no such saved game, leaderboard or achievement
-    Conflict,      // a commit met a newer version and the longer-played one was kept
-    BadRequest,    // the call's arguments were refused
-    Unavailable,   // the store or the server cannot be reached
+    NotSignedIn,  // the call needs a signed-in player
+    NotFound,     // no such saved game, leaderboard or achievement
+    Conflict,     // a commit met a newer version and the longer-played one was kept
+    BadRequest,   // the call's arguments were refused
+    Unavailable,  // the store or the server cannot be reached
 };
 const char* toString(Status status);
 
@@ -26,8 +26,8 @@ const char* toString(Status status);
 struct LeaderboardEntry {
     std::string leaderboard;
     std::int64_t score = -1;
-    int rank = -1;     // 1 is the best score of the leaderboard
-    int entries = 0;   // how many players have a score there
+    int rank = -1;    // 1 is the best score of the leaderboard
+    int entries = 0;  // how many players have a score there
 };
 
 struct AchievementEntry {
@@ -55,8 +55,7 @@ class GameServicesClient {
     using SignInCallback = std::function<void(bool success, const std::string& message)>;
     using StatusCallback = std::function<void(Status)>;
     using ScoresCallback = std::function<void(Status, const std::vector<LeaderboardEntry>&)>;
-    using AchievementsCallback =
-        std::function<void(Status, const std::vector<AchievementEntry>&)>;
+    using AchievementsCallback = std::function<void(Status, const std::vector<AchievementEntry>&)>;
     using OpenCallback = std::function<void(Status, const SavedGameMetadata&)>;
     using ReadCallback = std::function<void(Status, const Bytes&)>;
     using EventParams = std::map<std::string, std::string>;
@@ -78,8 +77,7 @@ class GameServicesClient {
     virtual void reportProgress(const std::string& achievement, double percent,
                                 StatusCallback done) = 0;
     // The player's entry on each of the leaderboards, in the order asked.
-    virtual void loadScores(const std::vector<std::string>& leaderboards,
-                            ScoresCallback done) = 0;
+    virtual void loadScores(const std::vector<std::string>& leaderboards, ScoresCallback done) = 0;
     virtual void loadAchievements(AchievementsCallback done) = 0;
     // Opens a saved game, creating an empty one on first use.
     virtual void openSavedGame(const std::string& name, OpenCallback done) = 0;

@@ -48,8 +48,8 @@ void LocalServicesClient::reportScore(const std::string& leaderboard, std::int64
                                       StatusCallback done) {
     Status status = Status::NotSignedIn;
     if (player_) {
-        status = ServicesWire::isName(leaderboard) && score >= 0 ? Status::Success
-                                                                 : Status::BadRequest;
+        status =
+            ServicesWire::isName(leaderboard) && score >= 0 ? Status::Success : Status::BadRequest;
         if (status == Status::Success && !store_.reportScore(player_, leaderboard, score))
             status = Status::Unavailable;
     }
@@ -137,9 +137,9 @@ void LocalServicesClient::commitSavedGame(const SavedGameMetadata& game,
                     description.size() > ServicesWire::kMaxText)) {
         status = Status::BadRequest;
     } else if (player_) {
-        auto [s, m] = store_.commitSavedGame(player_, game.name, game.revision, description,
-                                             game.playedTimeMs + playedSinceOpen(), data,
-                                             unixNow());
+        auto [s, m] =
+            store_.commitSavedGame(player_, game.name, game.revision, description,
+                                   game.playedTimeMs + playedSinceOpen(), data, unixNow());
         status = s;
         meta = m;
     }
@@ -155,10 +155,10 @@ void LocalServicesClient::logEvent(const std::string& name, const EventParams& p
     }
     std::string error;
     if (!openStore(&error)) return;
-    const auto player = player_ ? std::optional<std::int64_t>(player_)
-                                : store_.localPlayer(ServicesWire::isName(playerName_)
-                                                         ? playerName_
-                                                         : std::string("Player"));
+    const auto player =
+        player_ ? std::optional<std::int64_t>(player_)
+                : store_.localPlayer(ServicesWire::isName(playerName_) ? playerName_
+                                                                       : std::string("Player"));
     if (!player) return;
     store_.logEvent(*player, name, nlohmann::json(params).dump(), unixNow());
 }

@@ -145,8 +145,7 @@ void RemoteServicesClient::signIn(SignInCallback done) {
         Worker& w = *worker_;
         const Answer a = w.post("/v1/signin", {{"player", w.player}, {"key", w.key}});
         const auto token = a.body.find("token");
-        const bool ok =
-            a.status == Status::Success && token != a.body.end() && token->is_string();
+        const bool ok = a.status == Status::Success && token != a.body.end() && token->is_string();
         std::string message = ok ? "signed in" : "sign-in failed";
         if (ok) {
             w.token = token->get<std::string>();
@@ -165,7 +164,8 @@ void RemoteServicesClient::signIn(SignInCallback done) {
 void RemoteServicesClient::reportScore(const std::string& leaderboard, std::int64_t score,
                                        StatusCallback done) {
     worker_->push([this, leaderboard, score, done = std::move(done)] {
-        const Answer a = worker_->post("/v1/score", {{"leaderboard", leaderboard}, {"score", score}});
+        const Answer a =
+            worker_->post("/v1/score", {{"leaderboard", leaderboard}, {"score", score}});
         queue().post([done, s = a.status] {
             if (done) done(s);
         });

@@ -95,8 +95,8 @@ struct ServicesServer::Impl {
     }
 
     void route(const char* path, bool signedIn, Handler handler) {
-        http.Post(path, [this, signedIn, handler = std::move(handler)](
-                            const httplib::Request& req, httplib::Response& res) {
+        http.Post(path, [this, signedIn, handler = std::move(handler)](const httplib::Request& req,
+                                                                       httplib::Response& res) {
             const Reply reply = dispatch(req, signedIn, handler);
             res.status = reply.status;
             res.set_content(reply.body.dump(), "application/json");
@@ -120,10 +120,12 @@ void ServicesServer::Impl::routeAccounts() {
         if (token.empty()) return refuse(503, "no random source");
         switch (store.signIn(b["player"], ServicesWire::sha256Hex(key),
                              ServicesWire::sha256Hex(token))) {
-            case ServicesStore::SignIn::Ok: return Reply{200, {{"token", token}}};
+            case ServicesStore::SignIn::Ok:
+                return Reply{200, {{"token", token}}};
             case ServicesStore::SignIn::WrongKey:
                 return refuse(403, "this account belongs to another key");
-            case ServicesStore::SignIn::Failed: break;
+            case ServicesStore::SignIn::Failed:
+                break;
         }
         return refuse(503, "the store is not available");
     });
@@ -160,8 +162,7 @@ void ServicesServer::Impl::routeScores() {
             !b["percent"].is_number() || b["percent"].get<double>() < 0 ||
             b["percent"].get<double>() > 100)
             return refuse(400, "expected {\"achievement\": NAME, \"percent\": 0..100}");
-        if (!store.reportProgress(player, b["achievement"], b["percent"].get<double>(),
-                                  unixNow()))
+        if (!store.reportProgress(player, b["achievement"], b["percent"].get<double>(), unixNow()))
             return refuse(503, "the store is not available");
         return Reply{};
     });
@@ -188,9 +189,8 @@ void ServicesServer::Impl::routeSavedGames() {
             return refuse(400, "expected {\"name\": NAME}");
         const auto read = store.readSavedGame(player, b["name"]);
         if (!read) return refuse(404, "no such saved game");
-        return Reply{200,
-                     {{"metadata", toJson(read->first)},
-                      {"data", ServicesWire::toHex(read->second)}}};
+        return Reply{
+            200, {{"metadata", toJson(read->first)}, {"data", ServicesWire::toHex(read->second)}}};
     });
     route("/v1/saves/commit", true, [this](const json& b, std::int64_t player) {
         if (!hasExactly(b, {"name", "revision", "description", "playedTimeMs", "data"}) ||
@@ -213,8 +213,8 @@ void ServicesServer::Impl::routeSavedGames() {
 
 void ServicesServer::Impl::routeEvents() {
     route("/v1/event", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"name", "params"}) || !isName(b["name"]) ||
-            !b["params"].is_object() || b["params"].size() > ServicesWire::kMaxEventParams)
+        if (!hasExactly(b, {"name", "params"}) || !isName(b["name"]) || !b["params"].is_object() ||
+            b["params"].size() > ServicesWire::kMaxEventParams)
             return refuse(400, "expected {\"name\": NAME, \"params\": {...}}");
         for (const auto& [k, v] : b["params"].items())
             if (!ServicesWire::isName(k) || !v.is_string() ||
@@ -231,11 +231,11 @@ ServicesServer::ServicesServer() : impl_(std::make_unique<Impl>()) {
     i.http.set_payload_max_length(ServicesWire::kMaxBody);
     i.http.set_read_timeout(5, 0);
     i.http.set_write_timeout(5, 0);
-    i.http.set_exception_handler([](const httplib::Request&, httplib::Response& res,
-                                    std::exception_ptr) {
-        res.status = 500;
-        res.set_content(R"({"error":"internal error"})", "application/json");
-    });
+    i.http.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+            res.status = 500;
+            res.set_content(R"({"error":"internal error"})", "application/json");
+        });
     i.routeAccounts();
     i.routeScores();
     i.routeSavedGames();

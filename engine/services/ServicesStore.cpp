@@ -140,13 +140,12 @@ bool ServicesStore::open(const std::string& path, std::string* error) {
     if (impl_->db) sqlite3_close(impl_->db);
     impl_->db = nullptr;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         impl_->db = db;
         sqlite3_busy_timeout(db, 2000);
-        if (impl_->exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;") &&
-            impl_->exec(kSchema))
+        if (impl_->exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;") && impl_->exec(kSchema))
             return true;
     }
     if (error) *error = db ? sqlite3_errmsg(db) : "cannot open the database";
@@ -229,8 +228,8 @@ bool ServicesStore::reportScore(std::int64_t player, const std::string& leaderbo
            t.commit();
 }
 
-std::vector<LeaderboardEntry> ServicesStore::scores(
-    std::int64_t player, const std::vector<std::string>& leaderboards) {
+std::vector<LeaderboardEntry> ServicesStore::scores(std::int64_t player,
+                                                    const std::vector<std::string>& leaderboards) {
     std::vector<LeaderboardEntry> out;
     if (!impl_->db) return out;
     for (const std::string& board : leaderboards) {
@@ -378,8 +377,8 @@ bool ServicesStore::integrityOk() {
 }
 
 std::int64_t ServicesStore::rowCount(const std::string& table) {
-    static const char* const known[] = {"players", "tokens", "scores", "achievements",
-                                        "saved_games", "events"};
+    static const char* const known[] = {"players",      "tokens",      "scores",
+                                        "achievements", "saved_games", "events"};
     if (!impl_->db || std::find(std::begin(known), std::end(known), table) == std::end(known))
         return -1;
     Statement s(impl_->db, ("SELECT COUNT(*) FROM " + table).c_str());

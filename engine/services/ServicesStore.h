@@ -33,8 +33,8 @@ class ServicesStore {
     std::optional<std::int64_t> localPlayer(const std::string& name);
     // Claims `name` for keyHash on first use; later sign-ins must bring the same key.
     // Stores tokenHash as one of the player's live tokens.
-    SignIn signIn(const std::string& name, const std::string& keyHash,
-                  const std::string& tokenHash, std::int64_t* player = nullptr);
+    SignIn signIn(const std::string& name, const std::string& keyHash, const std::string& tokenHash,
+                  std::int64_t* player = nullptr);
     std::optional<std::int64_t> playerForToken(const std::string& tokenHash);
 
     // --- leaderboards and achievements ---
@@ -51,7 +51,7 @@ class ServicesStore {
     std::optional<SavedGameMetadata> openSavedGame(std::int64_t player, const std::string& name,
                                                    std::int64_t now);
     std::optional<std::pair<SavedGameMetadata, Bytes>> readSavedGame(std::int64_t player,
-                                                                      const std::string& name);
+                                                                     const std::string& name);
     // Writes over baseRevision. When the stored revision moved on since, the version with
     // the longer play time is kept: Status::Conflict when that is the stored one.
     std::pair<Status, SavedGameMetadata> commitSavedGame(std::int64_t player,

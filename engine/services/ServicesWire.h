@@ -12,12 +12,12 @@ namespace engine::services {
 // What the services server and its client agree on: limits, names and encodings.
 class ServicesWire {
   public:
-    static constexpr std::size_t kMaxBody = 64 * 1024;         // bytes of a request body
-    static constexpr std::size_t kMaxSavedGame = 16 * 1024;    // bytes of a saved game
-    static constexpr std::size_t kMaxName = 64;                // players, boards, games, events
-    static constexpr std::size_t kMaxText = 256;               // descriptions, event values
+    static constexpr std::size_t kMaxBody = 64 * 1024;       // bytes of a request body
+    static constexpr std::size_t kMaxSavedGame = 16 * 1024;  // bytes of a saved game
+    static constexpr std::size_t kMaxName = 64;              // players, boards, games, events
+    static constexpr std::size_t kMaxText = 256;             // descriptions, event values
     static constexpr std::size_t kMaxEventParams = 16;
-    static constexpr std::size_t kMaxListed = 64;              // leaderboards asked at once
+    static constexpr std::size_t kMaxListed = 64;  // leaderboards asked at once
 
     // 1 to kMaxName of letters, digits, '_', '-' and '.'.
     static bool isName(std::string_view s);

@@ -22,8 +22,8 @@ class ServicesServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("js_server_" + std::string(
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("js_server_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ASSERT_TRUE(server_.open((dir_ / "server.db").string()));
@@ -58,9 +58,8 @@ class ServicesServerTest : public ::testing::Test {
     }
     static Status commit(GameServicesClient& c, const SavedGameMetadata& m, const Bytes& data) {
         Status status = Status::Unavailable;
-        c.commitSavedGame(m, "Saved game", data, [&](Status s, const SavedGameMetadata&) {
-            status = s;
-        });
+        c.commitSavedGame(m, "Saved game", data,
+                          [&](Status s, const SavedGameMetadata&) { status = s; });
         c.flush();
         return status;
     }
@@ -99,13 +98,11 @@ TEST_F(ServicesServerTest, TwoDevicesOfOnePlayerShareSavedGamesAndScores) {
 
     EXPECT_EQ(read(*tablet, open(*tablet)), progress);
     std::vector<LeaderboardEntry> scores;
-    tablet->loadScores({"board5"}, [&](Status, const std::vector<LeaderboardEntry>& e) {
-        scores = e;
-    });
+    tablet->loadScores({"board5"},
+                       [&](Status, const std::vector<LeaderboardEntry>& e) { scores = e; });
     std::vector<AchievementEntry> achievements;
-    tablet->loadAchievements([&](Status, const std::vector<AchievementEntry>& a) {
-        achievements = a;
-    });
+    tablet->loadAchievements(
+        [&](Status, const std::vector<AchievementEntry>& a) { achievements = a; });
     tablet->flush();
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].score, 40);
@@ -129,9 +126,7 @@ TEST_F(ServicesServerTest, AnotherPlayerCannotReachTheFirstPlayersData) {
     guessed.name = "gameSave";
     guessed.isOpen = true;
     guessed.revision = 1;
-    guesser->commitSavedGame(guessed, "x", Bytes{'B'}, [&](Status s, const auto&) {
-        status = s;
-    });
+    guesser->commitSavedGame(guessed, "x", Bytes{'B'}, [&](Status s, const auto&) { status = s; });
     guesser->flush();
     EXPECT_EQ(status, Status::NotSignedIn);
 
@@ -142,9 +137,9 @@ TEST_F(ServicesServerTest, AnotherPlayerCannotReachTheFirstPlayersData) {
     EXPECT_EQ(raw.Post("/v1/saves/commit", commitBody, "application/json")->status, 401);
     const httplib::Headers forged{{"Authorization", "Bearer " + ServicesWire::randomHex(32)}};
     EXPECT_EQ(raw.Post("/v1/saves/commit", forged, commitBody, "application/json")->status, 401);
-    EXPECT_EQ(raw.Post("/v1/saves/read", forged, R"({"name":"gameSave"})", "application/json")
-                  ->status,
-              401);
+    EXPECT_EQ(
+        raw.Post("/v1/saves/read", forged, R"({"name":"gameSave"})", "application/json")->status,
+        401);
 
     // Bob with his own account sees his own empty saved game and no score of Ann's.
     auto bob = client("Bob", ServicesWire::randomHex(32));
@@ -179,19 +174,24 @@ TEST_F(ServicesServerTest, BadRequestsGetA4xxAndLeaveTheDatabaseAsItWas) {
         int status;
     };
     const Case cases[] = {
-        {"/v1/score", "{\"leaderboard\":\"board5\",", 400},            // malformed JSON
-        {"/v1/score", "[1,2]", 400},                                     // not an object
-        {"/v1/score", R"({"leaderboard":"board5","score":-3})", 400},    // negative
-        {"/v1/score", R"({"leaderboard":"board5","score":1.5})", 400},   // not whole
-        {"/v1/score", R"({"leaderboard":"../x","score":99})", 400},      // bad name
+        {"/v1/score", "{\"leaderboard\":\"board5\",", 400},                  // malformed JSON
+        {"/v1/score", "[1,2]", 400},                                         // not an object
+        {"/v1/score", R"({"leaderboard":"board5","score":-3})", 400},        // negative
+        {"/v1/score", R"({"leaderboard":"board5","score":1.5})", 400},       // not whole
+        {"/v1/score", R"({"leaderboard":"../x","score":99})", 400},          // bad name
         {"/v1/score", R"({"leaderboard":"board5","score":99,"x":1})", 400},  // extra member
         {"/v1/achievement", R"({"achievement":"props5","percent":101})", 400},
-        {"/v1/saves/commit", R"({"name":"gameSave","revision":0,"description":"d",)"
-                             R"("playedTimeMs":1,"data":"XYZ"})", 400},    // not hex
-        {"/v1/event", R"({"name":"Practice","params":{"n":3}})", 400},  // value not text
+        {"/v1/saves/commit",
+         R"({"name":"gameSave","revision":0,"description":"d",)"
+         R"("playedTimeMs":1,"data":"XYZ"})",
+         400},                                                             // not hex
+        {"/v1/event", R"({"name":"Practice","params":{"n":3}})", 400},     // value not text
         {"/v1/score", std::string(ServicesWire::kMaxBody + 1, ' '), 413},  // too large
         {"/v1/saves/commit",
-         json{{"name", "gameSave"}, {"revision", 0}, {"description", "d"}, {"playedTimeMs", 1},
+         json{{"name", "gameSave"},
+              {"revision", 0},
+              {"description", "d"},
+              {"playedTimeMs", 1},
               {"data", std::string(2 * ServicesWire::kMaxSavedGame + 2, 'A')}}
              .dump(),
          400},  // saved game too large
@@ -225,7 +225,8 @@ TEST_F(ServicesServerTest, ABurstOfRequestsLeavesTheServerUpAndTheDatabaseConsis
             for (int i = t; i < kRequests; i += 4) {
                 const bool good = i % 2 == 0;
                 const std::string body =
-                    good ? json{{"leaderboard", "board" + std::to_string(i % 7)}, {"score", i}}.dump()
+                    good ? json{{"leaderboard", "board" + std::to_string(i % 7)}, {"score", i}}
+                               .dump()
                          : std::string("{\"leaderboard\":");
                 if (raw.Post("/v1/score", body, "application/json")) ++answered;
             }

@@ -85,12 +85,12 @@ TEST_F(ServicesStoreTest, ConcurrentCommitsKeepTheLongerPlayedVersion) {
         const auto base = *store_.openSavedGame(p, "gameSave", 1);
         EXPECT_EQ(base.revision, 0);
         const Bytes first{'1'}, second{'2'};
-        auto [s1, m1] = store_.commitSavedGame(p, "gameSave", base.revision, "a", c.firstPlayed,
-                                               first, 2);
+        auto [s1, m1] =
+            store_.commitSavedGame(p, "gameSave", base.revision, "a", c.firstPlayed, first, 2);
         EXPECT_EQ(s1, Status::Success);
         EXPECT_EQ(m1.revision, 1);
-        auto [s2, m2] = store_.commitSavedGame(p, "gameSave", base.revision, "b", c.secondPlayed,
-                                               second, 3);
+        auto [s2, m2] =
+            store_.commitSavedGame(p, "gameSave", base.revision, "b", c.secondPlayed, second, 3);
         EXPECT_EQ(s2, c.secondStatus);
         const auto stored = store_.readSavedGame(p, "gameSave");
         ASSERT_TRUE(stored);
