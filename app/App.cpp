@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
 #include "game/Autoplayer.h"
+#include "services/GameServices.h"
 #include "storage/Inspector.h"
 #include "tricks/TrickReplay.h"
 
@@ -58,6 +59,7 @@ int run(int argc, char** argv) {
 
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
+    game::GameServices::setConnection({options.services, options.player});
     if (!options.bot.empty() && !game::Autoplayer::parsePattern(options.bot))
         return badCommandLine(
             "--bot: unknown pattern '" + options.bot +

@@ -24,6 +24,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "game/GameManager.h"
+#include "services/GameServices.h"
 #include "game/GameUIHandler.h"
 #include "input/KeyInput.h"
 #include "input/TouchSwipe.h"
@@ -290,6 +291,7 @@ void buildAudio(engine::Scene& scene, engine::Node& parent) {
 GameScene buildGameScene(engine::Scene& scene) {
     GameManager::resetStatics();
     engine::PhysicsWorld::of(scene);
+    GameServices::install(scene);
     GameScene out;
     engine::Node& world = scene.createNode("World");
     buildLights(scene, world);

@@ -73,6 +73,8 @@ class GameManager : public engine::Component {
     // Writes the save record and its version file; reads them back and applies them.
     void save();
     void load();
+    // Merges the cloud copy of the level progress (its JSON text) into gameData.
+    static void OnSavedGameDataRead(const std::string& saveGame);
 
     // Puts every static field back to its start-up value (a new scene, a new test).
     static void resetStatics();

@@ -1,5 +1,7 @@
 #include "game/GameManager.h"
 
+#include "storage/CloudSave.h"
+
 namespace game {
 
 // Saving and loading the progress and settings.
@@ -7,5 +9,9 @@ namespace game {
 void GameManager::save() {}
 
 void GameManager::load() {}
+
+void GameManager::OnSavedGameDataRead(const std::string& saveGame) {
+    CloudSave::merge(gameData, saveGame);
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "storage/CloudSave.h"
 
+#include <ctime>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -7,11 +8,24 @@
 #include "engine/serialization/JsonText.h"
 
 #include "engine/core/Log.h"
+#include "game/GameManager.h"
+#include "services/GameServices.h"
 
 namespace game {
+using engine::services::SavedGameMetadata;
+using engine::services::Status;
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The local date and time in the locale's usual form.
+std::string localDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    return std::strftime(text, sizeof text, "%c", &local) ? std::string(text) : std::string();
+}
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -88,6 +102,58 @@ bool CloudSave::merge(Version::GameData_v8& data, std::string_view blob) {
     }
     mergeInto(data, *cloud);
     return true;
+}
+
+bool CloudSave::isLoaded = false;
+std::string CloudSave::saveData;
+
+void CloudSave::reset() {
+    isLoaded = false;
+    saveData.clear();
+}
+
+void CloudSave::LoadCloudData(const std::string& filename) {
+    GameServices::Client* client = GameServices::client();
+    if (isLoaded || !client) return;
+    client->openSavedGame(filename, [](Status status, const SavedGameMetadata& game) {
+        // Only the service's own answer that there is nothing open counts as read; a
+        // failed request must not let this device write over progress it never saw.
+        if (status != Status::Success) {
+            engine::log::error(std::string("cannot open the cloud save: ") + toString(status));
+            return;
+        }
+        if (!game.isOpen) {
+            isLoaded = true;
+            return;
+        }
+        GameServices::Client* c = GameServices::client();
+        if (!c) return;
+        c->readSavedGame(game, [](Status readStatus, const engine::services::Bytes& data) {
+            if (readStatus != Status::Success) return;
+            if (!data.empty()) GameManager::OnSavedGameDataRead(std::string(data.begin(), data.end()));
+            isLoaded = true;
+        });
+    });
+}
+
+void CloudSave::SaveCloudData(const std::string& filename, const std::string& json) {
+    GameServices::Client* client = GameServices::client();
+    if (!isLoaded || !client) return;
+    saveData = json;
+    client->openSavedGame(filename, [](Status status, const SavedGameMetadata& game) {
+        GameServices::Client* c = GameServices::client();
+        if (status != Status::Success || !game.isOpen || !c) {
+            engine::log::error("Cloud save failed");
+            return;
+        }
+        // Both of two overlapping writes send the newest progress.
+        const engine::services::Bytes bytes(saveData.begin(), saveData.end());
+        c->commitSavedGame(game, "Saved game at " + localDateTime(), bytes,
+                           [](Status commitStatus, const SavedGameMetadata&) {
+                               engine::log::error(commitStatus == Status::Success ? "Save succeeded"
+                                                                                  : "Save failed");
+                           });
+    });
 }
 
 }  // namespace game

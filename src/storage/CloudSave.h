@@ -11,8 +11,8 @@
 namespace game {
 
 // The level progress kept in the game services' saved game "gameSave": the blob's
-// format and how it merges into the local save record. Talking to the saved-game
-// service lives with the services client.
+// format, how it merges into the local save record, and reading and writing it through
+// the game-services client.
 class CloudSave {
   public:
     struct CloudData {
@@ -35,6 +35,17 @@ class CloudSave {
     // Parses the blob and merges it; a blob that cannot be read is logged and changes
     // nothing.
     static bool merge(Version::GameData_v8& data, std::string_view blob);
+
+    // Reads the saved game once per run and hands its text to
+    // GameManager::OnSavedGameDataRead; an empty saved game only marks it read.
+    static void LoadCloudData(const std::string& filename);
+    // Writes json to the saved game, but only once it has been read this run, so a
+    // device never overwrites progress it has not merged.
+    static void SaveCloudData(const std::string& filename, const std::string& json);
+    static bool isLoaded;
+    static std::string saveData;  // the text waiting to be written
+    // Back to the start of a run (a new scene, a new test).
+    static void reset();
 };
 
 }  // namespace game

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/services/LocalServicesClient.h"
+#include "engine/services/ServicesStore.h"
+#include "game/GameManager.h"
+#include "services/GPGSHandler.h"
+#include "services/GameServices.h"
+#include "storage/CloudSave.h"
+#include "../storage/TempFolder.h"
+
+namespace game {
+namespace {
+
+using engine::services::LocalServicesClient;
+using engine::services::ServicesStore;
+
+// One device: the game's save record and its services on a local store that several
+// devices may share (the store plays the account's cloud).
+class Device {
+  public:
+    explicit Device(const std::string& db, bool consent = true) : db_(db) {
+        GameManager::gameData = Version::GameData_v8{};
+        GameManager::gameData.p = consent;
+        services_ = std::make_unique<GameServices>([this] {
+            ++made;
+            return std::make_unique<LocalServicesClient>(db_, "Ann");
+        });
+    }
+    GameServices& services() { return *services_; }
+    void start(bool autoLogin = true) {
+        GPGSHandler::initializeGPGS(autoLogin);
+        services_->flush();
+    }
+    int made = 0;
+
+  private:
+    std::string db_;
+    std::unique_ptr<GameServices> services_;
+};
+
+std::int64_t rows(const std::string& db, const std::string& table) {
+    ServicesStore store;
+    if (!store.open(db)) return -1;
+    return store.rowCount(table);
+}
+
+class GameServicesTest : public ::testing::Test {
+  protected:
+    void TearDown() override { GameManager::gameData = Version::GameData_v8{}; }
+    testing::TempFolder folder_;
+    std::string db_ = folder_.file("services.db");
+};
+
+TEST_F(GameServicesTest, BeforeConsentNoClientStartsAndNothingLeaves) {
+    Device device(db_, false);
+    device.start();
+    GPGSHandler::setHighscore(5, 40);
+    GPGSHandler::reportAchievements(50, 5);
+    GPGSHandler::sendEvent("Practice", {{"Props", "5"}});
+    GameServices::instance()->saveProgress(CloudSave::fromGameData(GameManager::gameData));
+    GPGSHandler::showLeaderBoard();
+    device.services().flush();
+    EXPECT_EQ(device.made, 0);
+    EXPECT_EQ(GameServices::client(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(db_));  // not even the store was made
+
+    GameManager::gameData.p = true;  // the player accepts
+    device.start();
+    EXPECT_EQ(device.made, 1);
+    EXPECT_TRUE(device.services().signedIn());
+    EXPECT_TRUE(CloudSave::isLoaded);
+}
+
+TEST_F(GameServicesTest, OnlyABetterScoreOfARunIsReported) {
+    Device device(db_);
+    device.start();
+    for (const int score : {40, 30}) GPGSHandler::setHighscore(5, score);
+    device.services().flush();
+    EXPECT_EQ(device.services().reportedScores(), (std::map<int, int>{{5, 40}}));
+    ServicesStore store;
+    ASSERT_TRUE(store.open(db_));
+    const auto player = *store.localPlayer("Ann");
+    EXPECT_EQ(store.scores(player, {"lb_props_5"})[0].score, 40);
+
+    GPGSHandler::setHighscore(5, 41);
+    device.services().flush();
+    EXPECT_EQ(device.services().reportedScores().at(5), 41);
+    EXPECT_EQ(store.scores(player, {"lb_props_5"})[0].score, 41);
+}
+
+TEST_F(GameServicesTest, TwelvePropsReportTheTenPropAchievementAndNoScore) {
+    Device device(db_);
+    device.start();
+    GPGSHandler::setHighscore(12, 80);
+    GPGSHandler::reportAchievements(80, 12);
+    device.services().flush();
+    EXPECT_TRUE(device.services().reportedScores().empty());
+    EXPECT_EQ(device.services().reportedAchievements(),
+              (std::vector<std::string>{"ach_props_10"}));
+    EXPECT_EQ(rows(db_, "scores"), 0);
+    EXPECT_EQ(rows(db_, "achievements"), 1);
+}
+
+TEST_F(GameServicesTest, WithoutSignInNoAchievementOrCloudWriteIsMade) {
+    Device device(db_);
+    device.start(false);  // the switch is off: the client runs, nobody signs in
+    GPGSHandler::reportAchievements(50, 4);
+    GameManager::gameData.l[0] = true;
+    GameServices::instance()->saveProgress(CloudSave::fromGameData(GameManager::gameData));
+    device.services().flush();
+    EXPECT_FALSE(device.services().signedIn());
+    EXPECT_TRUE(device.services().reportedAchievements().empty());
+    EXPECT_EQ(rows(db_, "saved_games"), 0);
+    EXPECT_EQ(rows(db_, "achievements"), 0);
+}
+
+TEST_F(GameServicesTest, CloudProgressMergesIntoANewDeviceAndIntoOneWithMoreLevels) {
+    {
+        Device first(db_);
+        first.start();
+        ASSERT_TRUE(CloudSave::isLoaded);  // an empty saved game counts as read
+        EXPECT_EQ(GameManager::gameData.l, Version::GameData_v8{}.l);
+        for (int k = 0; k < 3; ++k) GameManager::gameData.l[static_cast<std::size_t>(k)] = true;
+        GameManager::gameData.ca[3] = 2;
+        GameServices::instance()->saveProgress(CloudSave::fromGameData(GameManager::gameData));
+        first.services().flush();
+    }
+    {
+        Device fresh(db_);
+        fresh.start();
+        EXPECT_TRUE(GameManager::gameData.l[2]);
+        EXPECT_FALSE(GameManager::gameData.l[3]);
+        EXPECT_EQ(GameManager::gameData.ca[3], 2);
+    }
+    {
+        Device ahead(db_);
+        for (int k = 0; k < 6; ++k) GameManager::gameData.l[static_cast<std::size_t>(k)] = true;
+        GameManager::gameData.ca[6] = 4;
+        ahead.start();
+        EXPECT_TRUE(GameManager::gameData.l[5]);      // its own finished levels stay
+        EXPECT_EQ(GameManager::gameData.ca[6], 0);    // the cloud's indices replace its own
+        EXPECT_EQ(GameManager::gameData.ca[3], 2);
+    }
+}
+
+// A store that cannot open saved games: the load fails.
+class NoSavedGames : public LocalServicesClient {
+  public:
+    using LocalServicesClient::LocalServicesClient;
+    void openSavedGame(const std::string&, OpenCallback done) override {
+        queue().post([done] { done(engine::services::Status::Unavailable, {}); });
+    }
+};
+
+TEST_F(GameServicesTest, AFailedCloudOpenLeavesTheCloudUnreadSoNothingIsWrittenOverIt) {
+    GameManager::gameData = Version::GameData_v8{};
+    GameManager::gameData.p = true;
+    GameServices services([this] { return std::make_unique<NoSavedGames>(db_, "Ann"); });
+    testing::LogCapture log;
+    GPGSHandler::initializeGPGS(true);
+    services.flush();
+    EXPECT_TRUE(services.signedIn());
+    EXPECT_FALSE(CloudSave::isLoaded);
+    GameServices::instance()->saveProgress(CloudSave::fromGameData(GameManager::gameData));
+    services.flush();
+    EXPECT_EQ(rows(db_, "saved_games"), 0);
+    EXPECT_TRUE(CloudSave::saveData.empty());
+}
+
+}  // namespace
+}  // namespace game
