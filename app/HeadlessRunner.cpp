@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "scene/GameScene.h"
@@ -38,6 +39,8 @@ BotReport runBot(const Options& options) {
         step(scene, clock, last);
         session.afterFrame();
     }
+    // The end of a headless run is its quit: the game saves as it would on a phone.
+    engine::Application::quit();
     return session.report();
 }
 
@@ -55,6 +58,7 @@ int runHeadless(const Options& options) {
     const double seconds = options.seconds.value_or(10.0);
     double last = clock.now();
     while (scene.time().time() + 1e-9 < seconds) step(scene, clock, last);
+    engine::Application::quit();
     if (options.report) {
         // The recognizer switches its own object off, so look among inactive ones too.
         const auto* tricks = scene.findComponent<game::TrickHandler>(true);

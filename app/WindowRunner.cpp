@@ -10,12 +10,14 @@
 
 #include "app/BotSession.h"
 #include "app/InputMapper.h"
+#include "app/PlatformShell.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "app/audio/OpenALMixer.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -83,6 +85,7 @@ int play(const Options& options) {
         ~SilenceOnExit() { engine::AudioMixer::install(nullptr); }
     } silenceOnExit;
 
+    const PlatformShell shell(window.handle());
     engine::Scene scene;
     InputMapper input(scene.input());
     input.gamepad().openSensors();
@@ -115,6 +118,7 @@ int play(const Options& options) {
         const glm::ivec2 size = window.drawableSize();
         renderer.render(scene, Renderer::Target{0, size.x, size.y, alpha});
         window.swap();
+        if (!running) engine::Application::quit();
         // Without vsync (or on a faster display) hold the frame rate at its target.
         const double spent = clock.now() - frameStart;
         if (spent < FRAME_SECONDS - 0.001)
@@ -153,7 +157,13 @@ bool pumpEvents(Window& window, InputMapper& input) {
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 input.setWindowMetrics(window.size(), window.drawableSize());
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.releaseAll();
+                engine::Application::focus(false);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Application::focus(true);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::pause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::Application::pause(false);
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
             window.toggleFullscreen();

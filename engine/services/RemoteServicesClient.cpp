@@ -7,11 +7,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <regex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServicesWire.h"
 
@@ -130,8 +130,7 @@ RemoteServicesClient::RemoteServicesClient(std::string baseUrl, std::string play
 RemoteServicesClient::~RemoteServicesClient() = default;
 
 bool RemoteServicesClient::isServerUrl(const std::string& url) {
-    static const std::regex pattern(R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?/?$)");
-    return std::regex_match(url, pattern);
+    return Application::isOpenableURL(url) && url.find('/', url.find("//") + 2) >= url.size() - 1;
 }
 
 void RemoteServicesClient::configure(const Configuration&) {}

@@ -44,8 +44,8 @@ void GameServices::setFactory(Factory factory) {
 }
 
 GameServices& GameServices::install(engine::Scene& scene) {
-    return scene.addSystem(std::make_unique<GameServices>(factorySetting ? factorySetting
-                                                                         : Factory(makeClient)));
+    return scene.addSystem(
+        std::make_unique<GameServices>(factorySetting ? factorySetting : Factory(makeClient)));
 }
 
 GameServices* GameServices::instance() {
@@ -153,8 +153,8 @@ void GameServices::reportAchievement(const std::string& id,
     achievements_.push_back(id);
     client_->reportProgress(id, 100.0, [id, done = std::move(done)](services::Status status) {
         if (status != services::Status::Success)
-            engine::log::error("game services: achievement " + id + " not reported: " +
-                               services::toString(status));
+            engine::log::error("game services: achievement " + id +
+                               " not reported: " + services::toString(status));
         if (done) done(id, status == services::Status::Success);
     });
 }

@@ -130,7 +130,8 @@ void CloudSave::LoadCloudData(const std::string& filename) {
         if (!c) return;
         c->readSavedGame(game, [](Status readStatus, const engine::services::Bytes& data) {
             if (readStatus != Status::Success) return;
-            if (!data.empty()) GameManager::OnSavedGameDataRead(std::string(data.begin(), data.end()));
+            if (!data.empty())
+                GameManager::OnSavedGameDataRead(std::string(data.begin(), data.end()));
             isLoaded = true;
         });
     });

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "../storage/TempFolder.h"
 #include "engine/services/LocalServicesClient.h"
 #include "engine/services/ServicesStore.h"
 #include "game/GameManager.h"
 #include "services/GPGSHandler.h"
 #include "services/GameServices.h"
 #include "storage/CloudSave.h"
-#include "../storage/TempFolder.h"
 
 namespace game {
 namespace {
@@ -99,8 +99,7 @@ TEST_F(GameServicesTest, TwelvePropsReportTheTenPropAchievementAndNoScore) {
     GPGSHandler::reportAchievements(80, 12);
     device.services().flush();
     EXPECT_TRUE(device.services().reportedScores().empty());
-    EXPECT_EQ(device.services().reportedAchievements(),
-              (std::vector<std::string>{"ach_props_10"}));
+    EXPECT_EQ(device.services().reportedAchievements(), (std::vector<std::string>{"ach_props_10"}));
     EXPECT_EQ(rows(db_, "scores"), 0);
     EXPECT_EQ(rows(db_, "achievements"), 1);
 }
@@ -141,8 +140,8 @@ TEST_F(GameServicesTest, CloudProgressMergesIntoANewDeviceAndIntoOneWithMoreLeve
         for (int k = 0; k < 6; ++k) GameManager::gameData.l[static_cast<std::size_t>(k)] = true;
         GameManager::gameData.ca[6] = 4;
         ahead.start();
-        EXPECT_TRUE(GameManager::gameData.l[5]);      // its own finished levels stay
-        EXPECT_EQ(GameManager::gameData.ca[6], 0);    // the cloud's indices replace its own
+        EXPECT_TRUE(GameManager::gameData.l[5]);    // its own finished levels stay
+        EXPECT_EQ(GameManager::gameData.ca[6], 0);  // the cloud's indices replace its own
         EXPECT_EQ(GameManager::gameData.ca[3], 2);
     }
 }

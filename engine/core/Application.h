@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/Event.h"
+
+namespace engine {
+
+// The app's life as the platform reports it, and the few things the game asks of the
+// platform beyond the scene. The runner raises the events; the window installs the
+// backend. Without a backend (headless, tests) the requests are logged and refused.
+class Application {
+  public:
+    struct Backend {
+        std::function<void()> minimize;
+        std::function<bool(const std::string&)> setClipboardText;
+        std::function<bool(const std::string&)> openURL;  // an address already checked
+    };
+    static void setBackend(Backend backend);
+
+    // false: the app lost the focus; true: it has it again.
+    static Event<bool>& focusChanged();
+    // true: the app went to the background (minimised); false: it came back.
+    static Event<bool>& paused();
+    // The app is about to end; raised once per run by the runner.
+    static Event<>& quitting();
+    // The runner's calls: raise the events above.
+    static void focus(bool hasFocus);
+    static void pause(bool isPaused);
+    static void quit();
+
+    // Sends the app to the background; it keeps running.
+    static void minimize();
+    static bool setClipboardText(const std::string& text);
+    // Opens an http or https address with the system's handler. Anything else (another
+    // scheme, white space, control characters) is refused.
+    static bool openURL(const std::string& url);
+    static bool isOpenableURL(const std::string& url);
+};
+
+}  // namespace engine
