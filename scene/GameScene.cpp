@@ -27,6 +27,7 @@
 #include "game/GameUIHandler.h"
 #include "input/KeyInput.h"
 #include "input/TouchSwipe.h"
+#include "presentation/ApplicationHandler.h"
 #include "presentation/CameraController.h"
 #include "presentation/FieldOfViewFit.h"
 #include "scene/CatchFlash.h"
@@ -310,6 +311,7 @@ GameScene buildGameScene(engine::Scene& scene) {
     out.camera = &buildCamera(scene, world, gm);
     gm.cam = out.camera;
     main.addComponent<GameUIHandler>();
+    main.addComponent<ApplicationHandler>();
     auto& swipe = main.addComponent<TouchSwipe>();
     engine::Node& controls = scene.createNode("Controls", &main);
     // Swipes of a fifth of the screen width.

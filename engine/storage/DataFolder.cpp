@@ -1,6 +1,10 @@
 #include "engine/storage/DataFolder.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +44,19 @@ void DataFolder::setPath(std::string path) {
 
 std::string DataFolder::file(const std::string& name) {
     return path() + "/" + name;
+}
+
+std::string DataFolder::problem() {
+    const std::string& folder = path();
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+        return "it is a file, not a folder";
+    if (!fs::exists(folder, ec) && !fs::create_directories(folder, ec))
+        return ec ? ec.message() : "it cannot be made";
+    if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) == 0 && info.f_bavail == 0) return std::strerror(ENOSPC);
+    return {};
 }
 
 const std::string& Resources::folder() {

@@ -12,6 +12,9 @@ class DataFolder {
     static void setPath(std::string path);
     // A file inside the folder.
     static std::string file(const std::string& name);
+    // Why files cannot be written in the folder (it cannot be made, is a file, is
+    // read-only, is full); empty when nothing stands in the way.
+    static std::string problem();
 };
 
 // Read-only resources shipped with the game (assets/).

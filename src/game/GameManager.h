@@ -75,6 +75,10 @@ class GameManager : public engine::Component {
     void load();
     // Merges the cloud copy of the level progress (its JSON text) into gameData.
     static void OnSavedGameDataRead(const std::string& saveGame);
+    // The game-services switch changed, or the consent was given: start the client and,
+    // with the switch on, sign in.
+    static void onGpgsChanged();
+    engine::Ref<engine::Toggle> gpgsToggle;  // the settings' game-services switch
 
     // Puts every static field back to its start-up value (a new scene, a new test).
     static void resetStatics();
@@ -108,6 +112,10 @@ class GameManager : public engine::Component {
     bool isBalancing() const;
 
   private:
+    // The save files' paths in the data folder unless the scene set them.
+    void ensureSavePaths();
+    // The settings that live in the game's objects, copied into the save record.
+    void copyIntoRecord(Version::GameData_v8& record) const;
     static float getCameraHeight(ThrowConfig* throwConfig);
     void gameOverLose(bool isFalling, bool isHoldingAll);
 };

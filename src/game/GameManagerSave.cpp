@@ -1,17 +1,108 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
+
+#include "balance/Calibration.h"
+#include "customization/CharacterOption.h"
+#include "customization/CharacterSelect.h"
+#include "customization/SelectDress.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "presentation/PrivacyHandler.h"
+#include "services/GPGSHandler.h"
+#include "simulation/Juggler.h"
 #include "storage/CloudSave.h"
+#include "storage/Storage.h"
 
 namespace game {
+namespace {
 
-// Saving and loading the progress and settings.
+// A data folder that cannot take the files is told once per run; the game plays on.
+bool toldUnwritable = false;
 
-void GameManager::save() {}
+// The options of character i, in the order the save record keeps them.
+std::vector<CharacterOption*> optionsOf(const Juggler* juggler) {
+    std::vector<CharacterOption*> out;
+    const CharacterSelect* select =
+        juggler ? juggler->node().getComponentInChildren<CharacterSelect>(true) : nullptr;
+    if (!select) return out;
+    for (const auto& option : select->characterOptions)
+        if (option) out.push_back(option.get());
+    return out;
+}
 
-void GameManager::load() {}
+}  // namespace
+
+void GameManager::ensureSavePaths() {
+    if (saveFile.empty())
+        saveFile = engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat");
+    if (versionFile.empty()) versionFile = engine::DataFolder::file("version.dat");
+}
+
+void GameManager::copyIntoRecord(Version::GameData_v8& record) const {
+    if (heightUISlider) record.h = heightUISlider->value();
+    record.cal = Calibration::getValue();
+    const std::size_t characters = std::min(jugglers.size(), record.c0.size());
+    for (std::size_t i = 0; i < characters; ++i) {
+        const auto options = optionsOf(jugglers[i].get());
+        for (std::size_t k = 0; k < std::min(options.size(), record.c0[i].size()); ++k)
+            record.c0[i][k] = options[k]->getValue();
+    }
+    record.j = currentJuggler;
+    record.s = sound;
+    record.maxS = maxStreak;
+    if (PrivacyHandler::instance) record.p = PrivacyHandler::instance->hasConsent() || record.p;
+    if (gpgsToggle) record.gpgs = gpgsToggle->isOn();
+}
+
+void GameManager::save() {
+    ensureSavePaths();
+    copyIntoRecord(gameData);
+    if (Storage::save(gameData, saveFile, versionFile) || toldUnwritable) return;
+    toldUnwritable = true;
+    const std::string folder = engine::DataFolder::path();
+    const std::string reason = engine::DataFolder::problem();
+    engine::log::error("progress cannot be saved in " + folder + ": " +
+                       (reason.empty() ? std::string("the files could not be written") : reason));
+}
+
+void GameManager::load() {
+    ensureSavePaths();
+    gameData = Storage::load(saveFile, versionFile);
+    const Version::GameData_v8& d = gameData;
+    maxStreak = d.maxS;
+    if (gpgsToggle) gpgsToggle->setIsOnWithoutNotify(d.gpgs);
+    // Outfits last: putting one on may change what the other options show.
+    for (const bool outfits : {false, true}) {
+        const std::size_t characters = std::min(jugglers.size(), d.c0.size());
+        for (std::size_t i = 0; i < characters; ++i) {
+            const auto options = optionsOf(jugglers[i].get());
+            for (std::size_t k = 0; k < std::min(options.size(), d.c0[i].size()); ++k)
+                if ((dynamic_cast<SelectDress*>(options[k]) != nullptr) == outfits)
+                    options[k]->setValue(d.c0[i][k]);
+        }
+    }
+    Calibration::setValue(d.cal);
+    sound = d.s;
+    if (soundToggle) soundToggle->setIsOnWithoutNotify(d.s);
+    const int characters = static_cast<int>(jugglers.size());
+    currentJuggler = characters > 0 ? std::clamp(d.j, 0, characters - 1) : 0;
+    if (heightUISlider) {
+        heightUISlider->setMaxValue(6.0f);
+        heightUISlider->setValue(std::max(d.h, heightUISlider->minValue()));
+    }
+}
 
 void GameManager::OnSavedGameDataRead(const std::string& saveGame) {
     CloudSave::merge(gameData, saveGame);
+}
+
+void GameManager::onGpgsChanged() {
+    const GameManager* gm = instance.get();
+    GPGSHandler::initializeGPGS(gm && gm->gpgsToggle ? gm->gpgsToggle->isOn() : gameData.gpgs);
 }
 
 }  // namespace game
