@@ -10,6 +10,7 @@
 #include "game/BalanceSteering.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
+#include "services/GameServices.h"
 #include "scene/GameScreen.h"
 #include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
@@ -81,6 +82,8 @@ BotReport BotSession::report() const {
         r.tricks = tricks->countersJson();
         r.streak = tricks->getCurrentStreak();
     }
+    if (const game::GameServices* services = game::GameServices::instance())
+        r.services = services->reportJson();
     return r;
 }
 
@@ -93,7 +96,7 @@ std::string BotReport::json() const {
                   "\"tricks\": ",
                   pattern.c_str(), prop.c_str(), props, seconds, frames, releases, catches, drops,
                   pirouettes, falls, result.c_str(), streak);
-    return std::string(buffer) + tricks + "}";
+    return std::string(buffer) + tricks + ", \"services\": " + services + "}";
 }
 
 }  // namespace app

@@ -32,6 +32,7 @@ struct BotReport {
     std::string result = "running";
     int streak = 0;
     std::string tricks = "{}";  // the trick counters above zero, as a JSON object
+    std::string services = "null";  // what the run reported to the game services
     std::string json() const;
 };
 

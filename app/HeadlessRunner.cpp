@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "scene/GameScene.h"
+#include "services/GameServices.h"
 #include "tricks/TrickHandler.h"
 
 namespace app {
@@ -41,6 +42,7 @@ BotReport runBot(const Options& options) {
     }
     // The end of a headless run is its quit: the game saves as it would on a phone.
     engine::Application::quit();
+    if (game::GameServices* services = game::GameServices::instance()) services->flush();
     return session.report();
 }
 
@@ -59,13 +61,18 @@ int runHeadless(const Options& options) {
     double last = clock.now();
     while (scene.time().time() + 1e-9 < seconds) step(scene, clock, last);
     engine::Application::quit();
+    if (game::GameServices* services = game::GameServices::instance()) services->flush();
     if (options.report) {
         // The recognizer switches its own object off, so look among inactive ones too.
         const auto* tricks = scene.findComponent<game::TrickHandler>(true);
         const std::string counters = tricks ? tricks->countersJson() : "{}";
-        std::printf("{\"seconds\": %.3f, \"frames\": %ld, \"tricks\": %s, \"streak\": %d}\n",
-                    scene.time().time(), scene.time().frameCount(), counters.c_str(),
-                    tricks ? tricks->getCurrentStreak() : 0);
+        const game::GameServices* services = game::GameServices::instance();
+        std::printf(
+            "{\"seconds\": %.3f, \"frames\": %ld, \"tricks\": %s, \"streak\": %d, "
+            "\"services\": %s}\n",
+            scene.time().time(), scene.time().frameCount(), counters.c_str(),
+            tricks ? tricks->getCurrentStreak() : 0,
+            services ? services->reportJson().c_str() : "null");
     }
     return 0;
 }

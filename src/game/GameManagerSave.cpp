@@ -1,6 +1,8 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "balance/Calibration.h"
 #include "customization/CharacterOption.h"
@@ -21,7 +23,10 @@ namespace game {
 namespace {
 
 // A data folder that cannot take the files is told once per run; the game plays on.
-bool toldUnwritable = false;
+std::set<std::string>& toldUnwritable() {
+    static std::set<std::string> folders;
+    return folders;
+}
 
 // The options of character i, in the order the save record keeps them.
 std::vector<CharacterOption*> optionsOf(const Juggler* juggler) {
@@ -61,9 +66,9 @@ void GameManager::copyIntoRecord(Version::GameData_v8& record) const {
 void GameManager::save() {
     ensureSavePaths();
     copyIntoRecord(gameData);
-    if (Storage::save(gameData, saveFile, versionFile) || toldUnwritable) return;
-    toldUnwritable = true;
+    if (Storage::save(gameData, saveFile, versionFile)) return;
     const std::string folder = engine::DataFolder::path();
+    if (!toldUnwritable().insert(folder).second) return;
     const std::string reason = engine::DataFolder::problem();
     engine::log::error("progress cannot be saved in " + folder + ": " +
                        (reason.empty() ? std::string("the files could not be written") : reason));

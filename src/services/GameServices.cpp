@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/services/LocalServicesClient.h"
 #include "engine/services/RemoteServicesClient.h"
@@ -163,6 +165,14 @@ void GameServices::sendEvent(const std::string& name, const Params& params) {
     if (!consent() || !client_) return;
     Client::EventParams map(params.begin(), params.end());
     client_->logEvent(name, map);
+}
+
+std::string GameServices::reportJson() const {
+    nlohmann::ordered_json scores = nlohmann::ordered_json::object();
+    for (const auto& [props, best] : scores_) scores[std::to_string(props)] = best;
+    return nlohmann::ordered_json{
+        {"signedIn", signedIn()}, {"achievements", achievements_}, {"scores", scores}}
+        .dump();
 }
 
 void GameServices::afterUpdate(float) {

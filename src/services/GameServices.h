@@ -77,6 +77,8 @@ class GameServices : public GameServicesSink, public engine::SceneSystem {
     const std::vector<std::string>& reportedAchievements() const { return achievements_; }
     const std::map<int, int>& reportedScores() const { return scores_; }  // props -> best
     const std::array<LeaderboardEntry, 7>& highscores() const { return highscores_; }
+    // {"signedIn": bool, "achievements": [ids], "scores": {"props": best}}
+    std::string reportJson() const;
 
   private:
     static bool consent();

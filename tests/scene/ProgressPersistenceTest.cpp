@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "balance/Calibration.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/serialization/Md5.h"
+#include "engine/serialization/NrbfReader.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/Slider.h"
+#include "game/GameManager.h"
+#include "presentation/BackAction.h"
+#include "scene/GameScene.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+namespace nrbf = engine::nrbf;
+
+class DataFolderFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "jsprogressXXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+        engine::DataFolder::setPath(dir_);
+        engine::log::setSink(
+            [](engine::LogLevel level, std::string_view m, void* self) {
+                if (level == engine::LogLevel::Error)
+                    static_cast<DataFolderFixture*>(self)->errors_.emplace_back(m);
+            },
+            this);
+    }
+    void TearDown() override {
+        engine::log::setSink(nullptr, nullptr);
+        fs::remove_all(dir_);
+    }
+    std::string dir_;
+    std::vector<std::string> errors_;
+};
+
+const nrbf::ClassObject& root(const nrbf::Message& m) {
+    return std::get<nrbf::ClassObject>(*m.find(m.rootId));
+}
+
+const nrbf::Member& member(const nrbf::ClassObject& c, const std::string& name) {
+    for (const auto& mem : c.members)
+        if (mem.name == name) return mem;
+    throw std::runtime_error("no member " + name);
+}
+
+const nrbf::PrimitiveArray& arrayAt(const nrbf::Message& m, const nrbf::Value& v) {
+    return std::get<nrbf::PrimitiveArray>(*m.find(std::get<nrbf::Reference>(v).id));
+}
+
+TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesReadAsLaidOut) {
+    {
+        engine::Scene scene;
+        const GameScene gs = buildGameScene(scene);
+        scene.frame(1.0 / 60);
+        GameManager::sound = true;
+        GameManager::maxStreak = 17;
+        gs.gameManager->heightUISlider->setValue(2.5f);
+        Calibration::setValue(0.3f);
+        GameManager::gameData.l[0] = GameManager::gameData.l[2] = true;
+        GameManager::gameData.ca[3] = 2;
+        GameManager::gameData.gpgs = false;
+        GameManager::gameData.p = true;
+        engine::Application::quit();  // the end of the run saves
+    }
+    Calibration::setValue(0.0f);
+
+    // The files as another program would read them.
+    const std::string saveFile = engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat");
+    const auto saveBytes = engine::files::readBytes(saveFile);
+    const auto versionBytes = engine::files::readBytes(engine::DataFolder::file("version.dat"));
+    ASSERT_TRUE(saveBytes && versionBytes);
+    const auto save = nrbf::NrbfReader::read(*saveBytes);
+    const auto version = nrbf::NrbfReader::read(*versionBytes);
+    ASSERT_TRUE(save.message && version.message);
+    const auto& record = root(*save.message);
+    EXPECT_EQ(record.name, "Version+GameData_v8");
+    std::vector<std::string> names;
+    for (const auto& mem : record.members) names.push_back(mem.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"nO", "tO", "b", "s", "j", "c0", "l", "ca", "maxS",
+                                               "maxH", "h", "cal", "gpgs", "p"}));
+    const auto& l = arrayAt(*save.message, member(record, "l").value);
+    const auto& ca = arrayAt(*save.message, member(record, "ca").value);
+    EXPECT_EQ(l.length(), 28u);
+    EXPECT_EQ(ca.length(), 29u);
+    EXPECT_TRUE(l.at(2).asBool());
+    EXPECT_EQ(ca.at(3).asInt32(), 2);
+    const auto& c0 = std::get<nrbf::BinaryArray>(
+        *save.message->find(std::get<nrbf::Reference>(member(record, "c0").value).id));
+    ASSERT_EQ(c0.elements.size(), 7u);
+    for (const auto& row : c0.elements) EXPECT_EQ(arrayAt(*save.message, row).length(), 12u);
+    EXPECT_TRUE(std::get<nrbf::Primitive>(member(record, "s").value).asBool());
+    EXPECT_EQ(std::get<nrbf::Primitive>(member(record, "maxS").value).asInt32(), 17);
+
+    const auto& v = root(*version.message);
+    EXPECT_EQ(v.name, "GameManager+VersionData_v1");
+    const auto& digest = std::get<nrbf::StringObject>(
+        *version.message->find(std::get<nrbf::Reference>(member(v, "m").value).id));
+    EXPECT_EQ(digest.value, engine::Md5::hex(*saveBytes));  // 32 upper-case hex digits
+    EXPECT_EQ(digest.value.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+
+    engine::Scene again;
+    const GameScene gs = buildGameScene(again);
+    EXPECT_FALSE(GameManager::sound);  // a new scene starts from nothing
+    gs.gameManager->load();
+    EXPECT_TRUE(GameManager::sound);
+    EXPECT_EQ(GameManager::maxStreak, 17);
+    EXPECT_FLOAT_EQ(gs.gameManager->heightUISlider->value(), 2.5f);
+    EXPECT_FLOAT_EQ(Calibration::getValue(), 0.3f);
+    EXPECT_TRUE(GameManager::gameData.l[2]);
+    EXPECT_EQ(GameManager::gameData.ca[3], 2);
+    EXPECT_FALSE(GameManager::gameData.gpgs);
+    EXPECT_TRUE(GameManager::gameData.p);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DataFolderFixture, LosingTheFocusOrGoingToTheBackgroundSaves) {
+    engine::Scene scene;
+    const GameScene gs = buildGameScene(scene);
+    scene.frame(1.0 / 60);
+    const std::string versionFile = engine::DataFolder::file("version.dat");
+    engine::Application::focus(true);  // regaining the focus does nothing
+    EXPECT_FALSE(fs::exists(versionFile));
+    engine::Application::focus(false);
+    EXPECT_TRUE(fs::exists(versionFile));
+    fs::remove(versionFile);
+    engine::Application::pause(true);
+    EXPECT_TRUE(fs::exists(versionFile));
+
+    int minimised = 0;
+    engine::Application::setBackend({[&] { ++minimised; }, nullptr, nullptr});
+    BackAction::onExit().invoke();
+    engine::Application::setBackend({});
+    EXPECT_EQ(minimised, 1);
+}
+
+TEST_F(DataFolderFixture, AnUnwritableDataFolderIsToldOnceAndThePreviousFilesStay) {
+    engine::Scene scene;
+    const GameScene gs = buildGameScene(scene);
+    scene.frame(1.0 / 60);
+    GameManager::maxStreak = 5;
+    gs.gameManager->save();
+    const std::string saveFile = gs.gameManager->saveFile;
+    const auto before = engine::files::readBytes(saveFile);
+    ASSERT_TRUE(before);
+
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anywhere";
+    GameManager::maxStreak = 9;
+    for (int i = 0; i < 3; ++i) gs.gameManager->save();
+    fs::permissions(dir_, fs::perms::owner_all);
+    const auto told = std::count_if(errors_.begin(), errors_.end(), [&](const std::string& e) {
+        return e.rfind("progress cannot be saved in " + dir_ + ": ", 0) == 0;
+    });
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(engine::files::readBytes(saveFile), before);
+    scene.frame(1.0 / 60);  // and the game plays on
+}
+
+TEST_F(DataFolderFixture, ADataFolderThatIsAFileIsToldWithTheReason) {
+    fs::remove_all(dir_);
+    { std::ofstream(dir_) << "not a folder"; }
+    engine::Scene scene;
+    const GameScene gs = buildGameScene(scene);
+    gs.gameManager->save();
+    gs.gameManager->save();
+    ASSERT_FALSE(errors_.empty());
+    const std::string line = "progress cannot be saved in " + dir_ + ": it is a file, not a folder";
+    EXPECT_EQ(std::count(errors_.begin(), errors_.end(), line), 1) << errors_.back();
+    fs::remove(dir_);
+    fs::create_directories(dir_);
+}
+
+}  // namespace
+}  // namespace game
