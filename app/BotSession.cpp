@@ -10,8 +10,8 @@
 #include "game/BalanceSteering.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
-#include "services/GameServices.h"
 #include "scene/GameScreen.h"
+#include "services/GameServices.h"
 #include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
 

@@ -31,7 +31,7 @@ struct BotReport {
     // "running" when time ran out, "dropped" after a drop, "fell" after a fall
     std::string result = "running";
     int streak = 0;
-    std::string tricks = "{}";  // the trick counters above zero, as a JSON object
+    std::string tricks = "{}";      // the trick counters above zero, as a JSON object
     std::string services = "null";  // what the run reported to the game services
     std::string json() const;
 };

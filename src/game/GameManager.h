@@ -116,6 +116,7 @@ class GameManager : public engine::Component {
     void ensureSavePaths();
     // The settings that live in the game's objects, copied into the save record.
     void copyIntoRecord(Version::GameData_v8& record) const;
+    bool loaded_ = false;  // load() ran: the objects hold the player's settings
     static float getCameraHeight(ThrowConfig* throwConfig);
     void gameOverLose(bool isFalling, bool isHoldingAll);
 };

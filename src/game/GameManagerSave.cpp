@@ -64,6 +64,12 @@ void GameManager::copyIntoRecord(Version::GameData_v8& record) const {
 }
 
 void GameManager::save() {
+    // Before the start-up load the objects hold the scene's defaults, not the player's
+    // settings: writing them would replace the stored progress.
+    if (!loaded_) {
+        engine::log::debug("nothing to save before the progress was loaded");
+        return;
+    }
     ensureSavePaths();
     copyIntoRecord(gameData);
     if (Storage::save(gameData, saveFile, versionFile)) return;
@@ -77,6 +83,7 @@ void GameManager::save() {
 void GameManager::load() {
     ensureSavePaths();
     gameData = Storage::load(saveFile, versionFile);
+    loaded_ = true;
     const Version::GameData_v8& d = gameData;
     maxStreak = d.maxS;
     if (gpgsToggle) gpgsToggle->setIsOnWithoutNotify(d.gpgs);

@@ -67,6 +67,7 @@ TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesRea
     {
         engine::Scene scene;
         const GameScene gs = buildGameScene(scene);
+        gs.gameManager->load();  // the start-up's
         scene.frame(1.0 / 60);
         GameManager::sound = true;
         GameManager::maxStreak = 17;
@@ -81,7 +82,8 @@ TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesRea
     Calibration::setValue(0.0f);
 
     // The files as another program would read them.
-    const std::string saveFile = engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat");
+    const std::string saveFile =
+        engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat");
     const auto saveBytes = engine::files::readBytes(saveFile);
     const auto versionBytes = engine::files::readBytes(engine::DataFolder::file("version.dat"));
     ASSERT_TRUE(saveBytes && versionBytes);
@@ -129,9 +131,23 @@ TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesRea
     EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(DataFolderFixture, NothingIsWrittenBeforeTheProgressWasLoaded) {
+    engine::Scene first;
+    GameScene gs = buildGameScene(first);
+    gs.gameManager->load();
+    GameManager::maxStreak = 12;
+    gs.gameManager->save();
+    engine::Scene second;
+    gs = buildGameScene(second);
+    engine::Application::quit();  // a quit before the start-up load keeps what is stored
+    gs.gameManager->load();
+    EXPECT_EQ(GameManager::maxStreak, 12);
+}
+
 TEST_F(DataFolderFixture, LosingTheFocusOrGoingToTheBackgroundSaves) {
     engine::Scene scene;
     const GameScene gs = buildGameScene(scene);
+    gs.gameManager->load();
     scene.frame(1.0 / 60);
     const std::string versionFile = engine::DataFolder::file("version.dat");
     engine::Application::focus(true);  // regaining the focus does nothing
@@ -152,6 +168,7 @@ TEST_F(DataFolderFixture, LosingTheFocusOrGoingToTheBackgroundSaves) {
 TEST_F(DataFolderFixture, AnUnwritableDataFolderIsToldOnceAndThePreviousFilesStay) {
     engine::Scene scene;
     const GameScene gs = buildGameScene(scene);
+    gs.gameManager->load();
     scene.frame(1.0 / 60);
     GameManager::maxStreak = 5;
     gs.gameManager->save();
@@ -177,6 +194,7 @@ TEST_F(DataFolderFixture, ADataFolderThatIsAFileIsToldWithTheReason) {
     { std::ofstream(dir_) << "not a folder"; }
     engine::Scene scene;
     const GameScene gs = buildGameScene(scene);
+    gs.gameManager->load();
     gs.gameManager->save();
     gs.gameManager->save();
     ASSERT_FALSE(errors_.empty());
