@@ -113,7 +113,7 @@ TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesRea
     EXPECT_EQ(v.name, "GameManager+VersionData_v1");
     const auto& digest = std::get<nrbf::StringObject>(
         *version.message->find(std::get<nrbf::Reference>(member(v, "m").value).id));
-    EXPECT_EQ(digest.value, engine::Md5::hex(*saveBytes));  // 32 upper-case hex digits
+    EXPECT_EQ(digest.value, engine::Md5::hexDigest(*saveBytes));  // 32 upper-case hex digits
     EXPECT_EQ(digest.value.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 
     engine::Scene again;
