@@ -12,8 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
 #include "game/Autoplayer.h"
 #include "services/GameServices.h"
+#include "localization/Localization.h"
 #include "storage/Inspector.h"
 #include "tricks/TrickReplay.h"
 
@@ -23,6 +25,17 @@ namespace {
 int badCommandLine(const std::string& message) {
     std::fprintf(stderr, "jugglestage: %s\n%s", message.c_str(), usage().c_str());
     return 2;
+}
+
+// A language named on the command line becomes the stored choice, exactly as if the player
+// had picked it in the settings, so later starts keep it.
+void applyLanguage(const Options& options) {
+    if (options.language.empty()) return;
+    game::Localization::Init();
+    if (const auto language = game::parseLanguage(options.language)) {
+        game::Localization::SetLanguage(*language);
+        engine::Prefs::flush();
+    }
 }
 
 }  // namespace
@@ -60,6 +73,7 @@ int run(int argc, char** argv) {
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     game::GameServices::setConnection({options.services, options.player});
+    applyLanguage(options);
     if (!options.bot.empty() && !game::Autoplayer::parsePattern(options.bot))
         return badCommandLine(
             "--bot: unknown pattern '" + options.bot +

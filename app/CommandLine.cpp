@@ -8,6 +8,7 @@
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
 #include "game/GameManager.h"
+#include "localization/SystemLanguage.h"
 
 namespace app {
 namespace {
@@ -64,6 +65,14 @@ bool parseProp(const std::string& v, Options& o, std::string& error) {
     if (v != "ball" && v != "ring" && v != "club")
         return fail(error, "--prop: expected ball, ring or club, got '" + v + "'");
     o.prop = v;
+    return true;
+}
+
+bool parseLanguage(const std::string& v, Options& o, std::string& error) {
+    if (!game::parseLanguage(v))
+        return fail(error, "--language: unknown language '" + v +
+                               "' (a name such as English, German, Hungarian, SerboCroatian)");
+    o.language = v;
     return true;
 }
 
@@ -135,6 +144,7 @@ ValueFlags valueFlags(Options& o, std::string& e) {
                                [&o](long long n) { o.servePort = static_cast<int>(n); })},
         {"--db", text(e, "--db", o.serveDb)},
         {"--host", text(e, "--host", o.serveHost)},
+        {"--language", with(parseLanguage)},
         {"--challenge-target",
          wholeNumber(e, "--challenge-target", 1, 1000000,
                      [&o](long long n) { o.challengeTarget = static_cast<int>(n); })},
@@ -213,6 +223,8 @@ std::string usage() {
            "  --seconds S           stop after S seconds of game time\n"
            "  --time-scale X        slow motion (practice), 0.1..1\n"
            "  --balance             practice standing on the ball (the autoplayer steers it)\n"
+           "  --language NAME       interface language by name (English, Hungarian, ...),\n"
+           "                        kept as the preference for later starts\n"
            "  --report              print a JSON summary on exit\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"

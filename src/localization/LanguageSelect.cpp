@@ -1,6 +1,7 @@
 #include "localization/LanguageSelect.h"
 
 #include "engine/core/Node.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Dropdown.h"
 #include "localization/Localization.h"
 
@@ -49,6 +50,8 @@ void LanguageSelect::OnDropdownChanged() {
     if (index < 0 || index >= static_cast<int>(supportedLanguages.size())) return;
     shown_ = supportedLanguages[static_cast<std::size_t>(index)];
     Localization::SetLanguage(shown_);
+    // The choice must survive the app being closed right after it.
+    engine::Prefs::flush();
 }
 
 }  // namespace game

@@ -99,7 +99,10 @@ void Localization::load(const Lang& source) {
         }
         languages[*language] = std::move(table);
     }
-    SetLanguage(preferredLanguage());
+    // The player's earlier choice outlasts a restart; without one (or for a language the
+    // table no longer has) the device's language decides.
+    const SystemLanguage stored = storedLanguage();
+    SetLanguage(languages.count(stored) ? stored : preferredLanguage());
 }
 
 SystemLanguage Localization::preferredLanguage() {

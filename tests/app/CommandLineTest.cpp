@@ -7,11 +7,12 @@ namespace {
 using app::parseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-    const auto r = parseCommandLine(
-        {"--headless", "--data-dir", "/tmp/x",       "--seed", "42",        "--bot", "cascade",
-         "--props",    "14",         "--prop",       "club",   "--seconds", "2.5",   "--time-scale",
-         "0.5",        "--report",   "--screenshot", "a.png",  "--frames",  "9",     "--size",
-         "720x1280",   "--balance"});
+    const auto r =
+        parseCommandLine({"--headless", "--data-dir",   "/tmp/x",    "--seed",       "42",
+                          "--bot",      "cascade",      "--props",   "14",           "--prop",
+                          "club",       "--seconds",    "2.5",       "--time-scale", "0.5",
+                          "--report",   "--screenshot", "a.png",     "--frames",     "9",
+                          "--size",     "720x1280",     "--balance", "--language",   "Hungarian"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -28,6 +29,7 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(o.frames, 9);
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.language, "Hungarian");
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -43,6 +45,8 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--frames"},
         {"--wat"},
         {"--size", "10x10"},
+        {"--language", "Klingon"},
+        {"--language", "english"},
         {"inspect"},
         {"tricks", "--props", "99"},
     };

@@ -58,12 +58,34 @@ TEST_F(LocalizationTest, SystemLanguageIsUsedWhenTheTableHasItElseEnglish) {
     };
     for (const auto& c : cases) {
         ::setenv("LANG", c.lang, 1);
+        engine::Prefs::deleteKey(Localization::LANGUAGE);  // no earlier choice
         Localization::reset();
         EXPECT_EQ(Localization::GetLanguage(), SystemLanguage::English);
         Localization::Init();
         EXPECT_EQ(Localization::GetLanguage(), c.expected) << c.lang;
     }
     EXPECT_EQ(Localization::Translate(Language::Strings::YES), "Yes");
+}
+
+TEST_F(LocalizationTest, AStoredChoiceOutlastsARestartUnlessTheTableLacksIt) {
+    resource(TWO_LANGUAGES);
+    ::setenv("LANG", "C", 1);
+    const struct {
+        const char* stored;
+        SystemLanguage expected;
+    } cases[] = {
+        {"German", SystemLanguage::German},
+        {"Japanese", SystemLanguage::English},  // no table any more: the device decides
+        {"Nonsense", SystemLanguage::English},
+    };
+    for (const auto& c : cases) {
+        engine::Prefs::setString(Localization::LANGUAGE, c.stored);
+        ASSERT_TRUE(engine::Prefs::flush());
+        engine::Prefs::reload();
+        Localization::reset();
+        Localization::Init();
+        EXPECT_EQ(Localization::GetLanguage(), c.expected) << c.stored;
+    }
 }
 
 TEST_F(LocalizationTest, LaterEntriesReplaceEarlierOnes) {

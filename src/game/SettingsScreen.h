@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Node;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class CalibrationScreen;
+
+// The settings screen over the menu: sound, game services, language, swipe sensitivity and
+// the way into the tilt calibration. Each screen it opens is left through the back action.
+class SettingsScreen : public engine::Component {
+  public:
+    engine::Ref<engine::Node> menuButtons;  // hidden while the settings show
+    engine::Ref<engine::Toggle> soundToggle;
+    engine::Ref<engine::Toggle> gpgsToggle;
+    engine::Ref<CalibrationScreen> calibration;
+
+    // Shows the settings (the switches show the current state) and registers the way back.
+    void open();
+    // Hides the settings and brings the menu's buttons back.
+    void close();
+    bool isOpen() const;
+    // Swaps the settings for the calibration screen; back swaps them again.
+    void calibrate();
+
+    void onSoundChanged(bool on);
+    void onGpgsChanged(bool on);
+};
+
+}  // namespace game
