@@ -14,8 +14,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "game/Autoplayer.h"
-#include "services/GameServices.h"
 #include "localization/Localization.h"
+#include "services/GameServices.h"
 #include "storage/Inspector.h"
 #include "tricks/TrickReplay.h"
 
