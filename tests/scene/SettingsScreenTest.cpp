@@ -93,6 +93,25 @@ TEST_F(SettingsScreenTest, BackLeavesCalibrationForTheSettingsAndTheSettingsForT
     EXPECT_EQ(back().depth(), before);
 }
 
+// Every shipped language labels every text of the open settings from its own table.
+TEST_F(SettingsScreenTest, EveryShippedLanguageLabelsTheSettingsWithoutMarkers) {
+    settings->open();
+    scene.frame(1.0 / 60.0);
+    const auto languages = Localization::languageList();
+    ASSERT_GE(languages.size(), 5u);
+    for (SystemLanguage l : languages) {
+        Localization::SetLanguage(l);
+        for (auto* t : scene.findComponents<engine::Text>()) {
+            if (!t->node().activeInHierarchy()) continue;
+            EXPECT_EQ(t->text.find(" missing in "), std::string::npos) << t->text;
+            EXPECT_EQ(t->text.find(" is not supported"), std::string::npos) << t->text;
+        }
+        if (l != SystemLanguage::English) {
+            EXPECT_NE(header(), "Settings") << languageName(l);
+        }
+    }
+}
+
 TEST_F(SettingsScreenTest, TheSoundSwitchShowsAndSetsTheSound) {
     GameManager::sound = true;
     settings->open();
