@@ -21,6 +21,7 @@ struct Options {
     float timeScale = 1.0f;
     bool report = false;
     bool balance = false;            // practice on the ball
+    std::string screen;              // a screen or dialog to open directly, empty for none
     std::string screenshot;          // PNG to write, empty for none
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size

@@ -80,6 +80,10 @@ void GameManager::awake() {
     if (gameUIHandler) gameUIHandler->clearUI();
     if (catchToggle) catchToggle->setIsOn(true);
     Localization::Init();
+    initLevels();
+}
+
+void GameManager::initLevels() {
     levels.clear();
     if (levelParent)
         for (Level* l : levelParent->getComponentsInChildren<Level>(true)) levels.emplace_back(l);

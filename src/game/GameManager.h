@@ -94,6 +94,9 @@ class GameManager : public engine::Component {
 
     void awake() override;
     void start() override;
+    // Collects the levels under levelParent and hands them to the level manager (at
+    // creation, and again when the scene adds its levels later).
+    void initLevels();
 
     // Writes the save record and its version file; reads them back and applies them.
     void save();

@@ -241,7 +241,9 @@ void GameManager::exitGame() {
     storedItem = -1;
     if (gameUIHandler) gameUIHandler->clearUI();
     showMenu(true);
-    if (state != GameState::SHOW_PATTERNS) chooseLevel();
+    // A challenge was reached through the level list, whose way back is still on the
+    // stack: show the list again. Practice was reached from the menu, which stays.
+    if (isChallenge()) showLevels(true);
 }
 
 void GameManager::showMenu(bool visible) {
