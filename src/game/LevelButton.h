@@ -48,7 +48,7 @@ class LevelButton : public engine::Component {
     void clearStars();
     void onButtonClick();
     // Where the list places the button with `index`.
-    static float positionOf(int index) { return TOP - SPACING * static_cast<float>(index); }
+    static float positionOf(int i) { return TOP - SPACING * static_cast<float>(i); }
 
   private:
     void showDescription();
