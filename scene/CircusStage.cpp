@@ -7,12 +7,11 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "simulation/JugglerObject.h"
+#include "scene/GameScene.h"
 
 namespace game {
 namespace {
@@ -110,25 +109,6 @@ void buildLights(engine::Scene& scene, engine::Node& stage) {
     c.range = 7.0f;
 }
 
-void buildPhysics(engine::Scene& scene, engine::Node& stage) {
-    engine::Node& ground = scene.createNode("GroundCollider", &stage);
-    ground.setTag(JugglerObject::groundTag);
-    ground.setLocalPosition({0.0f, -0.5f, 0.0f});
-    ground.addComponent<engine::BoxCollider>().setSize({20.0f, 1.0f, 20.0f});
-    engine::Node& trigger = scene.createNode("GroundTrigger", &stage);
-    trigger.setTag(JugglerObject::groundTag);
-    trigger.setLocalPosition({0.0f, 0.1f, 0.0f});
-    auto& t = trigger.addComponent<engine::BoxCollider>();
-    t.setSize({20.0f, 0.2f, 20.0f});
-    t.setTrigger(true);
-    engine::Node& bounds = scene.createNode("Bounds", &stage);
-    bounds.setTag(JugglerObject::boundsTag);
-    bounds.setLocalPosition({0.0f, 4.0f, 0.0f});
-    auto& b = bounds.addComponent<engine::BoxCollider>();
-    b.setSize({12.0f, 8.0f, 12.0f});
-    b.setTrigger(true);
-}
-
 }  // namespace
 
 engine::Node& buildCircusStage(engine::Scene& scene, engine::Node& parent) {
@@ -136,7 +116,7 @@ engine::Node& buildCircusStage(engine::Scene& scene, engine::Node& parent) {
     buildPlatform(scene, stage);
     buildCurtain(scene, stage);
     buildLights(scene, stage);
-    buildPhysics(scene, stage);
+    buildStageFloor(scene, stage);
     // Seats in front of the stage, between it and the camera, for the crowd.
     scene.createNode("Audience", &stage).setLocalPosition({0.0f, -STAGE_HEIGHT, -4.5f});
     stage.setActive(false);
