@@ -1,5 +1,6 @@
 #include "app/CampaignBot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Node.h"
@@ -41,7 +42,8 @@ Autoplayer::Pattern patternFor(const game::AchievementHandler& a) {
         if (t == TrickType::Box) return Autoplayer::Pattern::Box;
         if (t == TrickType::Fountain) return Autoplayer::Pattern::Fountain;
     }
-    const bool even = a.numberOfObjects % 2 == 0 && a.numberOfObjects >= 4;
+    // Two props go one in each hand, like any even count.
+    const bool even = a.numberOfObjects % 2 == 0;
     return even ? Autoplayer::Pattern::Fountain : Autoplayer::Pattern::Cascade;
 }
 
@@ -77,11 +79,18 @@ bool CampaignBot::press(const std::string& path) {
 bool CampaignBot::pressFirstOpenLevel() {
     const auto* manager = scene_.findComponent<game::LevelManager>(true);
     if (!manager) return false;
-    for (int i = 0; i < manager->count(); ++i)
-        if (manager->getState(i) == game::LevelButton::State::UNLOCKED)
-            return press(std::string(LIST) + "/Viewport/Content/List/" + std::to_string(i + 1));
+    const std::string list = std::string(LIST) + "/Viewport/Content/List/";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < manager->count(); ++i) {
+            const bool open = manager->getState(i) == game::LevelButton::State::UNLOCKED;
+            const bool skip = std::find(skipped_.begin(), skipped_.end(), i + 1) != skipped_.end();
+            if (open && !skip) return press(list + std::to_string(i + 1));
+        }
+        // Every open level was given up on: try them all again.
+        skipped_.clear();
+    }
     // Every level done: the last one is the endless stage.
-    return press(std::string(LIST) + "/Viewport/Content/List/" + std::to_string(manager->count()));
+    return press(list + std::to_string(manager->count()));
 }
 
 void CampaignBot::startAct() {
@@ -111,6 +120,7 @@ void CampaignBot::endAct() {
     const std::string all = bodyText ? bodyText->text : std::string();
     current_.result = all.substr(0, all.find("\n\n"));
     acts_.push_back(current_);
+    lossesInARow_ = current_.won ? 0 : lossesInARow_ + 1;
 }
 
 void CampaignBot::beforeFrame() {
@@ -128,7 +138,13 @@ void CampaignBot::beforeFrame() {
         --wait_;
         return;
     }
-    if (shown(scene_, INFO)) {
+    if (shown(scene_, INFO) && lossesInARow_ >= GIVE_UP_AFTER &&
+        game::GameManager::state == game::GameManager::GameState::LEVEL) {
+        // Back to the level list: the dialog and the act close together.
+        skipped_.push_back(game::GameManager::level);
+        lossesInARow_ = 0;
+        press("Navigation/Back");
+    } else if (shown(scene_, INFO)) {
         press(std::string(INFO) + "/Panel/OK");
     } else if (shown(scene_, LIST)) {
         pressFirstOpenLevel();

@@ -51,6 +51,11 @@ class CampaignBot {
     Act current_;
     bool inAct_ = false;
     int wait_ = 0;  // frames to let the screen settle after a press
+    // Levels given up on after losing the same challenge again and again: the bot tries
+    // the next open level instead, as a stuck player would.
+    std::vector<int> skipped_;
+    int lossesInARow_ = 0;
+    static constexpr int GIVE_UP_AFTER = 3;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
@@ -17,6 +18,7 @@
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "services/GPGSHandler.h"
 
 namespace game {
 namespace {
@@ -119,6 +121,34 @@ TEST(GameFlow, WinningTheLastChallengeOfLevel28EntersTheEndlessLevel) {
     EXPECT_EQ(GameManager::level, 29);
     EXPECT_EQ(GameManager::state, GameManager::GameState::END_GAME);
     EXPECT_NE(GameManager::gameData.ca[28], stored);
+}
+
+TEST(GameFlow, HighscoreOnlyWithConsentForThreeToNinePropsAndNoSlowMotion) {
+    FlowFixture f;
+    struct Case {
+        bool consent;
+        GameManager::GameState state;
+        float practiceSpeed;
+        int props, score;
+        bool sent;
+    };
+    using S = GameManager::GameState;
+    const Case cases[] = {
+        {true, S::LEVEL, 1.0f, 5, 40, true},     {true, S::PRACTICE, 1.0f, 3, 1, true},
+        {true, S::PRACTICE, 1.0f, 9, 10, true},  {true, S::PRACTICE, 1.0f, 10, 10, false},
+        {true, S::PRACTICE, 1.0f, 2, 10, false}, {true, S::PRACTICE, 0.5f, 5, 40, false},
+        {true, S::LEVEL, 0.5f, 5, 40, true},     {true, S::PRACTICE, 1.0f, 5, 0, false},
+        {false, S::LEVEL, 1.0f, 5, 40, false},
+    };
+    for (const Case& c : cases) {
+        GPGSHandler::clearJournal();
+        GameManager::gameData.p = c.consent;
+        GameManager::state = c.state;
+        f.gs.gameManager->timePractice->setValue(c.practiceSpeed);
+        GameManager::reportHighscore(c.props, c.score);
+        EXPECT_EQ(!GPGSHandler::journal().empty(), c.sent) << c.props << " " << c.score;
+    }
+    GPGSHandler::clearJournal();
 }
 
 TEST(LevelManager, UnlocksThreeAtATimeAndStarsNeverGoDown) {
