@@ -13,10 +13,11 @@
 namespace game {
 namespace {
 
+// The component on the child at `path` or below it (a label may sit in its own node).
 template <class T>
 T* childComponent(const engine::Node& node, const char* path) {
     engine::Node* n = node.find(path);
-    return n ? n->getComponent<T>() : nullptr;
+    return n ? n->getComponentInChildren<T>(true) : nullptr;
 }
 
 }  // namespace
