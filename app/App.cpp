@@ -74,7 +74,8 @@ int run(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     game::GameServices::setConnection({options.services, options.player});
     applyLanguage(options);
-    if (!options.bot.empty() && !game::Autoplayer::parsePattern(options.bot))
+    if (!options.bot.empty() && options.bot != "campaign" &&
+        !game::Autoplayer::parsePattern(options.bot))
         return badCommandLine(
             "--bot: unknown pattern '" + options.bot +
             "' (cascade, fountain, shower, box, cascade-pirouette, club-balance)");

@@ -1,5 +1,8 @@
 #include "app/BotSession.h"
 
+#include "app/CampaignBot.h"
+#include "scene/GameFlow.h"
+
 #include <cstdio>
 
 #include "balance/BalancingObject.h"
@@ -22,7 +25,13 @@ BotSession::BotSession(engine::Scene& scene, const Options& options)
     gameScene_ = std::make_unique<game::GameScene>(game::buildGameScene(scene));
     // The same screen a player sees, so that the window shows the act with its controls and
     // the headless run exercises the screen's hooks too.
-    game::buildGameScreen(scene, *gameScene_);
+    game::GameScreen screen = game::buildGameScreen(scene, *gameScene_);
+    if (options.bot == "campaign") {
+        game::buildGameFlow(scene, *gameScene_, screen);
+        campaign_ = std::make_unique<CampaignBot>(scene, *gameScene_);
+        start_ = scene.time().time();
+        return;
+    }
     const auto pattern = game::Autoplayer::parsePattern(options.bot);
     if (!pattern) return;
     // The player's own settings: the throw height for the pattern and the practice speed.
@@ -53,10 +62,12 @@ BotSession::~BotSession() {
 void BotSession::beforeFrame() {
     if (bot_) bot_->beforeFrame();
     if (steering_) steering_->beforeFrame();
+    if (campaign_) campaign_->beforeFrame();
 }
 
 void BotSession::afterFrame() {
     if (bot_) bot_->afterFrame();
+    if (campaign_) campaign_->afterFrame();
 }
 
 bool BotSession::finished() const {
@@ -78,6 +89,12 @@ BotReport BotSession::report() const {
         r.falls = falls_;
         r.result = bot_->dropped() ? "dropped" : falls_ > 0 ? "fell" : "running";
     }
+    if (campaign_) {
+        r.challenges = campaign_->challengesJson();
+        r.progress = CampaignBot::progressJson(scene_);
+        r.drops = campaign_->lostActs();
+        r.result = "running";
+    }
     if (const game::TrickHandler* tricks = gameScene_->trickHandler) {
         r.tricks = tricks->countersJson();
         r.streak = tricks->getCurrentStreak();
@@ -96,7 +113,10 @@ std::string BotReport::json() const {
                   "\"tricks\": ",
                   pattern.c_str(), prop.c_str(), props, seconds, frames, releases, catches, drops,
                   pirouettes, falls, result.c_str(), streak);
-    return std::string(buffer) + tricks + ", \"services\": " + services + "}";
+    std::string out = std::string(buffer) + tricks + ", \"services\": " + services;
+    if (!challenges.empty()) out += ", \"challenges\": " + challenges;
+    if (!progress.empty()) out += ", \"progress\": " + progress;
+    return out + "}";
 }
 
 }  // namespace app

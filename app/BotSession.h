@@ -13,9 +13,12 @@ namespace game {
 class Autoplayer;
 class BalanceSteering;
 struct GameScene;
+struct GameScreen;
 }  // namespace game
 
 namespace app {
+
+class CampaignBot;
 
 // What an autoplayer run measured; printed as one JSON object by --report.
 struct BotReport {
@@ -33,6 +36,8 @@ struct BotReport {
     int streak = 0;
     std::string tricks = "{}";      // the trick counters above zero, as a JSON object
     std::string services = "null";  // what the run reported to the game services
+    std::string challenges;         // campaign: one entry per act, as a JSON list
+    std::string progress;           // campaign: the level progress, as a JSON object
     std::string json() const;
 };
 
@@ -48,7 +53,7 @@ class BotSession {
     BotSession& operator=(const BotSession&) = delete;
 
     // False when the pattern is unknown or the act could not start.
-    bool ok() const { return bot_ != nullptr; }
+    bool ok() const { return bot_ != nullptr || campaign_ != nullptr; }
     game::GameScene& gameScene() { return *gameScene_; }
     void beforeFrame();
     void afterFrame();
@@ -63,6 +68,7 @@ class BotSession {
     std::unique_ptr<game::Autoplayer> bot_;
     std::unique_ptr<game::BalanceSteering> steering_;
     int falls_ = 0;
+    std::unique_ptr<CampaignBot> campaign_;
     double start_ = 0.0;
 };
 

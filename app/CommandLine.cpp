@@ -92,6 +92,20 @@ bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
     return true;
 }
 
+bool parseScreen(const std::string& v, Options& o, std::string& error) {
+    static const char* const names[] = {"levels", "description", "win", "levelup",
+                                        "lose",   "practice",    "menu"};
+    for (const char* n : names)
+        if (v == n) {
+            o.screen = v;
+            return true;
+        }
+    return fail(error,
+                "--screen: expected levels, description, win, levelup, lose, practice or "
+                "menu, got '" +
+                    v + "'");
+}
+
 bool parseSize(const std::string& v, Options& o, std::string& error) {
     const auto x = v.find('x');
     long long w = 0, h = 0;
@@ -134,6 +148,7 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--prop", with(parseProp)},
         {"--seconds", with(parseSeconds)},
         {"--time-scale", with(parseTimeScale)},
+        {"--screen", with(parseScreen)},
         {"--screenshot", text(e, "--screenshot", o.screenshot)},
         {"--frames", wholeNumber(e, "--frames", 1, 100000,
                                  [&o](long long n) { o.frames = static_cast<int>(n); })},
@@ -226,6 +241,9 @@ std::string usage() {
            "  --language NAME       interface language by name (English, Hungarian, ...),\n"
            "                        kept as the preference for later starts\n"
            "  --report              print a JSON summary on exit\n"
+           "  --bot campaign        the autoplayer plays the levels through the menu and dialogs\n"
+           "  --screen NAME         open a screen or dialog directly: levels, description, win,\n"
+           "                        levelup, lose, practice\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"

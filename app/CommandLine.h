@@ -22,6 +22,7 @@ struct Options {
     bool report = false;
     bool balance = false;            // practice on the ball
     std::string language;            // interface language by name, empty for the stored one
+    std::string screen;              // a screen or dialog to open directly, empty for none
     std::string screenshot;          // PNG to write, empty for none
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size

@@ -11,6 +11,7 @@
 #include "app/BotSession.h"
 #include "app/InputMapper.h"
 #include "app/PlatformShell.h"
+#include "app/ScreenOpener.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "app/audio/OpenALMixer.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/PracticeScreen.h"
+#include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 
@@ -139,12 +141,15 @@ int play(const Options& options) {
 
 std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options& options) {
     if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
-    const game::GameScene gameScene = game::buildGameScene(scene);
-    const game::GameScreen screen = game::buildGameScreen(scene, gameScene);
+    game::GameScene gameScene = game::buildGameScene(scene);
+    game::GameScreen screen = game::buildGameScreen(scene, gameScene);
     screen.practice->selectKind(game::propTypeFromName(options.prop));
     screen.practice->setNumberOfObjects(options.props);
     screen.practice->setTimeScale(options.timeScale);
     screen.practice->balance = options.balance;
+    // The game opens on its menu.
+    game::buildGameFlow(scene, gameScene, screen);
+    if (!options.screen.empty()) openScreen(scene, options.screen);
     return nullptr;
 }
 

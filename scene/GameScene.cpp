@@ -249,19 +249,7 @@ engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& 
     chalk.width = 0.025f;
     chalk.color = glm::vec4(0.92f, 0.9f, 0.85f, 0.55f);
 
-    // Solid floor, its top at y = 0.
-    engine::Node& ground = scene.createNode("GroundCollider", &stage);
-    ground.setTag(JugglerObject::groundTag);
-    ground.setLocalPosition({0.0f, -0.5f, 0.0f});
-    ground.addComponent<engine::BoxCollider>().setSize({20.0f, 1.0f, 20.0f});
-    // A thin volume just above it switches a falling prop's colliders on before it lands.
-    engine::Node& groundTrigger = scene.createNode("GroundTrigger", &stage);
-    groundTrigger.setTag(JugglerObject::groundTag);
-    groundTrigger.setLocalPosition({0.0f, 0.1f, 0.0f});
-    auto& gt = groundTrigger.addComponent<engine::BoxCollider>();
-    gt.setSize({20.0f, 0.2f, 20.0f});
-    gt.setTrigger(true);
-    buildBounds(scene, stage);
+    buildStageFloor(scene, stage);
 
     engine::Node& reference = scene.createNode("Reference", &stage);
     out.reference = &reference;
@@ -288,6 +276,22 @@ void buildAudio(engine::Scene& scene, engine::Node& parent) {
 }
 
 }  // namespace
+
+void buildStageFloor(engine::Scene& scene, engine::Node& stage) {
+    // Solid floor, its top at y = 0.
+    engine::Node& ground = scene.createNode("GroundCollider", &stage);
+    ground.setTag(JugglerObject::groundTag);
+    ground.setLocalPosition({0.0f, -0.5f, 0.0f});
+    ground.addComponent<engine::BoxCollider>().setSize({20.0f, 1.0f, 20.0f});
+    // A thin volume just above it switches a falling prop's colliders on before it lands.
+    engine::Node& groundTrigger = scene.createNode("GroundTrigger", &stage);
+    groundTrigger.setTag(JugglerObject::groundTag);
+    groundTrigger.setLocalPosition({0.0f, 0.1f, 0.0f});
+    auto& gt = groundTrigger.addComponent<engine::BoxCollider>();
+    gt.setSize({20.0f, 0.2f, 20.0f});
+    gt.setTrigger(true);
+    buildBounds(scene, stage);
+}
 
 GameScene buildGameScene(engine::Scene& scene) {
     GameManager::resetStatics();

@@ -27,6 +27,10 @@ struct GameScene {
     engine::Node* propTemplates = nullptr;  // inactive templates, one per kind
 };
 
+// A stage's floor: the solid ground with its "Ground" trigger just above (top at y = 0)
+// and the bounds of the act round it.
+void buildStageFloor(engine::Scene& scene, engine::Node& stage);
+
 // Builds the whole practice scene: stage, lights, camera, the juggling character with its
 // rig and hands, the prop templates and their throws, the game manager and its screen.
 GameScene buildGameScene(engine::Scene& scene);

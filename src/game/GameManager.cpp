@@ -2,15 +2,22 @@
 
 #include "engine/ui/Toggle.h"
 
+#include <algorithm>
 #include "editor/ConfigSelect.h"
 #include "editor/ThrowConfig.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Slider.h"
+#include "game/AchievementHandler.h"
 #include "game/GameUIHandler.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
 #include "game/PracticeScreen.h"
+#include "localization/Localization.h"
 #include "presentation/CameraController.h"
+#include "services/GPGSHandler.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
@@ -33,6 +40,11 @@ engine::Ref<GameManager> GameManager::instance;
 engine::Ref<GameUIHandler> GameManager::gameUIHandler;
 int GameManager::catches = 0;
 Version::GameData_v8 GameManager::gameData;
+std::vector<engine::Ref<Level>> GameManager::levels;
+engine::Ref<Level> GameManager::currentLevel;
+std::vector<engine::Ref<AchievementHandler>> GameManager::currentAchievements;
+int GameManager::numberOfLevels = 0;
+int GameManager::numberOfAchievements = 0;
 
 void GameManager::resetStatics() {
     height = 1.6f;
@@ -51,6 +63,11 @@ void GameManager::resetStatics() {
     gameUIHandler = nullptr;
     catches = 0;
     gameData = Version::GameData_v8{};
+    levels.clear();
+    currentLevel = nullptr;
+    currentAchievements.clear();
+    numberOfLevels = 0;
+    numberOfAchievements = 0;
 }
 
 void GameManager::awake() {
@@ -60,12 +77,30 @@ void GameManager::awake() {
     trickHandler = scene().findComponent<TrickHandler>(true);
     referenceTransform = refTtransform;
     gameUIHandler = node().getComponent<GameUIHandler>();
+    if (gameUIHandler) gameUIHandler->clearUI();
+    if (catchToggle) catchToggle->setIsOn(true);
+    Localization::Init();
+    initLevels();
+}
+
+void GameManager::initLevels() {
+    levels.clear();
+    if (levelParent)
+        for (Level* l : levelParent->getComponentsInChildren<Level>(true)) levels.emplace_back(l);
+    numberOfLevels = static_cast<int>(levels.size());
+    if (levelManager) {
+        std::vector<Level*> all;
+        for (const auto& l : levels) all.push_back(l.get());
+        levelManager->init(all);
+    }
 }
 
 // --- events from the juggler ---
 
 void GameManager::onPlay() {
     catches = 0;
+    if (isChallenge())
+        if (AchievementHandler* a = getAchievement()) a->setDone(false);
     if (gameUIHandler) gameUIHandler->initPlayUI();
     if (state == GameState::PRACTICE && instance && instance->timePractice)
         setTimeScale(instance->timePractice->value());
@@ -94,6 +129,16 @@ void GameManager::onCatch(int numberOfObjects, JuggleHand* otherHand) {
             j->Hold();
             if (instance) instance->onGameOver();
         }
+    } else if (isChallenge() && j->leftHand && !j->leftHand->getCatchAll() &&
+               isCompleted(catches)) {
+        const bool atOnce = instance && instance->catchToggle && instance->catchToggle->isOn();
+        if (gameUIHandler) {
+            if (atOnce) {
+                gameUIHandler->catchAll();
+            } else {
+                gameUIHandler->showCatchButton();
+            }
+        }
     }
     if (gameUIHandler) gameUIHandler->onCatch();
 }
@@ -107,27 +152,99 @@ void GameManager::onGameOver() {
     if (!j) return;
     if (isBalancing()) j->stopJuggling();
     if (state == GameState::SHOW_PATTERNS) return;
-    gameOverLose(j->hasFallen(), j->isHoldingAll());
+    const int props = j->getNumberOfObjects();
+    GPGSHandler::reportAchievements(catches, props);
+    reportHighscore(props, catches);
+    if (isChallengeCompleted()) {
+        gameOverWin();
+    } else {
+        gameOverLose(j->hasFallen(), j->isHoldingAll());
+    }
     if (trickHandler) trickHandler->clearSpot();
+}
+
+bool GameManager::isChallengeCompleted() const {
+    const bool buttonShowing = gameUIHandler && gameUIHandler->catchButtonShowing();
+    return isChallenge() && juggler && juggler->isHoldingAll() && isCompleted(catches) &&
+           !buttonShowing;
 }
 
 void GameManager::gameOverLose(bool isFalling, bool isHoldingAll) {
     if (!isFalling && !isHoldingAll && juggler) juggler->failAnimation(catches < 10);
-    if (!isChallenge() && gameUIHandler) gameUIHandler->gameOverPractice(catches);
+    if (!isChallenge()) {
+        if (gameUIHandler) gameUIHandler->gameOverPractice(catches);
+        return;
+    }
+    if (shouldSendAnalytics())
+        sendAnalytics("ChallengeFailed", {{"Attempt", "1"}, {"Name", levelName(level)}});
+    const AchievementHandler* a = getAchievement();
+    if (gameUIHandler)
+        gameUIHandler->showLoseUI(catches, a ? a->getResult(catches) : std::string(), isHoldingAll);
+}
+
+void GameManager::gameOverWin() {
+    if (juggler) juggler->winAnimation();
+    AchievementHandler* prev = getAchievement();
+    AchievementHandler* next = getNextAchievement();
+    const bool record = state == GameState::END_GAME && incStreak();
+    if (!next) {
+        const int finished = level;
+        const std::string text = getLevelDescription();
+        levelUp();
+        if (gameUIHandler) gameUIHandler->showLevelUpUI(prev, catches, finished, text);
+    } else if (gameUIHandler) {
+        gameUIHandler->showWinUI(prev, catches, record);
+    }
+    if (levelManager) levelManager->setStars(challengeIndex(), level - 1);
+    if (levelManager) GPGSHandler::saveToCloud(*levelManager, gameData);
+}
+
+bool GameManager::incStreak() {
+    const bool record = currentStreak == maxStreak;
+    ++currentStreak;
+    maxStreak = std::max(maxStreak, currentStreak);
+    return record;
+}
+
+void GameManager::levelUp() {
+    if (levelManager) levelManager->setDone(level - 1);
+    setChallengeIndex(0);
+    setLevel(level + 1);
+}
+
+void GameManager::reportHighscore(int numberOfObjects, int score) {
+    const bool slowMotion = state == GameState::PRACTICE && instance && instance->timePractice &&
+                            instance->timePractice->value() < 1.0f;
+    if (hasConsent() && numberOfObjects >= 3 && numberOfObjects <= 9 && score >= 1 && !slowMotion)
+        GPGSHandler::setHighscore(numberOfObjects, score);
+}
+
+bool GameManager::shouldSendAnalytics() {
+    return engine::Device::type() == engine::Device::Type::Handheld && hasConsent();
+}
+
+std::string GameManager::levelName(int levelNumber) {
+    return "level" + std::to_string(levelNumber);
+}
+
+void GameManager::sendAnalytics(const std::string& event,
+                                const std::vector<std::pair<std::string, std::string>>& params) {
+    GPGSHandler::sendEvent(event, params);
 }
 
 // --- mode entry and exit ---
 
-void GameManager::restartGame(bool /*play*/) {
-    // Practice keeps its settings screen in charge of how a run starts.
-    if (state == GameState::PRACTICE) {
-        if (instance) {
-            if (auto* practice = instance->scene().findComponent<PracticeScreen>(true))
-                practice->startRun();
-        }
+void GameManager::restartGame(bool play) {
+    GameManager* gm = instance.get();
+    if (!gm || !juggler) return;
+    if (gm->isMatching()) {
+        const int wanted = gm->getNumberOfObjects();
+        if (wanted != juggler->getNumberOfObjects()) juggler->setNumberOfObjects(wanted);
+        juggler->play(true);
         return;
     }
-    if (juggler) juggler->play(true);
+    juggler->quit();
+    gm->startGame(play);
 }
 
 // --- queries ---
@@ -150,17 +267,25 @@ bool GameManager::isChallenge() {
     return state == GameState::END_GAME || state == GameState::LEVEL;
 }
 
-bool GameManager::isCompleted(int /*catches*/) {
-    // Only challenges have a goal to complete.
-    return false;
+bool GameManager::isCompleted(int count) {
+    if (!isChallenge()) return false;
+    AchievementHandler* a = getAchievement();
+    if (!a) return false;
+    return a->isDone() || a->checkCriteria(count);
 }
 
 bool GameManager::isBalancing() const {
-    return juggler && juggler->hasBall();
+    // Practice on the ball: the settings' switch, or an act already put on the ball.
+    if (state == GameState::PRACTICE)
+        return (balanceToggle && balanceToggle->isOn()) || (juggler && juggler->hasBall());
+    const AchievementHandler* a = isChallenge() ? getAchievement() : nullptr;
+    return a && a->balance;
 }
 
 float GameManager::getHeight() {
     if (state == GameState::SHOW_PATTERNS) return height;
+    if (isChallenge())
+        if (const AchievementHandler* a = getAchievement()) return a->height;
     if (instance && instance->heightUISlider) return instance->heightUISlider->value();
     return height;
 }

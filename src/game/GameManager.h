@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,6 +28,12 @@ class GameUIHandler;
 class ThrowConfig;
 class ConfigSelect;
 class CameraController;
+class Level;
+class AchievementHandler;
+class LevelManager;
+class BackAction;
+class JugglerObject;
+class PracticeScreen;
 
 // The controller of the game's modes. Most of its state is static so that every part
 // of the game can read the mode, the stage reference and the current act without a
@@ -53,6 +61,11 @@ class GameManager : public engine::Component {
     static int catches;
     // The loaded or last saved progress and settings.
     static Version::GameData_v8 gameData;
+    static std::vector<engine::Ref<Level>> levels;  // in scene order
+    static engine::Ref<Level> currentLevel;
+    static std::vector<engine::Ref<AchievementHandler>> currentAchievements;
+    static int numberOfLevels;
+    static int numberOfAchievements;
 
     // --- scene references ---
     engine::Ref<engine::Node> refTtransform;
@@ -64,11 +77,26 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Slider> timePractice;    // practice time scale
     std::vector<engine::Ref<Juggler>> jugglers;
     int currentJuggler = 0;
+    engine::Ref<engine::Node> circus;    // the show stage of the challenges
+    engine::Ref<engine::Node> practice;  // the practice studio
+    engine::Ref<engine::Node> menuUI;    // the main menu; without one the game opens on practice
+    engine::Ref<engine::Node> levelListUI;
+    engine::Ref<engine::Node> levelParent;  // the Level objects
+    engine::Ref<LevelManager> levelManager;
+    engine::Ref<BackAction> backAction;
+    engine::Ref<engine::Toggle> catchToggle;  // catch everything as soon as the goal is met
+    engine::Ref<engine::Toggle> balanceToggle;
+    engine::Ref<PracticeScreen> practiceScreen;  // the prop chooser and practice settings
+    int storedItem = -1;  // the player's prop kind, put aside while a challenge asks another
 
     std::string saveFile;     // the save record's path
     std::string versionFile;  // the version record's path
 
     void awake() override;
+    void start() override;
+    // Collects the levels under levelParent and hands them to the level manager (at
+    // creation, and again when the scene adds its levels later).
+    void initLevels();
 
     // Writes the save record and its version file; reads them back and applies them.
     void save();
@@ -89,9 +117,42 @@ class GameManager : public engine::Component {
     static void onDropped();
     void onGameOver();
 
+    // --- levels and challenges ---
+    static void setLevel(int l);
+    // The current challenge of the current level; null when the scene has no levels.
+    static AchievementHandler* getAchievement();
+    static int challengeIndex();
+    static void setChallengeIndex(int index);
+    static int getLevel() { return level; }
+    static int getRoutine() { return challengeIndex() + 1; }
+    static int getNumberOfRoutines() { return numberOfAchievements; }
+    static int getStreak() { return currentStreak; }
+    static int getMaxStreak() { return maxStreak; }
+    // The completion text of the current level; empty when the table has none.
+    std::string getLevelDescription() const;
+    int getNumberOfObjects() const;
+    JugglerObject* getSelectedItem() const;
+
     // --- mode entry and exit ---
+    void startPractice();
+    void chooseLevel();
+    void startShow(int index);
+    void restoreGame();
+    void startGame(bool play);
     // A new act in the current mode: the same setup plays again when it can be kept.
     static void restartGame(bool play);
+    void exitGame();
+    void showMenu(bool visible);
+    void showLevels(bool visible);
+
+    // --- services ---
+    static void reportHighscore(int numberOfObjects, int score);
+    static bool hasConsent() { return gameData.p; }
+    static bool shouldSendAnalytics();
+    // "level" followed by the level number, the name the analytics events carry.
+    static std::string levelName(int levelNumber);
+    static void sendAnalytics(const std::string& event,
+                              const std::vector<std::pair<std::string, std::string>>& params);
 
     // --- queries ---
     static bool isChallenge();
@@ -119,6 +180,18 @@ class GameManager : public engine::Component {
     bool loaded_ = false;  // load() ran: the objects hold the player's settings
     static float getCameraHeight(ThrowConfig* throwConfig);
     void gameOverLose(bool isFalling, bool isHoldingAll);
+    void gameOverWin();
+    bool isChallengeCompleted() const;
+    static bool incStreak();
+    void levelUp();
+    static AchievementHandler* getNextAchievement();
+    static void setRandomAchievement();
+    void commonStart(GameState newState, bool resume, bool play);
+    void initScene();
+    void initChallenge();
+    void setTime();
+    bool isMatching() const;
+    void applyProgress();
 };
 
 }  // namespace game

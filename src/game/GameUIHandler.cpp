@@ -7,8 +7,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/AchievementHandler.h"
 #include "game/GameManager.h"
 #include "input/TouchSwipe.h"
+#include "localization/Localization.h"
+#include "presentation/PopupDialog.h"
+#include "services/GPGSHandler.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
@@ -40,6 +44,7 @@ void GameUIHandler::clearUI() {
     for (const auto* n :
          {&catchButton, &itemsUI, &gameSettingsUI, &gameUI, &playButton, &restartButton, &handIcon})
         show(*n, false);
+    if (infoPanel) infoPanel->node().setActive(false);
     enableInput(false);
 }
 
@@ -52,19 +57,26 @@ void GameUIHandler::enableInput(bool enable) {
     }
 }
 
-void GameUIHandler::initUI(bool /*resume*/, bool /*play*/) {
+void GameUIHandler::initUI(bool resume, bool play) {
     const GameState state = GameManager::state;
     show(gameUI, state != GameState::SHOW_PATTERNS);
     // Only the tutorial challenge points at the zones with the hint hand.
-    showHand = false;
+    showHand =
+        state == GameState::LEVEL && GameManager::level == 1 && GameManager::getRoutine() == 2;
     show(catchButton, false);
     show(itemsUI, GameManager::isChallenge());
     const Juggler* j = GameManager::getJuggler();
     show(customConfigUI, j && j->hasCustomThrowSupport);
     show(gameSettingsUI, state == GameState::PRACTICE);
-    // With no dialog to restore and no challenge description to show, the run waits for
-    // its play button.
-    show(playButton, state != GameState::SHOW_PATTERNS);
+    if (resume) {
+        showStoredPanel();
+    } else if (GameManager::isChallenge() && !play) {
+        showNextLevel();
+    } else {
+        // With no dialog to restore and no challenge description to show, the run waits
+        // for its play button.
+        show(playButton, state != GameState::SHOW_PATTERNS);
+    }
 }
 
 void GameUIHandler::initPlayUI() {
@@ -85,6 +97,14 @@ void GameUIHandler::onRelease() {
     // Only a run under way can be ended: a prop let go as the run ends (a hand mid-throw
     // when another prop drops) must not bring the button back onto the result.
     if (playing_ && !visible(catchButton) && !GameManager::isChallenge()) show(catchButton, true);
+}
+
+void GameUIHandler::showCatchButton() {
+    show(catchButton, true);
+}
+
+bool GameUIHandler::catchButtonShowing() const {
+    return visible(catchButton);
 }
 
 void GameUIHandler::onCatch() {

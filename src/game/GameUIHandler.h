@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "tricks/TrickHandler.h"
 
 namespace engine {
 class Node;
@@ -13,6 +16,14 @@ namespace game {
 
 class GameManager;
 class PopupDialog;
+class AchievementHandler;
+
+// Text pieces the screen's texts are built from.
+struct Strings {
+    static constexpr const char* LF = "\n";
+    static constexpr const char* WS = " ";
+    static constexpr const char* COLON = ": ";
+};
 class TouchSwipe;
 
 // The game screen: which layers and buttons show in each mode, the catch button that
@@ -60,12 +71,34 @@ class GameUIHandler : public engine::Component {
     void catchAll();
     void gameOverPractice(int catches);
 
+    // --- challenge dialogs ---
+    // The current challenge's description, answered by starting the act.
+    void showNextLevel();
+    void showWinUI(const AchievementHandler* prev, int catches, bool newMaxStreak);
+    void showLevelUpUI(const AchievementHandler* prev, int catches, int finishedLevel,
+                       const std::string& description);
+    void showLoseUI(int catches, const std::string& resultString, bool isHoldingAll);
+    void storePopup();
+    void showStoredPanel();
+    void onRestartGame(bool result);
+    void showCatchButton();
+    bool catchButtonShowing() const;
+    void showLeaderboards();
+    void showAchievements();
+    static std::string GetDescription(const AchievementHandler& achievement);
+    static std::string getTrickName(TrickHandler::TrickType type);
+    std::string getNextHeadline() const;
+
     // A run is under way (between initPlayUI and its result).
     bool isPlaying() const { return playing_; }
     bool inputEnabled() const { return inputEnabled_; }
 
   private:
     void gameOverCommon();
+    static int GetNextChallenge();
+    std::string longestStreakLine(bool newRecord) const;
+    std::string infoString;
+    engine::Ref<engine::Node> previousActionButton;
     void showCounter(bool visible, int catches);
     void endIfHoldingAll();
 

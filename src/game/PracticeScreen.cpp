@@ -6,6 +6,7 @@
 
 #include "customization/SelectValue.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -39,6 +40,9 @@ void PracticeScreen::start() {
     if (timeSlider) timeSlider->onValueChanged().addListener(relabel);
     refreshLabels();
     // A run started before the first frame keeps its screen.
+    // A game with a menu opens on the menu instead.
+    const GameManager* gm = GameManager::getInstance();
+    if (gm && gm->menuUI) return;
     const GameUIHandler* ui = GameManager::getGameUIHandler();
     if (!ui || !ui->isPlaying()) enterPractice();
 }

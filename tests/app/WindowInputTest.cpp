@@ -40,7 +40,7 @@ class WindowInputTest : public ::testing::Test {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    // The window's scene with `props` balls, the run started with the Start button.
+    // The window's scene with `props` balls: the menu's Practice button, then Start.
     void startRun(int props) {
         scene = std::make_unique<engine::Scene>();
         input = std::make_unique<app::InputMapper>(scene->input());
@@ -48,6 +48,8 @@ class WindowInputTest : public ::testing::Test {
         app::Options options;
         options.props = props;
         bot = app::buildWindowScene(*scene, options);
+        frames(2);
+        click(center("MenuScreen/Menu/Practice"));
         frames(2);
         click(center("GameScreen/Practice/Play"));
         frames(30);

@@ -1,0 +1,39 @@
+#include "app/ScreenOpener.h"
+
+#include "engine/core/Scene.h"
+#include "game/AchievementHandler.h"
+#include "game/GameManager.h"
+#include "game/GameUIHandler.h"
+
+namespace app {
+
+bool openScreen(engine::Scene& scene, const std::string& name) {
+    scene.frame(1.0 / 60.0);
+    game::GameManager* gm = game::GameManager::getInstance();
+    game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
+    if (!gm || !ui) return false;
+    if (name == "menu") return true;
+    if (name == "levels") {
+        gm->chooseLevel();
+    } else if (name == "practice") {
+        gm->startPractice();
+    } else if (name == "description") {
+        gm->startShow(3);
+    } else if (name == "win") {
+        gm->startShow(3);
+        ui->showWinUI(game::GameManager::getAchievement(), 24, false);
+    } else if (name == "levelup") {
+        gm->startShow(2);
+        const std::string text = gm->getLevelDescription();
+        ui->showLevelUpUI(game::GameManager::getAchievement(), 30, 2, text);
+    } else if (name == "lose") {
+        gm->startShow(3);
+        const game::AchievementHandler* a = game::GameManager::getAchievement();
+        ui->showLoseUI(7, a ? a->getResult(7) : std::string(), false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app
