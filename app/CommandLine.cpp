@@ -8,6 +8,7 @@
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
 #include "game/GameManager.h"
+#include "game/PatternLibrary.h"
 
 namespace app {
 namespace {
@@ -83,6 +84,17 @@ bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
     return true;
 }
 
+bool parseScreen(const std::string& v, Options& o, std::string& error) {
+    o.screen = v;
+    return v == "patterns" || fail(error, "--screen: expected patterns, got '" + v + "'");
+}
+
+bool parsePattern(const std::string& v, Options& o, std::string& error) {
+    o.pattern = v;
+    return game::PatternLibrary::shared().find(v) ||
+           fail(error, "--pattern: no demonstration named '" + v + "'");
+}
+
 bool parseSize(const std::string& v, Options& o, std::string& error) {
     const auto x = v.find('x');
     long long w = 0, h = 0;
@@ -120,6 +132,8 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--seed", wholeNumber(e, "--seed", 0, 4294967295LL,
                                [&o](long long n) { o.seed = static_cast<unsigned>(n); })},
         {"--bot", text(e, "--bot", o.bot, true)},
+        {"--screen", with(parseScreen)},
+        {"--pattern", with(parsePattern)},
         {"--props", wholeNumber(e, "--props", 1, game::GameManager::MAX_NUM_ITEMS,
                                 [&o](long long n) { o.props = static_cast<int>(n); })},
         {"--prop", with(parseProp)},
@@ -146,6 +160,7 @@ Switches switches(Options& o) {
         {"--headless", [&o] { o.headless = true; }},
         {"--report", [&o] { o.report = true; }},
         {"--balance", [&o] { o.balance = true; }},
+        {"--test-patterns", [&o] { o.testPatterns = true; }},
         {"--help", [&o] { o.command = Options::Command::Help; }},
     };
 }
@@ -220,6 +235,9 @@ std::string usage() {
            "  --services URL        use a game-services server (http://HOST:PORT) instead of\n"
            "                        the local store\n"
            "  --player NAME         the game-services account to sign in with\n"
+           "  --test-patterns       (with --headless) play every demonstration, print each result\n"
+           "  --screen patterns     open the window on the pattern menu\n"
+           "  --pattern NAME        start the demonstration NAME (with --screen patterns)\n"
            "  --help                this text\n";
 }
 

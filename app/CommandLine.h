@@ -21,6 +21,9 @@ struct Options {
     float timeScale = 1.0f;
     bool report = false;
     bool balance = false;            // practice on the ball
+    bool testPatterns = false;       // --test-patterns: the pattern menu's self-test
+    std::string screen;              // --screen NAME: the screen the window opens on
+    std::string pattern;             // --pattern NAME: a demonstration to start
     std::string screenshot;          // PNG to write, empty for none
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size

@@ -22,9 +22,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/PatternSelect.h"
 #include "game/PracticeScreen.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "scene/PatternScreen.h"
 
 namespace app {
 namespace {
@@ -141,6 +143,12 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
     const game::GameScene gameScene = game::buildGameScene(scene);
     const game::GameScreen screen = game::buildGameScreen(scene, gameScene);
+    const game::PatternScreen patterns = game::buildPatternScreen(scene, gameScene, screen);
+    if (options.screen == "patterns") {
+        game::openPatternMenu(patterns);
+        if (!options.pattern.empty()) patterns.select->startPattern({options.pattern});
+        return nullptr;
+    }
     screen.practice->selectKind(game::propTypeFromName(options.prop));
     screen.practice->setNumberOfObjects(options.props);
     screen.practice->setTimeScale(options.timeScale);
