@@ -79,6 +79,8 @@ int run(int argc, char** argv) {
         return badCommandLine(
             "--bot: unknown pattern '" + options.bot +
             "' (cascade, fountain, shower, box, cascade-pirouette, club-balance)");
+    if (options.testPatterns && !options.headless)
+        return badCommandLine("--test-patterns runs headless; add --headless");
     if (options.headless) {
         // Headless never touches the display, so it cannot take a picture.
         if (!options.screenshot.empty())

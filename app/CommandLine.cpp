@@ -9,6 +9,7 @@
 #include "engine/services/ServicesWire.h"
 #include "game/GameManager.h"
 #include "localization/SystemLanguage.h"
+#include "game/PatternLibrary.h"
 
 namespace app {
 namespace {
@@ -93,17 +94,23 @@ bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
 }
 
 bool parseScreen(const std::string& v, Options& o, std::string& error) {
-    static const char* const names[] = {"levels", "description", "win", "levelup",
-                                        "lose",   "practice",    "menu"};
+    static const char* const names[] = {"levels", "description", "win",  "levelup",
+                                        "lose",   "practice",    "menu", "patterns"};
     for (const char* n : names)
         if (v == n) {
             o.screen = v;
             return true;
         }
     return fail(error,
-                "--screen: expected levels, description, win, levelup, lose, practice or "
-                "menu, got '" +
+                "--screen: expected levels, description, win, levelup, lose, practice, menu or "
+                "patterns, got '" +
                     v + "'");
+}
+
+bool parsePattern(const std::string& v, Options& o, std::string& error) {
+    o.pattern = v;
+    return game::PatternLibrary::shared().find(v) ||
+           fail(error, "--pattern: no demonstration named '" + v + "'");
 }
 
 bool parseSize(const std::string& v, Options& o, std::string& error) {
@@ -143,6 +150,7 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--seed", wholeNumber(e, "--seed", 0, 4294967295LL,
                                [&o](long long n) { o.seed = static_cast<unsigned>(n); })},
         {"--bot", text(e, "--bot", o.bot, true)},
+        {"--pattern", with(parsePattern)},
         {"--props", wholeNumber(e, "--props", 1, game::GameManager::MAX_NUM_ITEMS,
                                 [&o](long long n) { o.props = static_cast<int>(n); })},
         {"--prop", with(parseProp)},
@@ -171,6 +179,7 @@ Switches switches(Options& o) {
         {"--headless", [&o] { o.headless = true; }},
         {"--report", [&o] { o.report = true; }},
         {"--balance", [&o] { o.balance = true; }},
+        {"--test-patterns", [&o] { o.testPatterns = true; }},
         {"--help", [&o] { o.command = Options::Command::Help; }},
     };
 }
@@ -243,13 +252,16 @@ std::string usage() {
            "  --report              print a JSON summary on exit\n"
            "  --bot campaign        the autoplayer plays the levels through the menu and dialogs\n"
            "  --screen NAME         open a screen or dialog directly: levels, description, win,\n"
-           "                        levelup, lose, practice\n"
+           "                        levelup, lose, practice, menu, patterns\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --services URL        use a game-services server (http://HOST:PORT) instead of\n"
            "                        the local store\n"
            "  --player NAME         the game-services account to sign in with\n"
+           "  --test-patterns       (with --headless) play every demonstration, print each result\n"
+           "  --screen patterns     open the window on the pattern menu\n"
+           "  --pattern NAME        start the demonstration NAME (with --screen patterns)\n"
            "  --help                this text\n";
 }
 

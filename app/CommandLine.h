@@ -22,7 +22,9 @@ struct Options {
     bool report = false;
     bool balance = false;            // practice on the ball
     std::string language;            // interface language by name, empty for the stored one
+    bool testPatterns = false;       // --test-patterns: the pattern menu's self-test
     std::string screen;              // a screen or dialog to open directly, empty for none
+    std::string pattern;             // --pattern NAME: a demonstration to start
     std::string screenshot;          // PNG to write, empty for none
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size

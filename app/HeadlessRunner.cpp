@@ -7,7 +7,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Dropdown.h"
+#include "game/PatternSelect.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+#include "scene/PatternScreen.h"
 #include "services/GameServices.h"
 #include "tricks/TrickHandler.h"
 
@@ -46,7 +50,44 @@ BotReport runBot(const Options& options) {
     return session.report();
 }
 
+bool runPatternTest(std::FILE* out) {
+    engine::Scene scene;
+    engine::VirtualClock clock;
+    const game::GameScene gs = game::buildGameScene(scene);
+    const game::GameScreen screen = game::buildGameScreen(scene, gs);
+    const game::PatternScreen menu = game::buildPatternScreen(scene, gs, screen);
+    game::openPatternMenu(menu);
+    game::PatternSelect& select = *menu.select;
+    const std::size_t total = select.options.size() - 1;  // every entry but the prompt
+    select.startTest();
+    double last = clock.now();
+    double patternStart = scene.time().time();
+    std::size_t reported = 0;
+    bool allPassed = true;
+    while (reported < total) {
+        step(scene, clock, last);
+        // A demonstration that never ends (a hand stuck holding) counts as failed.
+        if (select.testResults.size() == reported && scene.time().time() - patternStart > 300.0) {
+            select.stopPattern();
+            select.onStopped(false);
+        }
+        if (select.testResults.size() == reported) continue;
+        const auto& [name, passed] = select.testResults[reported++];
+        std::fprintf(out, "Test %s, pattern: %s\n", passed ? "Passed" : "Failed", name.c_str());
+        std::fflush(out);
+        allPassed = allPassed && passed;
+        patternStart = scene.time().time();
+        // The menu's walk stops at a failure; the command line goes on to the next one.
+        if (!passed && reported < total) {
+            select.test = true;
+            select.patternDropdown->setValue(static_cast<int>(reported) + 1);
+        }
+    }
+    return allPassed;
+}
+
 int runHeadless(const Options& options) {
+    if (options.testPatterns) return runPatternTest(stdout) ? 0 : 1;
     if (!options.bot.empty()) {
         const BotReport report = runBot(options);
         if (options.report) std::printf("%s\n", report.json().c_str());

@@ -23,10 +23,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/PatternSelect.h"
 #include "game/PracticeScreen.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "scene/PatternScreen.h"
 
 namespace app {
 namespace {
@@ -143,13 +145,19 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
     game::GameScene gameScene = game::buildGameScene(scene);
     game::GameScreen screen = game::buildGameScreen(scene, gameScene);
+    const game::PatternScreen patterns = game::buildPatternScreen(scene, gameScene, screen);
     screen.practice->selectKind(game::propTypeFromName(options.prop));
     screen.practice->setNumberOfObjects(options.props);
     screen.practice->setTimeScale(options.timeScale);
     screen.practice->balance = options.balance;
     // The game opens on its menu.
     game::buildGameFlow(scene, gameScene, screen);
-    if (!options.screen.empty()) openScreen(scene, options.screen);
+    if (options.screen == "patterns") {
+        game::openPatternMenu(patterns);
+        if (!options.pattern.empty()) patterns.select->startPattern({options.pattern});
+    } else if (!options.screen.empty()) {
+        openScreen(scene, options.screen);
+    }
     return nullptr;
 }
 

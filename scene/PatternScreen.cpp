@@ -1,0 +1,222 @@
+#include "scene/PatternScreen.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "game/GameUIHandler.h"
+#include "game/PatternLibrary.h"
+#include "game/PatternSelect.h"
+#include "game/PracticeScreen.h"
+#include "input/TouchPress.h"
+#include "localization/Localization.h"
+#include "presentation/OrientationLayout.h"
+#include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+#include "simulation/Juggler.h"
+
+namespace game {
+namespace {
+
+using engine::Node;
+
+constexpr glm::vec4 HINT{1.0f, 0.66f, 0.22f, 0.55f};
+constexpr glm::vec4 ARROW{1.0f, 0.72f, 0.30f, 1.0f};
+constexpr glm::vec4 PANEL{0.07f, 0.08f, 0.10f, 0.88f};
+constexpr glm::vec4 FIELD{0.95f, 0.95f, 0.97f, 1.0f};
+constexpr glm::vec4 DARK_TEXT{0.10f, 0.10f, 0.12f, 1.0f};
+constexpr glm::vec4 TEXT{0.97f, 0.97f, 0.98f, 1.0f};
+
+// A box anchored at `anchor` of its parent, `size` units large, its centre `offset` away.
+Node& box(engine::Scene& scene, const char* name, Node& parent, glm::vec2 anchor, glm::vec2 offset,
+          glm::vec2 size) {
+    Node& n = scene.createNode(name, &parent);
+    auto& rt = n.addComponent<engine::RectTransform>();
+    rt.setAnchors(anchor, anchor);
+    rt.pivot = glm::vec2(0.5f);
+    rt.sizeDelta = size;
+    rt.anchoredPosition = offset;
+    return n;
+}
+
+engine::Text& text(engine::Scene& scene, Node& parent, const std::string& s, float size,
+                   glm::vec4 color) {
+    Node& n = scene.createNode("Text", &parent);
+    n.addComponent<engine::RectTransform>().stretch();
+    auto& t = n.addComponent<engine::Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.wordWrap = false;
+    t.bold = true;
+    return t;
+}
+
+engine::Dropdown& dropdown(engine::Scene& scene, const char* name, Node& parent, float y) {
+    Node& n = box(scene, name, parent, {0.5f, 1.0f}, {0.0f, y}, {500.0f, 72.0f});
+    auto& back = n.addComponent<engine::Image>();
+    back.color = FIELD;
+    back.cornerRadius = 16.0f;
+    auto& d = n.addComponent<engine::Dropdown>();
+    d.captionText = &text(scene, n, "", 28.0f, DARK_TEXT);
+    return d;
+}
+
+Node& menuButton(engine::Scene& scene, const char* name, Node& parent, float x,
+                 const std::string& caption) {
+    Node& n = box(scene, name, parent, {0.5f, 0.0f}, {x, 60.0f}, {230.0f, 76.0f});
+    auto& back = n.addComponent<engine::Image>();
+    back.color = {1.0f, 0.66f, 0.22f, 1.0f};
+    back.cornerRadius = 20.0f;
+    n.addComponent<engine::Button>();
+    text(scene, n, caption, 30.0f, DARK_TEXT);
+    return n;
+}
+
+// A copy of a widget's placement (and of its orientation layout) on another canvas.
+Node& placedLike(engine::Scene& scene, const char* name, Node& parent, const Node& like) {
+    Node& n = scene.createNode(name, &parent);
+    auto& rt = n.addComponent<engine::RectTransform>();
+    if (const auto* src = like.getComponent<engine::RectTransform>()) {
+        rt.setAnchors(src->anchorMin, src->anchorMax);
+        rt.pivot = src->pivot;
+        rt.sizeDelta = src->sizeDelta;
+        rt.anchoredPosition = src->anchoredPosition;
+    }
+    if (const auto* src = like.getComponent<OrientationLayout>()) {
+        auto& l = n.addComponent<OrientationLayout>();
+        l.portrait = src->portrait;
+        l.landscape = src->landscape;
+        l.apply();
+    }
+    return n;
+}
+
+// A lit ring where a touch zone is, shown while that zone is the one to press. The zones
+// themselves are hidden during a demonstration (the player's presses would interfere), so
+// the rings live on the pattern screen at the zones' places.
+Node* zoneHint(engine::Scene& scene, Node& canvas, TouchPress* zone) {
+    if (!zone || !zone->node().parent()) return nullptr;
+    const Node& column = *zone->node().parent();
+    Node* hints = canvas.find(column.name() + "Hints");
+    if (!hints) hints = &placedLike(scene, (column.name() + "Hints").c_str(), canvas, column);
+    Node& n = placedLike(scene, "Hint", *hints, zone->node());
+    auto& ring = n.addComponent<engine::Image>();
+    ring.color = HINT;
+    ring.cornerRadius = 24.0f;
+    ring.raycastTarget = false;
+    n.setActive(false);
+    return &n;
+}
+
+Node& arrow(engine::Scene& scene, Node& parent, const char* name, const char* glyph,
+            glm::vec2 offset) {
+    Node& n = box(scene, name, parent, {0.5f, 0.5f}, offset, {220.0f, 160.0f});
+    text(scene, n, glyph, 120.0f, ARROW);
+    n.setActive(false);
+    return n;
+}
+
+void buildHints(engine::Scene& scene, Node& canvas, const GameScreen& gs, PatternSelect& s) {
+    // The screen's zones: the right hand's same, cross, low, then the left hand's.
+    s.rightSame = zoneHint(scene, canvas, gs.zones[0]);
+    s.rightCross = zoneHint(scene, canvas, gs.zones[1]);
+    s.rightLow = zoneHint(scene, canvas, gs.zones[2]);
+    s.leftSame = zoneHint(scene, canvas, gs.zones[3]);
+    s.leftCross = zoneHint(scene, canvas, gs.zones[4]);
+    s.leftLow = zoneHint(scene, canvas, gs.zones[5]);
+    Node& swipes = box(scene, "Swipes", canvas, {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 200.0f});
+    s.swipeDown = &arrow(scene, swipes, "SwipeDown", "\xE2\x86\x93", {0.0f, 0.0f});
+    s.swipeDownDouble = &arrow(scene, swipes, "SwipeDownDouble", "\xE2\x87\x8A", {0.0f, 0.0f});
+    // The club goes up on the right hand with a swipe to the left, and the other way round.
+    s.swipeLeft = &arrow(scene, swipes, "SwipeLeft", "\xE2\x86\x90", {0.0f, 0.0f});
+    s.swipeRight = &arrow(scene, swipes, "SwipeRight", "\xE2\x86\x92", {0.0f, 0.0f});
+    s.hand = &arrow(scene, swipes, "Clap", "\xE2\x9C\x8B", {0.0f, 0.0f});
+}
+
+Node& buildMenu(engine::Scene& scene, Node& canvas, PatternSelect& s) {
+    Node& menu = scene.createNode("PatternMenuUI", &canvas);
+    menu.addComponent<engine::RectTransform>().stretch();
+    // Top left, clear of the character in the middle of the stage.
+    Node& panel = box(scene, "Panel", menu, {0.0f, 1.0f}, {300.0f, -250.0f}, {560.0f, 420.0f});
+    auto& back = panel.addComponent<engine::Image>();
+    back.color = PANEL;
+    back.cornerRadius = 28.0f;
+    Node& title = box(scene, "Title", panel, {0.5f, 1.0f}, {0.0f, -50.0f}, {520.0f, 60.0f});
+    text(scene, title, Localization::Translate(Language::Strings::SELECT_PATTERN), 34.0f, TEXT);
+    s.filterDropdown = &dropdown(scene, "Filter", panel, -130.0f);
+    s.patternDropdown = &dropdown(scene, "Pattern", panel, -220.0f);
+    s.backButton = &menuButton(scene, "Back", panel, -130.0f, "\xE2\x86\x90");
+    s.restartButton = &menuButton(scene, "Restart", panel, 130.0f, "\xE2\x86\xBB");
+    return menu;
+}
+
+void wireButtons(PatternSelect& s, Node& canvas, PracticeScreen* practiceScreen) {
+    engine::Ref<PatternSelect> self(&s);
+    if (auto* b = s.restartButton->getComponent<engine::Button>())
+        b->onClick().addListener([self] {
+            if (self) self->startPattern();
+        });
+    engine::Ref<Node> screen(&canvas);
+    engine::Ref<PracticeScreen> practice(practiceScreen);
+    if (auto* b = s.backButton->getComponent<engine::Button>())
+        b->onClick().addListener([self, screen, practice] {
+            if (self) self->stopPattern();
+            if (screen) screen->setActive(false);
+            if (!practice) return;
+            practice->setEnabled(true);
+            practice->enterPractice();
+        });
+}
+
+}  // namespace
+
+PatternScreen buildPatternScreen(engine::Scene& scene, const GameScene& gameScene,
+                                 const GameScreen& gameScreen) {
+    PatternScreen out;
+    Node& canvas = scene.createNode("PatternScreen");
+    canvas.addComponent<engine::RectTransform>();
+    auto& c = canvas.addComponent<engine::Canvas>();
+    c.referenceResolution = {720.0f, 1280.0f};
+    c.matchWidthOrHeight = 0.5f;
+    // The menu object holds the demonstrations; it stays inactive until they are built,
+    // so that it reads them all when it wakes.
+    Node& holder = scene.createNode("Patterns");
+    holder.setActive(false);
+    auto& select = holder.addComponent<PatternSelect>();
+    for (const PatternLibrary::Entry& e : PatternLibrary::shared().entries())
+        if (e.menu) PatternLibrary::build(scene, e, &holder, gameScene.propTemplates);
+    buildHints(scene, canvas, gameScreen, select);
+    Node& menu = buildMenu(scene, canvas, select);
+    select.menuUI = &menu;
+    if (gameScreen.ui) select.gameUI = gameScreen.ui->gameUI.get();
+    wireButtons(select, canvas, gameScreen.practice);
+    out.practice = gameScreen.practice;
+    holder.setActive(true);
+    canvas.setActive(false);
+    out.canvas = &canvas;
+    out.menu = &menu;
+    out.select = &select;
+    return out;
+}
+
+void openPatternMenu(const PatternScreen& screen) {
+    // The practice settings step aside (they would enter practice when they start).
+    if (screen.practice) screen.practice->setEnabled(false);
+    GameManager::state = GameManager::GameState::SHOW_PATTERNS;
+    if (GameUIHandler* ui = GameManager::getGameUIHandler()) ui->clearUI();
+    if (screen.canvas) screen.canvas->setActive(true);
+    if (screen.select) screen.select->init();
+}
+
+}  // namespace game

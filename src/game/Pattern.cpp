@@ -1,0 +1,212 @@
+#include "game/Pattern.h"
+
+#include <algorithm>
+#include <array>
+
+#include "balance/BalanceClub.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "game/GameManager.h"
+#include "game/PatternSelect.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+#include "simulation/JugglerObject.h"
+
+namespace game {
+
+using ThrowType = TrickHandler::ThrowType;
+
+namespace {
+
+constexpr std::array<const char*, 8> EVENT_NAMES = {
+    "LOW", "SAME_HAND", "CROSS", "CLAP", "BALANCE_RIGHT", "BALANCE_LEFT", "SPIN", "DOUBLE_SPIN"};
+
+JugglerObject::Type propKind(int item) {
+    switch (item) {
+        case 1:
+            return JugglerObject::Type::RING;
+        case 2:
+            return JugglerObject::Type::CLUB;
+        default:
+            return JugglerObject::Type::BALL;
+    }
+}
+
+}  // namespace
+
+ThrowType Pattern::throwType(Event event) {
+    switch (event) {
+        case Event::LOW:
+            return ThrowType::LOW;
+        case Event::SAME_HAND:
+            return ThrowType::SAME_HAND;
+        case Event::CROSS:
+            return ThrowType::CROSS;
+        case Event::CLAP:
+            return ThrowType::CLAP;
+        case Event::BALANCE_RIGHT:
+        case Event::BALANCE_LEFT:
+            return ThrowType::BALANCE;
+        case Event::SPIN:
+            return ThrowType::SPIN;
+        case Event::DOUBLE_SPIN:
+            return ThrowType::DOUBLE_SPIN;
+    }
+    return ThrowType::UNDEFINED;
+}
+
+const char* Pattern::eventName(Event event) {
+    const auto i = static_cast<std::size_t>(event);
+    return i < EVENT_NAMES.size() ? EVENT_NAMES[i] : "UNDEFINED";
+}
+
+bool Pattern::parseEvent(const std::string& name, Event& out) {
+    for (std::size_t i = 0; i < EVENT_NAMES.size(); ++i) {
+        if (name == EVENT_NAMES[i]) {
+            out = static_cast<Event>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Pattern::awake() {
+    left = node().name() == LEFT;
+    if (!patternSelect) {
+        for (engine::Node* p = node().parent(); p && !patternSelect; p = p->parent())
+            patternSelect = p->getComponent<PatternSelect>();
+    }
+}
+
+void Pattern::onEnable() {
+    juggler = GameManager::juggler;
+    hand = juggler ? juggler->getHand(left) : nullptr;
+    if (!endless) numberOfObjects = std::max(numberOfObjects, 3);
+    if (left) setUpAct();
+    currentThrow = 0;
+    nbrThrows = 0;
+    initial = !initialEvents.empty();
+    startTime = time().realtimeSinceStartup();
+    patternTime = startDelay + 1.0f;
+}
+
+void Pattern::setUpAct() {
+    GameManager::height = height;
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->heightUISlider)
+        gm->heightUISlider->setValueWithoutNotify(height);
+    if (!juggler) return;
+    JugglerObject* prop = nullptr;
+    if (propTemplates) {
+        for (JugglerObject* jo : propTemplates->getComponentsInChildren<JugglerObject>(true)) {
+            if (jo->type == propKind(jugglerItem)) {
+                prop = jo;
+                break;
+            }
+        }
+    }
+    if (!prop) {
+        engine::log::error("pattern " + node().parent()->name() + ": no prop template");
+        return;
+    }
+    // An act already under way with these props (the autoplayer's practice run, on the
+    // ball or not) goes on as it is; anything else starts afresh.
+    if (juggler->getItem() == prop && juggler->getNumberOfObjects() == numberOfObjects) return;
+    GameManager::setCameraHeight(height);
+    juggler->initGame(numberOfObjects, prop, juggler->hasBall(), GameManager::state);
+    juggler->play(true);
+}
+
+float Pattern::elapsed() const {
+    return static_cast<float>((time().realtimeSinceStartup() - startTime) * time().timeScale());
+}
+
+void Pattern::update() {
+    const float now = elapsed();
+    if (now - patternTime > MAX_LATENESS) {
+        if (!endless) {
+            stop();
+            return;
+        }
+        patternTime = now - MAX_LATENESS;
+    }
+    if (now > patternTime) throwNext();
+}
+
+void Pattern::throwNext() {
+    if (!hand) return;
+    hand->setSpeed(speed);
+    if (initial) {
+        throwInitial();
+    } else if (!events.empty()) {
+        throwRepeating();
+    }
+}
+
+void Pattern::throwInitial() {
+    const Event event = initialEvents[static_cast<std::size_t>(currentThrow)];
+    const bool balance = throwType(event) == ThrowType::BALANCE;
+    if (balance) prepareBalance(event);
+    // Only a lead-in that opens with a balance balances: one club stands at a time.
+    if (!balance || currentThrow == 0) perform(event, initialDelays);
+    if (++currentThrow < static_cast<int>(initialEvents.size())) return;
+    currentThrow = 0;
+    initial = false;
+    if (throwType(initialEvents.front()) == ThrowType::BALANCE && !endless) {
+        if (patternSelect) patternSelect->stopPattern();
+        finish(true);
+    }
+}
+
+void Pattern::throwRepeating() {
+    const Event event = events[static_cast<std::size_t>(currentThrow)];
+    const ThrowType type = throwType(event);
+    const bool needsProp =
+        type != ThrowType::CLAP && type != ThrowType::SPIN && type != ThrowType::DOUBLE_SPIN;
+    if (needsProp && hand->isEmpty()) {
+        engine::log::debug(std::string(eventName(event)) + " cancelled by " + node().name());
+        return;
+    }
+    if (++nbrThrows >= STEPS_SHOWN && !endless) {
+        done();
+        return;
+    }
+    if (type == ThrowType::BALANCE) prepareBalance(event);
+    perform(event, delays);
+    currentThrow = (currentThrow + 1) % static_cast<int>(events.size());
+}
+
+void Pattern::prepareBalance(Event) {
+    if (auto* club = dynamic_cast<BalanceClub*>(hand->balanceClub.get()))
+        club->setConstantForce(constForce);
+}
+
+void Pattern::perform(Event event, const std::vector<float>& stepDelays) {
+    if (patternSelect) patternSelect->show(event, left, buttonDelay);
+    hand->throwObject(throwType(event), 1.0f);
+    hand->touchUp();
+    if (!stepDelays.empty())
+        patternTime += stepDelays[static_cast<std::size_t>(currentThrow) % stepDelays.size()];
+}
+
+void Pattern::stop() {
+    if (patternSelect) patternSelect->stopPattern();
+    finish(false);
+}
+
+void Pattern::done() {
+    if (juggler) juggler->doCatch();
+    if (engine::Node* parent = node().parent()) parent->setActive(false);
+    finish(true);
+}
+
+void Pattern::finish(bool finished) {
+    if (patternSelect) {
+        patternSelect->onStopped(finished);
+    } else if (stopped) {
+        stopped(finished);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "tricks/TrickHandler.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class GameManager;
+class JuggleHand;
+class Juggler;
+class PatternSelect;
+
+// One hand's part of a demonstrated pattern: a lead-in played once, then a repeating list
+// of throws, each followed by its delay. It drives the hand through the same commands a
+// player gives (a throw with full pressure, then the touch ends). The component on the
+// object named "Left" drives the left hand and sets up the act; its sibling drives the right.
+class Pattern : public engine::Component {
+  public:
+    enum class Event {
+        LOW = 0,
+        SAME_HAND = 1,
+        CROSS = 2,
+        CLAP = 3,
+        BALANCE_RIGHT = 4,
+        BALANCE_LEFT = 5,
+        SPIN = 6,
+        DOUBLE_SPIN = 7
+    };
+    static constexpr const char* LEFT = "Left";
+    // Repeating steps after which a demonstration has shown enough and ends as finished.
+    static constexpr int STEPS_SHOWN = 20;
+    // Seconds behind its schedule after which a pattern gives up.
+    static constexpr float MAX_LATENESS = 1.0f;
+
+    static TrickHandler::ThrowType throwType(Event event);
+    static const char* eventName(Event event);
+    static bool parseEvent(const std::string& name, Event& out);
+
+    // --- scene content ---
+    int itemFilter = 0;   // props count the menu lists it under; 0 = other tricks
+    int jugglerItem = 0;  // prop kind: 0 ball, 1 ring, 2 club
+    float speed = 4.0f;
+    int numberOfObjects = 3;
+    float height = 1.0f;
+    float startDelay = 0.0f;
+    std::vector<Event> initialEvents;
+    std::vector<float> initialDelays;
+    std::vector<Event> events;
+    std::vector<float> delays;
+    float buttonDelay = 0.4f;
+    float constForce = 0.0f;
+
+    // --- state ---
+    int currentThrow = 0;
+    int nbrThrows = 0;
+    bool initial = false;
+    engine::Ref<PatternSelect> patternSelect;
+    double startTime = 0.0;
+    float patternTime = 0.0f;
+    engine::Ref<Juggler> juggler;
+    engine::Ref<JuggleHand> hand;
+    bool left = false;
+
+    // The prop templates to take the juggler's prop from (children with a JugglerObject).
+    engine::Ref<engine::Node> propTemplates;
+    // The autoplayer keeps a pattern going: no end after STEPS_SHOWN steps, no minimum of
+    // three props, and a late step pushes the schedule back instead of giving up.
+    bool endless = false;
+    // Told when the pattern ends on its own (finished or failed), when no menu runs it.
+    std::function<void(bool finished)> stopped;
+
+    void awake() override;
+    void onEnable() override;
+    void update() override;
+
+    void stop();
+    void done();
+    // Seconds of scaled time since the pattern started.
+    float elapsed() const;
+
+  private:
+    void setUpAct();
+    void throwNext();
+    void throwInitial();
+    void throwRepeating();
+    void perform(Event event, const std::vector<float>& delays);
+    void prepareBalance(Event event);
+    void finish(bool finished);
+};
+
+}  // namespace game

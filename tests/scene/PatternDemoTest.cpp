@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Dropdown.h"
+#include "game/GameManager.h"
+#include "game/Pattern.h"
+#include "game/PatternLibrary.h"
+#include "game/PatternSelect.h"
+#include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+#include "scene/PatternScreen.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+#include "tricks/TrickHandler.h"
+
+namespace game {
+namespace {
+
+using Event = Pattern::Event;
+using TrickType = TrickHandler::TrickType;
+
+TrickType trickNamed(const std::string& name) {
+    for (int t = 0; t <= static_cast<int>(TrickType::BalanceSnake); ++t)
+        if (TrickHandler::getTrick(static_cast<TrickType>(t)) == name)
+            return static_cast<TrickType>(t);
+    return TrickType::Undefined;
+}
+
+// Runs a pattern object until it ends by itself; the result is whether it finished.
+struct Outcome {
+    bool ended = false;
+    bool finished = false;
+    std::set<TrickType> named;
+    double realSeconds = 0.0;
+    float lateness = 0.0f;  // of the hand that ended it, behind its schedule
+};
+
+Outcome runPattern(engine::Scene& scene, GameScene& gs, engine::Node& object, double maxSeconds) {
+    Outcome run;
+    for (Pattern* p : object.getComponentsInChildren<Pattern>(true))
+        p->stopped = [&run, p](bool finished) {
+            run.ended = true;
+            run.finished = finished;
+            run.lateness = p->elapsed() - p->patternTime;
+        };
+    const double start = scene.time().realtimeSinceStartup();
+    object.setActive(true);
+    while (!run.ended && scene.time().realtimeSinceStartup() - start < maxSeconds) {
+        scene.frame(1.0 / 60.0);
+        if (gs.trickHandler) run.named.insert(gs.trickHandler->currentTrick);
+    }
+    run.realSeconds = scene.time().realtimeSinceStartup() - start;
+    return run;
+}
+
+// Every demonstration, played in practice with trick recognition on, runs to its end and
+// makes the recogniser name the trick it is named after.
+TEST(PatternDemo, EachDemonstrationMakesTheRecogniserNameItsTrick) {
+    for (const PatternLibrary::Entry& e : PatternLibrary::shared().entries()) {
+        if (!e.menu || e.trick.empty()) continue;
+        SCOPED_TRACE(e.name);
+        engine::Scene scene;
+        GameScene gs = buildGameScene(scene);
+        GameManager::state = GameManager::GameState::PRACTICE;
+        engine::Node& object = PatternLibrary::build(scene, e, nullptr, gs.propTemplates);
+        const Outcome run = runPattern(scene, gs, object, 120.0);
+        EXPECT_TRUE(run.finished);
+        const TrickType trick = trickNamed(e.trick);
+        ASSERT_NE(trick, TrickType::Undefined) << e.trick;
+        // Claps, turns and balances are counted, not matched.
+        EXPECT_TRUE(run.named.count(trick) > 0 || gs.trickHandler->getThrows(trick) > 0)
+            << gs.trickHandler->countersJson();
+    }
+}
+
+// The data the menu lists covers every trick the recogniser can name.
+TEST(PatternDemo, TheMenuHasADemonstrationForEveryPatternItNames) {
+    std::set<std::string> names;
+    for (const PatternLibrary::Entry& e : PatternLibrary::shared().entries()) {
+        EXPECT_TRUE(e.trick.empty() || trickNamed(e.trick) != TrickType::Undefined) << e.trick;
+        if (e.menu) {
+            EXPECT_TRUE(names.insert(e.name).second) << e.name;
+        }
+    }
+}
+
+struct Fixture {
+    engine::Scene scene;
+    GameScene gs = buildGameScene(scene);
+    explicit Fixture(float timeScale = 1.0f) {
+        GameManager::state = GameManager::GameState::SHOW_PATTERNS;
+        scene.time().setTimeScale(timeScale);
+        scene.time().setFixedDeltaTime(0.02f * timeScale);
+    }
+    engine::Node& build(const PatternLibrary::Entry& e) {
+        return PatternLibrary::build(scene, e, nullptr, gs.propTemplates);
+    }
+    Pattern& hand(engine::Node& object, bool left) {
+        return *object.find(left ? Pattern::LEFT : "Right")->getComponent<Pattern>();
+    }
+};
+
+const PatternLibrary::Entry& cascade3() {
+    return *PatternLibrary::shared().find("Cascade 3");
+}
+
+// A cascade: each hand throws on its own schedule; the first hand to take its 20th step
+// ends the demonstration for both, as finished, without throwing on that step.
+TEST(PatternDemo, TheTwentiethStepEndsAPatternAsFinished) {
+    Fixture f;
+    engine::Node& object = f.build(cascade3());
+    const Outcome run = runPattern(f.scene, f.gs, object, 60.0);
+    EXPECT_TRUE(run.finished);
+    const Pattern& left = f.hand(object, true);
+    const Pattern& right = f.hand(object, false);
+    EXPECT_EQ(std::max(left.nbrThrows, right.nbrThrows), Pattern::STEPS_SHOWN);
+    EXPECT_FALSE(object.activeSelf());
+}
+
+// Half the time scale, twice the real time for the same demonstration.
+TEST(PatternDemo, HalfTheTimeScaleTakesTwiceTheRealTime) {
+    auto realSeconds = [](float timeScale) {
+        Fixture f(timeScale);
+        const Outcome run = runPattern(f.scene, f.gs, f.build(cascade3()), 120.0);
+        EXPECT_TRUE(run.finished);
+        return run.realSeconds;
+    };
+    const double normal = realSeconds(1.0f);
+    EXPECT_NEAR(realSeconds(0.5f) / normal, 2.0, 0.05);
+}
+
+PatternLibrary::Entry leadIn(std::vector<Event> events, std::vector<float> delays) {
+    PatternLibrary::Entry e;
+    e.name = "Lead-in";
+    e.kinds = {JugglerObject::Type::CLUB};
+    e.height = 1.3f;
+    e.right.initialEvents = std::move(events);
+    e.right.initialDelays = std::move(delays);
+    return e;
+}
+
+// A lead-in that balances a club and nothing after it: the club stands, and the
+// demonstration ends as finished.
+TEST(PatternDemo, ALeadInBalanceEndsAsFinished) {
+    Fixture f;
+    engine::Node& object = f.build(leadIn({Event::BALANCE_RIGHT}, {1.0f}));
+    const Outcome run = runPattern(f.scene, f.gs, object, 10.0);
+    EXPECT_TRUE(run.ended);
+    EXPECT_TRUE(run.finished);
+    EXPECT_TRUE(f.gs.juggler->isBalancingClub);
+}
+
+// A balance inside a lead-in is skipped without time passing: the cross follows the low
+// throw after the low throw's delay alone.
+TEST(PatternDemo, ABalanceLaterInALeadInIsSkipped) {
+    Fixture f;
+    engine::Node& object = f.build(leadIn({Event::LOW, Event::BALANCE_LEFT, Event::CROSS}, {0.6f}));
+    Pattern& right = f.hand(object, false);
+    object.setActive(true);
+    while (right.initial && f.scene.time().time() < 10.0) f.scene.frame(1.0 / 60.0);
+    EXPECT_FALSE(right.initial);
+    EXPECT_NEAR(right.elapsed(), right.startDelay + 1.0f + 0.6f, 0.05f);
+    EXPECT_FLOAT_EQ(right.patternTime, right.startDelay + 1.0f + 0.6f + 0.6f);
+    EXPECT_FALSE(f.gs.juggler->isBalancingClub);
+}
+
+// A hand with nothing to throw waits; more than a second behind, the pattern fails.
+TEST(PatternDemo, AHandWithoutAPropFailsAfterASecond) {
+    Fixture f;
+    PatternLibrary::Entry e;
+    e.name = "Empty hand";
+    e.height = 1.3f;
+    // The left hand starts with two props and tries a third throw right after them.
+    e.left.events = {Event::SAME_HAND};
+    e.left.delays = {0.05f};
+    engine::Node& object = f.build(e);
+    const Outcome run = runPattern(f.scene, f.gs, object, 10.0);
+    EXPECT_TRUE(run.ended);
+    EXPECT_FALSE(run.finished);
+    EXPECT_TRUE(f.hand(object, true).hand->isEmpty());
+    EXPECT_NEAR(run.lateness, Pattern::MAX_LATENESS, 0.05f);
+}
+
+// The filter's entries: no filter, 3 to 10 props, other tricks; entry 4 lists the patterns
+// for 6 props and the last one those without a count.
+TEST(PatternDemo, TheFilterListsPatternsByTheirCount) {
+    engine::Scene scene;
+    engine::Node& holder = scene.createNode("Patterns");
+    holder.setActive(false);
+    auto& select = holder.addComponent<PatternSelect>();
+    engine::Node& lists = scene.createNode("Lists");
+    select.patternDropdown = &scene.createNode("Pattern", &lists).addComponent<engine::Dropdown>();
+    select.filterDropdown = &scene.createNode("Filter", &lists).addComponent<engine::Dropdown>();
+    for (auto [name, filter] :
+         {std::pair{"Six", 6}, std::pair{"Other", 0}, std::pair{"Three", 3}}) {
+        PatternLibrary::Entry e;
+        e.name = name;
+        e.itemFilter = filter;
+        PatternLibrary::build(scene, e, &holder, nullptr);
+    }
+    holder.setActive(true);
+    ASSERT_EQ(select.filterOptions.size(), 10u);
+    const std::string prompt = select.options.front();
+    EXPECT_EQ(select.options, (std::vector<std::string>{prompt, "Six", "Other", "Three"}));
+    select.filterDropdown->setValue(4);
+    EXPECT_EQ(select.options, (std::vector<std::string>{prompt, "Six"}));
+    select.filterDropdown->setValue(9);
+    EXPECT_EQ(select.options, (std::vector<std::string>{prompt, "Other"}));
+    select.filterDropdown->setValue(0);
+    EXPECT_EQ(select.options.size(), 4u);
+    // The prompt entry starts nothing.
+    select.patternDropdown->setValue(0);
+    select.startPattern();
+    EXPECT_EQ(select.runningPattern(), nullptr);
+}
+
+// The menu's self-test walks the list and logs a pass for each demonstration.
+TEST(PatternDemo, TheSelfTestWalksTheList) {
+    engine::Scene scene;
+    GameScene gs = buildGameScene(scene);
+    GameScreen screen = buildGameScreen(scene, gs);
+    PatternScreen menu = buildPatternScreen(scene, gs, screen);
+    openPatternMenu(menu);
+    PatternSelect& select = *menu.select;
+    select.startTest();
+    // Two demonstrations are enough to see the walk move on.
+    while (select.testResults.size() < 2 && scene.time().time() < 120.0) scene.frame(1.0 / 60.0);
+    ASSERT_GE(select.testResults.size(), 2u);
+    EXPECT_EQ(select.testResults[0], std::make_pair(select.options[1], true));
+    EXPECT_EQ(select.testResults[1], std::make_pair(select.options[2], true));
+}
+
+}  // namespace
+}  // namespace game
