@@ -125,6 +125,8 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--prop", with(parseProp)},
         {"--seconds", with(parseSeconds)},
         {"--time-scale", with(parseTimeScale)},
+        {"--frame-rate", wholeNumber(e, "--frame-rate", 1, 1000,
+                                     [&o](long long n) { o.frameRate = static_cast<int>(n); })},
         {"--screenshot", text(e, "--screenshot", o.screenshot)},
         {"--frames", wholeNumber(e, "--frames", 1, 100000,
                                  [&o](long long n) { o.frames = static_cast<int>(n); })},
@@ -213,6 +215,7 @@ std::string usage() {
            "  --seconds S           stop after S seconds of game time\n"
            "  --time-scale X        slow motion (practice), 0.1..1\n"
            "  --balance             practice standing on the ball (the autoplayer steers it)\n"
+           "  --frame-rate N        headless frames per second of game time, 1..1000 (default 60)\n"
            "  --report              print a JSON summary on exit\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"

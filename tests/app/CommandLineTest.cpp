@@ -11,7 +11,7 @@ TEST(CommandLine, ParsesEveryFlag) {
         {"--headless", "--data-dir", "/tmp/x",       "--seed", "42",        "--bot", "cascade",
          "--props",    "14",         "--prop",       "club",   "--seconds", "2.5",   "--time-scale",
          "0.5",        "--report",   "--screenshot", "a.png",  "--frames",  "9",     "--size",
-         "720x1280",   "--balance"});
+         "720x1280",   "--balance",  "--frame-rate", "144"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -28,23 +28,17 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(o.frames, 9);
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.frameRate, 144);
+    EXPECT_EQ(parseCommandLine({"--headless"}).options.frameRate, 60);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--props", "0"},
-        {"--props", "15"},
-        {"--props", "3x"},
-        {"--prop", "knife"},
-        {"--seconds", "-1"},
-        {"--seconds", "nan"},
-        {"--time-scale", "2"},
-        {"--seed", "-5"},
-        {"--frames"},
-        {"--wat"},
-        {"--size", "10x10"},
-        {"inspect"},
-        {"tricks", "--props", "99"},
+        {"--props", "0"},      {"--props", "15"},     {"--props", "3x"},
+        {"--prop", "knife"},   {"--seconds", "-1"},   {"--seconds", "nan"},
+        {"--time-scale", "2"}, {"--frame-rate", "0"}, {"--frame-rate", "2.5"},
+        {"--seed", "-5"},      {"--frames"},          {"--wat"},
+        {"--size", "10x10"},   {"inspect"},           {"tricks", "--props", "99"},
     };
     for (const auto& args : bad) {
         const auto r = parseCommandLine(args);
