@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"front", {0.0f, 5.0f, 6.5f}, [](const glm::vec3& p) { return p.z > 6.5f; }},
         BoundsCase{"back", {0.0f, 5.0f, -6.5f}, [](const glm::vec3& p) { return p.z < -6.5f; }},
         BoundsCase{"top", {2.0f, 13.5f, 0.0f}, [](const glm::vec3& p) { return p.y > 8.5f; }}),
-    [](const auto& info) { return std::string(info.param.side); });
+    [](const ::testing::TestParamInfo<BoundsCase>& p) { return std::string(p.param.side); });
 
 }  // namespace
 }  // namespace game
