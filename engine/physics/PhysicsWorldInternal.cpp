@@ -64,6 +64,33 @@ class PairFilter final : public btOverlapFilterCallback {
     }
 };
 
+// Each step looks at each pair once, but for solid pairs that can make a collision event:
+// Bullet's own pass inside the step (at the poses before the move) feeds the solver, which
+// has nothing to do with trigger pairs; the pass after the move feeds the events, which
+// solid pairs without a dynamic body never make.
+class StepDispatcher final : public btCollisionDispatcher {
+  public:
+    enum class Pass { Solver, Events };
+    explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&StepDispatcher::nearCallback);
+    }
+    void setPass(Pass pass) { pass_ = pass; }
+
+  private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const bool dynamic = !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+        const bool wanted = static_cast<StepDispatcher&>(dispatcher).pass_ == Pass::Solver
+                                ? !trigger
+                                : trigger || dynamic;
+        if (wanted) defaultNearCallback(pair, dispatcher, info);
+    }
+    Pass pass_ = Pass::Events;
+};
+
 // Bullet sweeps only convex bodies and ours are compounds, so the sweep is ours: a sphere
 // inside the body from where it started the step to where it ended, stopped by the first
 // solid surface it moves into.
@@ -232,7 +259,7 @@ struct PhysicsWorldInternal::Event {
 
 PhysicsWorldInternal::PhysicsWorldInternal(const glm::vec3& gravity)
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<StepDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -646,7 +673,10 @@ void PhysicsWorldInternal::step(float seconds) {
     }
 
     // One substep of exactly the given length: the step is the scene's fixed step.
+    auto& dispatcher = static_cast<StepDispatcher&>(*dispatcher_);
+    dispatcher.setPass(StepDispatcher::Pass::Solver);
     world_->stepSimulation(seconds, 0, seconds);
+    dispatcher.setPass(StepDispatcher::Pass::Events);
 
     for (auto& owned : bodies_) {
         RigidBodyInternal& b = *owned;
