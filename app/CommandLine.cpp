@@ -8,8 +8,8 @@
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
 #include "game/GameManager.h"
-#include "localization/SystemLanguage.h"
 #include "game/PatternLibrary.h"
+#include "localization/SystemLanguage.h"
 
 namespace app {
 namespace {
@@ -157,6 +157,8 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--seconds", with(parseSeconds)},
         {"--time-scale", with(parseTimeScale)},
         {"--screen", with(parseScreen)},
+        {"--frame-rate", wholeNumber(e, "--frame-rate", 1, 1000,
+                                     [&o](long long n) { o.frameRate = static_cast<int>(n); })},
         {"--screenshot", text(e, "--screenshot", o.screenshot)},
         {"--frames", wholeNumber(e, "--frames", 1, 100000,
                                  [&o](long long n) { o.frames = static_cast<int>(n); })},
@@ -249,6 +251,7 @@ std::string usage() {
            "  --balance             practice standing on the ball (the autoplayer steers it)\n"
            "  --language NAME       interface language by name (English, Hungarian, ...),\n"
            "                        kept as the preference for later starts\n"
+           "  --frame-rate N        headless frames per second of game time, 1..1000 (default 60)\n"
            "  --report              print a JSON summary on exit\n"
            "  --bot campaign        the autoplayer plays the levels through the menu and dialogs\n"
            "  --screen NAME         open a screen or dialog directly: levels, description, win,\n"

@@ -18,12 +18,11 @@
 namespace app {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
-
 // Advances the scene one frame of game time on the virtual clock.
-void step(engine::Scene& scene, engine::VirtualClock& clock, double& last) {
-    // Real time per frame shrinks with slow motion so that a frame stays 1/60 s of game time.
-    const double real = FRAME / std::max(scene.time().timeScale(), 0.01f);
+void step(engine::Scene& scene, engine::VirtualClock& clock, double& last, int frameRate) {
+    // Real time per frame shrinks with slow motion so that a frame stays 1/frameRate s of
+    // game time.
+    const double real = 1.0 / frameRate / std::max(scene.time().timeScale(), 0.01f);
     clock.advance(real);
     scene.frame(clock.now() - last);
     last = clock.now();
@@ -41,7 +40,7 @@ BotReport runBot(const Options& options) {
     double last = clock.now();
     while (scene.time().time() - start + 1e-9 < seconds && !session.finished()) {
         session.beforeFrame();
-        step(scene, clock, last);
+        step(scene, clock, last, options.frameRate);
         session.afterFrame();
     }
     // The end of a headless run is its quit: the game saves as it would on a phone.
@@ -100,7 +99,7 @@ int runHeadless(const Options& options) {
     scene.time().setFixedDeltaTime(0.02f * options.timeScale);
     const double seconds = options.seconds.value_or(10.0);
     double last = clock.now();
-    while (scene.time().time() + 1e-9 < seconds) step(scene, clock, last);
+    while (scene.time().time() + 1e-9 < seconds) step(scene, clock, last, options.frameRate);
     engine::Application::quit();
     if (game::GameServices* services = game::GameServices::instance()) services->flush();
     if (options.report) {

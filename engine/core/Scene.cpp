@@ -241,6 +241,7 @@ void Scene::frame(double realSeconds) {
         for (auto& s : systems_) s->fixedStep(step);
         time_.inFixedStep_ = false;
         ++time_.fixedStepCount_;
+        if (time_.timeScale_ > 0.0f) time_.stepRealtime_ += step / time_.timeScale_;
     }
 
     runPass(updates_, Component::kUpdate, [](Component& c) { c.update(); });

@@ -12,6 +12,9 @@ class Time {
     double time() const { return time_; }
     // Real seconds since start-up, not scaled.
     double realtimeSinceStartup() const { return realtime_; }
+    // Real seconds the physics steps have covered (each counts its length over the time
+    // scale): a clock that moves in whole steps, the same at every frame rate.
+    double stepRealtime() const { return stepRealtime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
     // Seconds of game time per physics step.
@@ -30,6 +33,7 @@ class Time {
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;
     double realtime_ = 0.0;
+    double stepRealtime_ = 0.0;
     float timeScale_ = 1.0f;
     float fixedDeltaTime_ = 0.02f;
     float maximumDeltaTime_ = 1.0f / 3.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
@@ -61,6 +62,33 @@ class PairFilter final : public btOverlapFilterCallback {
         if (!host0 && !host1) return false;
         return host0 != host1 && !passThrough(o0, o1);
     }
+};
+
+// Each step looks at each pair once, but for solid pairs that can make a collision event:
+// Bullet's own pass inside the step (at the poses before the move) feeds the solver, which
+// has nothing to do with trigger pairs; the pass after the move feeds the events, which
+// solid pairs without a dynamic body never make.
+class StepDispatcher final : public btCollisionDispatcher {
+  public:
+    enum class Pass { Solver, Events };
+    explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&StepDispatcher::nearCallback);
+    }
+    void setPass(Pass pass) { pass_ = pass; }
+
+  private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const bool dynamic = !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+        const bool wanted = static_cast<StepDispatcher&>(dispatcher).pass_ == Pass::Solver
+                                ? !trigger
+                                : trigger || dynamic;
+        if (wanted) defaultNearCallback(pair, dispatcher, info);
+    }
+    Pass pass_ = Pass::Events;
 };
 
 // Bullet sweeps only convex bodies and ours are compounds, so the sweep is ours: a sphere
@@ -218,11 +246,20 @@ struct PhysicsWorldInternal::Event {
     glm::vec3 velocityA{0.0f};
     glm::vec3 velocityB{0.0f};
     std::vector<Contact> contacts;
+
+    // What the hooks will need of the pair, copied while the world is consistent.
+    static Event of(Kind kind, const Touch& t) {
+        Event e{kind, t.a->collider, t.b->collider, t.a->rigidBody(), t.b->rigidBody()};
+        if (t.a->body) e.velocityA = t.a->body->stepStartVelocity;
+        if (t.b->body) e.velocityB = t.b->body->stepStartVelocity;
+        e.contacts = t.contacts;
+        return e;
+    }
 };
 
 PhysicsWorldInternal::PhysicsWorldInternal(const glm::vec3& gravity)
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<StepDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -636,7 +673,10 @@ void PhysicsWorldInternal::step(float seconds) {
     }
 
     // One substep of exactly the given length: the step is the scene's fixed step.
+    auto& dispatcher = static_cast<StepDispatcher&>(*dispatcher_);
+    dispatcher.setPass(StepDispatcher::Pass::Solver);
     world_->stepSimulation(seconds, 0, seconds);
+    dispatcher.setPass(StepDispatcher::Pass::Events);
 
     for (auto& owned : bodies_) {
         RigidBodyInternal& b = *owned;
@@ -707,123 +747,127 @@ PhysicsWorldInternal::gatherTouches() const {
     return touches;
 }
 
-void PhysicsWorldInternal::dispatchEvents(std::map<PairKey, Touch>& touches) {
-    std::vector<Event> events;
-    auto makeEvent = [](Event::Kind kind, const Touch& t) {
-        Event e{kind, t.a->collider, t.b->collider, t.a->rigidBody(), t.b->rigidBody()};
-        if (t.a->body) e.velocityA = t.a->body->stepStartVelocity;
-        if (t.b->body) e.velocityB = t.b->body->stepStartVelocity;
-        e.contacts = t.contacts;
-        return e;
-    };
-    auto findCollider = [this](std::uint64_t id) -> ColliderInternal* {
-        for (auto& c : colliders_)
-            if (c->id == id) return c.get();
-        return nullptr;
-    };
+ColliderInternal* PhysicsWorldInternal::findCollider(std::uint64_t id) const {
+    for (const auto& c : colliders_)
+        if (c->id == id) return c.get();
+    return nullptr;
+}
 
-    // Walk the old and the new pairs together, in key order: a stable order that does not
-    // depend on Bullet's internal pair order.
+// A pair touching after the last step and not now: trigger pairs hear of it.
+void PhysicsWorldInternal::pairEnded(const PairKey& key, bool wasTrigger) {
+    if (!wasTrigger) return;
+    ColliderInternal* a = findCollider(key.first);
+    ColliderInternal* b = findCollider(key.second);
+    if (a && b && !dying(*a) && !dying(*b))
+        events_.push_back(Event::of(Event::Kind::TriggerExit, {a, b, true, {}}));
+}
+
+// A pair touching after both steps.
+void PhysicsWorldInternal::pairGoesOn(const Touch& t, bool wasTrigger) {
+    if (wasTrigger && t.trigger) {
+        events_.push_back(Event::of(Event::Kind::TriggerStay, t));
+    } else if (wasTrigger != t.trigger) {
+        // A collider turned trigger or solid while touching.
+        if (wasTrigger) events_.push_back(Event::of(Event::Kind::TriggerExit, t));
+        pairBegan(t);
+    }
+}
+
+void PhysicsWorldInternal::pairBegan(const Touch& t) {
+    events_.push_back(
+        Event::of(t.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t));
+}
+
+// Walks the pairs of the last step and of this one together, in key order: a stable order
+// that does not depend on Bullet's internal pair order. Then this step's pairs are the ones
+// remembered.
+void PhysicsWorldInternal::diffTouches(const std::map<PairKey, Touch>& touches) {
     auto oldIt = touching_.begin();
     auto newIt = touches.begin();
     while (oldIt != touching_.end() || newIt != touches.end()) {
-        const bool takeOld =
-            newIt == touches.end() || (oldIt != touching_.end() && oldIt->first < newIt->first);
-        const bool takeNew =
-            oldIt == touching_.end() || (newIt != touches.end() && newIt->first < oldIt->first);
-        if (takeOld) {
-            if (oldIt->second) {
-                ColliderInternal* a = findCollider(oldIt->first.first);
-                ColliderInternal* b = findCollider(oldIt->first.second);
-                if (a && b && !dying(*a) && !dying(*b)) {
-                    Touch gone{a, b, true, {}};
-                    events.push_back(makeEvent(Event::Kind::TriggerExit, gone));
-                }
-            }
+        if (newIt == touches.end() || (oldIt != touching_.end() && oldIt->first < newIt->first)) {
+            pairEnded(oldIt->first, oldIt->second);
             ++oldIt;
-            continue;
-        }
-        const Touch& t = newIt->second;
-        if (takeNew) {
-            events.push_back(
-                makeEvent(t.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t));
+        } else if (oldIt == touching_.end() || newIt->first < oldIt->first) {
+            pairBegan(newIt->second);
+            ++newIt;
         } else {
-            const bool wasTrigger = oldIt->second;
-            if (wasTrigger && t.trigger) {
-                events.push_back(makeEvent(Event::Kind::TriggerStay, t));
-            } else if (wasTrigger != t.trigger) {
-                // A collider turned trigger or solid while touching.
-                if (wasTrigger) events.push_back(makeEvent(Event::Kind::TriggerExit, t));
-                events.push_back(makeEvent(
-                    t.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t));
-            }
+            pairGoesOn(newIt->second, oldIt->second);
             ++oldIt;
+            ++newIt;
         }
-        ++newIt;
     }
-
     touching_.clear();
-    for (const auto& [key, t] : touches) touching_[key] = t.trigger;
+    for (const auto& [key, t] : touches) touching_.emplace_hint(touching_.end(), key, t.trigger);
+}
 
-    // The hooks may switch colliders, bodies and nodes on and off: everything they need
-    // was copied above and is reached through weak references.
-    auto targets = [](Collider& collider, RigidBody* body) {
-        std::vector<Ref<Component>> out;
-        auto addNode = [&](Node& node) {
-            for (const auto& c : node.components())
-                if (!c->destroyed()) out.emplace_back(c.get());
-        };
-        addNode(collider.node());
-        if (body && &body->node() != &collider.node()) addNode(body->node());
-        return out;
+Collision PhysicsWorldInternal::buildCollision(const Event& e, Collider& self, Collider& other,
+                                               RigidBody* otherBody, bool selfIsA) {
+    Collision collision;
+    collision.collider = &other;
+    collision.node = &other.node();
+    collision.rigidBody = otherBody;
+    collision.tag = other.tag();
+    collision.thisCollider = &self;
+    collision.relativeVelocity = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    for (const Contact& c : e.contacts) {
+        ContactPoint p;
+        p.point = c.point;
+        p.normal = selfIsA ? c.normal : -c.normal;
+        p.separation = c.separation;
+        p.thisCollider = &self;
+        p.otherCollider = &other;
+        collision.contacts.push_back(p);
+    }
+    if (!collision.contacts.empty()) {
+        collision.point = collision.contacts.front().point;
+        collision.normal = collision.contacts.front().normal;
+    }
+    return collision;
+}
+
+// The components on the collider's node and on its body's node, as they stand now.
+std::vector<Ref<Component>> PhysicsWorldInternal::receiversOf(Collider& collider, RigidBody* body) {
+    std::vector<Ref<Component>> out;
+    auto addNode = [&](Node& node) {
+        for (const auto& c : node.components())
+            if (!c->destroyed()) out.emplace_back(c.get());
     };
-    auto deliver = [&](const Event& e, Collider& self, RigidBody* selfBody, Collider& other,
-                       RigidBody* otherBody, bool selfIsA) {
-        const auto receivers = targets(self, selfBody);
-        if (e.kind == Event::Kind::CollisionEnter) {
-            Collision collision;
-            collision.collider = &other;
-            collision.node = &other.node();
-            collision.rigidBody = otherBody;
-            collision.tag = other.tag();
-            collision.thisCollider = &self;
-            collision.relativeVelocity =
-                selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-            for (const Contact& c : e.contacts) {
-                ContactPoint p;
-                p.point = c.point;
-                p.normal = selfIsA ? c.normal : -c.normal;
-                p.separation = c.separation;
-                p.thisCollider = &self;
-                p.otherCollider = &other;
-                collision.contacts.push_back(p);
-            }
-            if (!collision.contacts.empty()) {
-                collision.point = collision.contacts.front().point;
-                collision.normal = collision.contacts.front().normal;
-            }
-            for (const auto& r : receivers)
-                if (Component* c = r.get(); c && !c->destroyed()) c->onCollisionEnter(collision);
-            return;
+    addNode(collider.node());
+    if (body && &body->node() != &collider.node()) addNode(body->node());
+    return out;
+}
+
+void PhysicsWorldInternal::deliver(const Event& e, Collider& self, RigidBody* selfBody,
+                                   Collider& other, RigidBody* otherBody, bool selfIsA) {
+    const auto receivers = receiversOf(self, selfBody);
+    std::optional<Collision> collision;
+    if (e.kind == Event::Kind::CollisionEnter)
+        collision = buildCollision(e, self, other, otherBody, selfIsA);
+    for (const auto& r : receivers) {
+        Component* c = r.get();
+        if (!c || c->destroyed()) continue;
+        switch (e.kind) {
+            case Event::Kind::TriggerEnter:
+                c->onTriggerEnter(other);
+                break;
+            case Event::Kind::TriggerStay:
+                c->onTriggerStay(other);
+                break;
+            case Event::Kind::TriggerExit:
+                c->onTriggerExit(other);
+                break;
+            case Event::Kind::CollisionEnter:
+                c->onCollisionEnter(*collision);
+                break;
         }
-        for (const auto& r : receivers) {
-            Component* c = r.get();
-            if (!c || c->destroyed()) continue;
-            switch (e.kind) {
-                case Event::Kind::TriggerEnter:
-                    c->onTriggerEnter(other);
-                    break;
-                case Event::Kind::TriggerStay:
-                    c->onTriggerStay(other);
-                    break;
-                case Event::Kind::TriggerExit:
-                    c->onTriggerExit(other);
-                    break;
-                case Event::Kind::CollisionEnter:
-                    break;
-            }
-        }
-    };
+    }
+}
+
+// Both sides of each pair hear, the lower id first. The hooks may switch colliders, bodies
+// and nodes on and off: everything they need was copied into the events and is reached
+// through weak references.
+void PhysicsWorldInternal::deliverEvents(const std::vector<Event>& events) {
     for (const Event& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
@@ -834,6 +878,17 @@ void PhysicsWorldInternal::dispatchEvents(std::map<PairKey, Touch>& touches) {
         if (!a || !b) continue;
         deliver(e, *b, e.bodyB.get(), *a, e.bodyA.get(), false);
     }
+}
+
+// Like a physics library's contact callbacks, the events of a step are buffered while the
+// world is consistent and handed out once the step is over.
+void PhysicsWorldInternal::dispatchEvents(const std::map<PairKey, Touch>& touches) {
+    diffTouches(touches);
+    std::vector<Event> events;
+    events.swap(events_);
+    deliverEvents(events);
+    events.clear();
+    if (events_.empty()) events_.swap(events);  // keep the storage for the next step
 }
 
 // --- queries ---

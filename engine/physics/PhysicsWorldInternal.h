@@ -17,10 +17,14 @@ namespace engine {
 
 class Collider;
 class ColliderInternal;
+class Component;
 class PhysicsWorld;
 class RigidBody;
 class RigidBodyInternal;
+struct Collision;
 struct RaycastHit;
+template <class T>
+class Ref;
 enum class QueryTriggers;
 
 // Bullet's discrete world and the bookkeeping between it and the scene's components.
@@ -63,8 +67,21 @@ class PhysicsWorldInternal {
     void writeNode(RigidBodyInternal& b);
     ColliderInternal* colliderOf(const btCollisionObject* object, int index) const;
     std::map<PairKey, Touch> gatherTouches() const;
-    void dispatchEvents(std::map<PairKey, Touch>& touches);
     void erasePairsOf(std::uint64_t colliderId);
+
+    // --- the step's contact events: diff the touching pairs, then deliver ---
+    void dispatchEvents(const std::map<PairKey, Touch>& touches);
+    void diffTouches(const std::map<PairKey, Touch>& touches);
+    void pairBegan(const Touch& t);
+    void pairGoesOn(const Touch& t, bool wasTrigger);
+    void pairEnded(const PairKey& key, bool wasTrigger);
+    ColliderInternal* findCollider(std::uint64_t id) const;
+    static Collision buildCollision(const Event& e, Collider& self, Collider& other,
+                                    RigidBody* otherBody, bool selfIsA);
+    static std::vector<Ref<Component>> receiversOf(Collider& collider, RigidBody* body);
+    static void deliver(const Event& e, Collider& self, RigidBody* selfBody, Collider& other,
+                        RigidBody* otherBody, bool selfIsA);
+    static void deliverEvents(const std::vector<Event>& events);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -75,6 +92,7 @@ class PhysicsWorldInternal {
     std::vector<std::unique_ptr<RigidBodyInternal>> bodies_;    // in entry order
     std::vector<std::unique_ptr<ColliderInternal>> colliders_;  // in entry order
     std::map<PairKey, bool> touching_;  // pairs touching after the last step -> trigger pair
+    std::vector<Event> events_;         // this step's, until they are delivered
     glm::vec3 gravity_;
     std::uint64_t nextId_ = 1;
     float lastStep_ = 0.02f;

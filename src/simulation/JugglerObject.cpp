@@ -126,8 +126,9 @@ void JugglerObject::release(const glm::vec3& force, const glm::vec3& spin, bool 
     }
     triggered = false;
     // The prop leaves from inside a grip volume: count its clear time from the release even
-    // if the volume reports no overlap on this step.
-    timeOnTrigger = time().realtimeSinceStartup();
+    // if the volume reports no overlap on this step. The clock is the physics steps' own, so
+    // arming takes the same number of steps at every frame rate.
+    timeOnTrigger = time().stepRealtime();
 }
 
 void JugglerObject::onCatch(bool left, engine::Node& parent) {
@@ -178,7 +179,7 @@ void JugglerObject::fixedUpdate() {
         return;
     }
     if (triggered) return;
-    const double clear = time().realtimeSinceStartup() - timeOnTrigger;
+    const double clear = time().stepRealtime() - timeOnTrigger;
     const float scale = time().timeScale();
     if (scale > 0.0f && clear > timeToEnable / scale) {
         triggered = true;
@@ -187,7 +188,7 @@ void JugglerObject::fixedUpdate() {
 }
 
 void JugglerObject::refreshTrigger(const engine::Collider& other) {
-    if (!other.compareTag(boundsTag)) timeOnTrigger = time().realtimeSinceStartup();
+    if (!other.compareTag(boundsTag)) timeOnTrigger = time().stepRealtime();
 }
 
 void JugglerObject::onTriggerEnter(engine::Collider& other) {

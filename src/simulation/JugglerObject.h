@@ -59,7 +59,7 @@ class JugglerObject : public engine::Component {
     glm::vec3 dynamicRotationOffset{0.0f};  // Euler degrees added to every hand pose
     float height = 0.0f;                    // world y of the current flight's apex
     float pitch = 0.975f;
-    double timeOnTrigger = 0.0;  // real seconds since start-up
+    double timeOnTrigger = 0.0;  // real seconds since start-up, on the physics steps' clock
     float timeToEnable = 0.1f;   // real seconds clear of triggers before arming, / time scale
     bool triggered = false;      // armed
     engine::Ref<engine::Animator> animator;

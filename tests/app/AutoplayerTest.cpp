@@ -39,6 +39,21 @@ TEST(Autoplayer, JugglesTheStandardPatternsWithoutADrop) {
     }
 }
 
+// A slow or a fast display juggles the same: the cascades hold at every headless frame rate.
+TEST(Autoplayer, CascadesHoldAtEveryFrameRate) {
+    for (const int fps : {20, 30, 60, 144}) {
+        for (const int props : {3, 5, 7}) {
+            SCOPED_TRACE(std::to_string(props) + " props at " + std::to_string(fps) + " fps");
+            Options o = botOptions("cascade", props, "ball", 30.0);
+            o.frameRate = fps;
+            const BotReport r = runBot(o);
+            EXPECT_EQ(r.result, "running");
+            EXPECT_EQ(r.drops, 0);
+            EXPECT_GE(r.catches, 15 * props);
+        }
+    }
+}
+
 TEST(Autoplayer, PirouettesDuringACascade) {
     const BotReport r = runBot(botOptions("cascade-pirouette", 3, "ball", 30.0));
     EXPECT_EQ(r.result, "running");

@@ -8,11 +8,12 @@ using app::parseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
     const auto r =
-        parseCommandLine({"--headless", "--data-dir",   "/tmp/x",    "--seed",       "42",
-                          "--bot",      "cascade",      "--props",   "14",           "--prop",
-                          "club",       "--seconds",    "2.5",       "--time-scale", "0.5",
-                          "--report",   "--screenshot", "a.png",     "--frames",     "9",
-                          "--size",     "720x1280",     "--balance", "--language",   "Hungarian"});
+        parseCommandLine({"--headless",   "--data-dir",   "/tmp/x",    "--seed",       "42",
+                          "--bot",        "cascade",      "--props",   "14",           "--prop",
+                          "club",         "--seconds",    "2.5",       "--time-scale", "0.5",
+                          "--report",     "--screenshot", "a.png",     "--frames",     "9",
+                          "--size",       "720x1280",     "--balance", "--language",   "Hungarian",
+                          "--frame-rate", "144"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -30,6 +31,8 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.language, "Hungarian");
+    EXPECT_EQ(o.frameRate, 144);
+    EXPECT_EQ(parseCommandLine({"--headless"}).options.frameRate, 60);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -41,6 +44,8 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--seconds", "-1"},
         {"--seconds", "nan"},
         {"--time-scale", "2"},
+        {"--frame-rate", "0"},
+        {"--frame-rate", "2.5"},
         {"--seed", "-5"},
         {"--frames"},
         {"--wat"},

@@ -251,3 +251,46 @@ TEST_F(JugglerSceneTest, TouchZoneThrowsWithItsHand) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A prop thrown out of the act's bounds, through any side or the top, passes the thin
+// bounds walls without effect and ends the act when it lands, as any drop does.
+struct BoundsCase {
+    const char* side;
+    glm::vec3 velocity;
+    bool (*outside)(const glm::vec3&);
+};
+
+class BoundsTest : public JugglerSceneTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(BoundsTest, APropLeavingTheBoundsEndsTheActWhereItLands) {
+    const BoundsCase& c = GetParam();
+    JugglerObject* jo = juggler->getHand(false)->getFirstItem();
+    ASSERT_NE(jo, nullptr);
+    ASSERT_TRUE(juggler->isJuggling());
+    jo->release(c.velocity, glm::vec3(0.0f), true);
+    bool wentOut = false;
+    for (int i = 0; i < 360 && juggler->isJuggling(); ++i) {
+        frames(1);
+        wentOut = wentOut || c.outside(jo->node().position());
+    }
+    EXPECT_TRUE(wentOut);
+    EXPECT_FALSE(juggler->isJuggling());
+    // The act ended when the prop came down on the floor, not before.
+    EXPECT_LT(jo->node().position().y, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, BoundsTest,
+    ::testing::Values(
+        BoundsCase{"right", {6.5f, 5.0f, 0.0f}, [](const glm::vec3& p) { return p.x > 6.5f; }},
+        BoundsCase{"left", {-6.5f, 5.0f, 0.0f}, [](const glm::vec3& p) { return p.x < -6.5f; }},
+        BoundsCase{"front", {0.0f, 5.0f, 6.5f}, [](const glm::vec3& p) { return p.z > 6.5f; }},
+        BoundsCase{"back", {0.0f, 5.0f, -6.5f}, [](const glm::vec3& p) { return p.z < -6.5f; }},
+        BoundsCase{"top", {2.0f, 13.5f, 0.0f}, [](const glm::vec3& p) { return p.y > 8.5f; }}),
+    [](const ::testing::TestParamInfo<BoundsCase>& p) { return std::string(p.param.side); });
+
+}  // namespace
+}  // namespace game

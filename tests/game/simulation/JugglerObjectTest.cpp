@@ -156,6 +156,34 @@ TEST_F(JugglerObjectTest, ArmsOnlyOnceClearOfTriggerVolumes) {
     }
 }
 
+// Arming counts physics steps, not frames: a slow or a fast display arms the prop on the same
+// step after its release.
+TEST_F(JugglerObjectTest, ArmsOnTheSameStepAtEveryFrameRate) {
+    // Notes the step on which the prop armed, from the fixed update right after the prop's.
+    struct ArmWatch : engine::Component {
+        JugglerObject* jo = nullptr;
+        long armedAt = -1;
+        void fixedUpdate() override {
+            if (armedAt < 0 && jo->triggered) armedAt = time().fixedStepCount();
+        }
+    };
+    std::optional<long> first;
+    for (const int fps : {20, 30, 60, 144}) {
+        JugglerObject& jo = heldBall();
+        auto& watch = scene.createNode("Watch").addComponent<ArmWatch>();
+        watch.jo = &jo;
+        const long released = scene.time().fixedStepCount();
+        jo.release({0, 0.6f, 0}, {0, 0, 0}, false);
+        for (int i = 0; i < 2 * fps && watch.armedAt < 0; ++i) scene.frame(1.0 / fps);
+        ASSERT_GT(watch.armedAt, released) << fps << " fps";
+        if (!first) first = watch.armedAt - released;
+        EXPECT_EQ(watch.armedAt - released, *first) << fps << " fps";
+        scene.destroy(jo.node());
+        scene.destroy(watch.node());
+        scene.flushDestroyed();
+    }
+}
+
 TEST_F(JugglerObjectTest, GroundVolumeSwitchesCollidersOnAtOnceButDoesNotArm) {
     JugglerObject& jo = heldBall();
     holder.setPosition({1, 0.2f, 0});
