@@ -11,7 +11,7 @@ TEST(CommandLine, ParsesEveryFlag) {
         {"--headless", "--data-dir", "/tmp/x",       "--seed", "42",        "--bot", "cascade",
          "--props",    "14",         "--prop",       "club",   "--seconds", "2.5",   "--time-scale",
          "0.5",        "--report",   "--screenshot", "a.png",  "--frames",  "9",     "--size",
-         "720x1280",   "--balance"});
+         "720x1280",   "--balance",  "--practice"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -28,6 +28,8 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(o.frames, 9);
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
+    EXPECT_TRUE(o.practice);
+    EXPECT_EQ(parseCommandLine({"-h"}).options.command, app::Options::Command::Help);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -45,6 +47,8 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--size", "10x10"},
         {"inspect"},
         {"tricks", "--props", "99"},
+        {"tricks"},
+        {"tricks", "--challenge-target", "5"},
     };
     for (const auto& args : bad) {
         const auto r = parseCommandLine(args);
