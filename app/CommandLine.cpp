@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -147,6 +148,8 @@ Switches switches(Options& o) {
         {"--report", [&o] { o.report = true; }},
         {"--balance", [&o] { o.balance = true; }},
         {"--help", [&o] { o.command = Options::Command::Help; }},
+        {"-h", [&o] { o.command = Options::Command::Help; }},
+        {"--practice", [&o] { o.practice = true; }},
     };
 }
 
@@ -213,6 +216,7 @@ std::string usage() {
            "  --seconds S           stop after S seconds of game time\n"
            "  --time-scale X        slow motion (practice), 0.1..1\n"
            "  --balance             practice standing on the ball (the autoplayer steers it)\n"
+           "  --practice            open the window straight into a practice act\n"
            "  --report              print a JSON summary on exit\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
@@ -220,7 +224,7 @@ std::string usage() {
            "  --services URL        use a game-services server (http://HOST:PORT) instead of\n"
            "                        the local store\n"
            "  --player NAME         the game-services account to sign in with\n"
-           "  --help                this text\n";
+           "  -h, --help            this text\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -234,6 +238,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (o.command != Options::Command::Serve && o.command != Options::Command::Help &&
                serveFlags) {
         r.error = "--port, --db and --host belong to 'jugglestage serve'";
+    } else if (o.command == Options::Command::Tricks &&
+               std::find(args.begin(), args.end(), "--props") == args.end()) {
+        // The replay has no count of its own to fall back on.
+        r.error = "tricks: --props N is required";
     }
     return r;
 }

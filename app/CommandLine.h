@@ -19,6 +19,7 @@ struct Options {
     std::string prop = "ball";      // ball, ring or club
     std::optional<double> seconds;  // game seconds before the run stops
     float timeScale = 1.0f;
+    bool practice = false;  // the window opens straight into a practice act
     bool report = false;
     bool balance = false;            // practice on the ball
     std::string screenshot;          // PNG to write, empty for none
