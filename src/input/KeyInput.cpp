@@ -13,7 +13,8 @@ using engine::Key;
 using ThrowType = TrickHandler::ThrowType;
 
 // One hand's group: the first pressed key of D/S/A (or J/K/L) throws; releasing any of
-// the three ends that hand's touch.
+// the three ends that hand's touch, in the very frame of the press too, or the hand would
+// hold its throwing pose for good.
 void handKeys(const engine::Input& in, JuggleHand* hand, Juggler& juggler, bool leftHand, Key cross,
               Key low, Key same) {
     if (in.keyDown(cross)) {
@@ -22,9 +23,8 @@ void handKeys(const engine::Input& in, JuggleHand* hand, Juggler& juggler, bool 
         if (hand) hand->throwObject(ThrowType::LOW, 1.0f);
     } else if (in.keyDown(same)) {
         if (hand) hand->throwObject(ThrowType::SAME_HAND, 1.0f);
-    } else if (in.keyUp(cross) || in.keyUp(low) || in.keyUp(same)) {
-        juggler.clearInput(leftHand);
     }
+    if (in.keyUp(cross) || in.keyUp(low) || in.keyUp(same)) juggler.clearInput(leftHand);
 }
 
 }  // namespace
@@ -61,9 +61,8 @@ void KeyInput::update() {
     handKeys(in, left.get(), *j, false, Key::D, Key::S, Key::A);
     handKeys(in, right.get(), *j, true, Key::J, Key::K, Key::L);
 
-    if (in.keyDown(Key::Space)) {
-        j->doClap();
-    } else if (in.keyUp(Key::Space)) {
+    if (in.keyDown(Key::Space)) j->doClap();
+    if (in.keyUp(Key::Space)) {
         j->clearInput(true);
         j->clearInput(false);
     }

@@ -209,6 +209,33 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZonePressTest, ::testing::ValuesIn(zonePresses()
                                     std::to_string(test.param.zone);
                          });
 
+// The game itself reading a press and its release in one frame, on a zone and on a key:
+// the hand throws as it would for a long press and does not stay in its throw.
+TEST(QuickPress, APressReleasedInItsOwnFrameThrowsAndEndsThePress) {
+    for (const bool mouse : {true, false}) {
+        ScreenFixture f(1280, 720);
+        f.screen.practice->setNumberOfObjects(4);
+        f.tap(f.screen.playButton->node());
+        f.frames(30);
+        JuggleHand* hand = f.gs.juggler->getHand(false);
+        ASSERT_GT(hand->getObjectCount(), 0);
+        engine::Input& in = f.scene.input();
+        if (mouse) {
+            in.setMousePosition(f.rectOf(f.screen.zones[1]->node()).center());
+            in.pressMouse();
+            in.releaseMouse();
+        } else {
+            in.pressKey(engine::Key::D);
+            in.releaseKey(engine::Key::D);
+        }
+        f.frames(1);
+        EXPECT_EQ(hand->getCurrentThrow(), hand->throwActions[JuggleHand::CROSS].get()) << mouse;
+        EXPECT_FALSE(hand->touchPressed) << mouse;
+        f.frames(60);
+        EXPECT_FALSE(hand->isThrowing()) << mouse << ": the hand is stuck in its throw";
+    }
+}
+
 class PracticeRunTest : public ::testing::Test {
   protected:
     ScreenFixture f{1280, 720};
