@@ -39,6 +39,9 @@ void KeyInput::onEnable() {
 void KeyInput::update() {
     Juggler* j = juggler.get();
     if (!j) return;
+    // Between acts the keys leave the character alone, as the zones do.
+    if (const GameUIHandler* ui = GameManager::getGameUIHandler(); ui && !ui->inputEnabled())
+        return;
     const engine::Input& in = input();
 
     if (in.keyDown(Key::E)) {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,23 @@ TEST(QuickPress, APressReleasedInItsOwnFrameThrowsAndEndsThePress) {
         EXPECT_FALSE(hand->touchPressed) << mouse;
         f.frames(60);
         EXPECT_FALSE(hand->isThrowing()) << mouse << ": the hand is stuck in its throw";
+    }
+}
+
+// The height label tells where the props will peak, from the slider's low end up: the
+// value a throw made now would reach.
+TEST(PracticeLabels, HeightLabelTellsWhereThePropsPeak) {
+    ScreenFixture f(1280, 720);
+    engine::Slider* slider = f.screen.practice->heightSlider.get();
+    ASSERT_NE(slider, nullptr);
+    const DefaultThrow* cross = f.gs.juggler->getHand(false)->throwActions[JuggleHand::CROSS].get();
+    ASSERT_NE(cross, nullptr);
+    for (const float value : {slider->minValue(), 1.2f, slider->maxValue()}) {
+        slider->setValue(value);
+        f.frames(1);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.1f m", cross->getHeight());
+        EXPECT_EQ(f.screen.practice->heightText->text, expected) << value;
     }
 }
 
