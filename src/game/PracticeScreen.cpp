@@ -6,6 +6,7 @@
 
 #include "customization/SelectValue.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

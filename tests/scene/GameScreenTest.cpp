@@ -241,6 +241,8 @@ TEST(QuickPress, APressReleasedInItsOwnFrameThrowsAndEndsThePress) {
 // value a throw made now would reach.
 TEST(PracticeLabels, HeightLabelTellsWhereThePropsPeak) {
     ScreenFixture f(1280, 720);
+    f.tap(f.screen.playButton->node());
+    f.frames(30);
     engine::Slider* slider = f.screen.practice->heightSlider.get();
     ASSERT_NE(slider, nullptr);
     const DefaultThrow* cross = f.gs.juggler->getHand(false)->throwActions[JuggleHand::CROSS].get();
