@@ -305,6 +305,34 @@ TEST_F(PracticeRunTest, CatchButtonAppearsOnTheFirstReleaseAndEndsTheRunWithItsC
     EXPECT_FALSE(f.catchShown());
 }
 
+// Once a club act is over its controls are gone: the balance buttons leave the result, and
+// neither they nor the balance keys take a club from the hands that hold everything.
+TEST_F(PracticeRunTest, NoActControlOutlivesTheAct) {
+    f.screen.practice->selectKind(JugglerObject::Type::CLUB);
+    f.screen.practice->setNumberOfObjects(3);
+    ASSERT_TRUE(f.screen.practice->startRun());
+    f.frames(30);
+    engine::Node* clubControls = f.screen.ui->modifierUI.get();
+    ASSERT_TRUE(f.shown(clubControls));
+    f.scene.input().pressKey(engine::Key::Q);
+    f.frames(1);
+    f.scene.input().releaseKey(engine::Key::Q);
+    ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
+    EXPECT_FALSE(f.shown(clubControls));
+
+    const auto buttons = clubControls->getComponentsInChildren<engine::Button>(true);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (engine::Button* button : buttons) button->onClick().invoke();
+    f.scene.input().pressKey(engine::Key::E);
+    f.scene.input().pressKey(engine::Key::U);
+    f.frames(1);
+    f.scene.input().releaseKey(engine::Key::E);
+    f.scene.input().releaseKey(engine::Key::U);
+    f.frames(60);
+    EXPECT_FALSE(f.gs.juggler->isBalancingClub);
+    EXPECT_TRUE(f.gs.juggler->isHoldingAll());
+}
+
 TEST_F(PracticeRunTest, CatchingEverythingWithNothingInTheAirEndsTheRunAtOnce) {
     // Q before the first throw, and a single prop caught back: no catch rule ends these
     // runs, so the catch-all itself must.
