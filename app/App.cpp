@@ -86,6 +86,9 @@ int run(int argc, char** argv) {
         if (!options.screenshot.empty())
             return badCommandLine(
                 "--screenshot renders with OpenGL; it cannot be combined with --headless");
+        if (options.practice)
+            return badCommandLine(
+                "--practice opens the window; it cannot be combined with --headless");
         return runHeadless(options);
     }
     return runWindowed(options);

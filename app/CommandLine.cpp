@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -183,6 +184,8 @@ Switches switches(Options& o) {
         {"--balance", [&o] { o.balance = true; }},
         {"--test-patterns", [&o] { o.testPatterns = true; }},
         {"--help", [&o] { o.command = Options::Command::Help; }},
+        {"-h", [&o] { o.command = Options::Command::Help; }},
+        {"--practice", [&o] { o.practice = true; }},
     };
 }
 
@@ -252,6 +255,7 @@ std::string usage() {
            "  --language NAME       interface language by name (English, Hungarian, ...),\n"
            "                        kept as the preference for later starts\n"
            "  --frame-rate N        headless frames per second of game time, 1..1000 (default 60)\n"
+           "  --practice            open the window straight into a practice act\n"
            "  --report              print a JSON summary on exit\n"
            "  --bot campaign        the autoplayer plays the levels through the menu and dialogs\n"
            "  --screen NAME         open a screen or dialog directly: levels, description, win,\n"
@@ -265,7 +269,7 @@ std::string usage() {
            "  --test-patterns       (with --headless) play every demonstration, print each result\n"
            "  --screen patterns     open the window on the pattern menu\n"
            "  --pattern NAME        start the demonstration NAME (with --screen patterns)\n"
-           "  --help                this text\n";
+           "  -h, --help            this text\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -279,6 +283,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (o.command != Options::Command::Serve && o.command != Options::Command::Help &&
                serveFlags) {
         r.error = "--port, --db and --host belong to 'jugglestage serve'";
+    } else if (o.command == Options::Command::Tricks &&
+               std::find(args.begin(), args.end(), "--props") == args.end()) {
+        // The replay has no count of its own to fall back on.
+        r.error = "tricks: --props N is required";
     }
     return r;
 }

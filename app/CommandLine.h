@@ -20,6 +20,7 @@ struct Options {
     std::optional<double> seconds;  // game seconds before the run stops
     float timeScale = 1.0f;
     int frameRate = 60;  // frames per second of the headless virtual clock
+    bool practice = false;  // the window opens straight into a practice act
     bool report = false;
     bool balance = false;            // practice on the ball
     std::string language;            // interface language by name, empty for the stored one

@@ -98,6 +98,15 @@ void InputMapper::beginFrame() {
         input_.setTouches(std::move(touches));
     }
     endNextFrame_.clear();
+    for (engine::Key k : releaseNextFrame_) releaseKey(k);
+    releaseNextFrame_.clear();
+    if (mouseUpNextFrame_) input_.releaseMouse();
+    mouseUpNextFrame_ = false;
+}
+
+void InputMapper::releaseKey(engine::Key k) {
+    input_.releaseKey(k);
+    held_.erase(std::remove(held_.begin(), held_.end(), k), held_.end());
 }
 
 bool InputMapper::handle(const SDL_Event& e) {
@@ -109,10 +118,15 @@ bool InputMapper::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return true;
             input_.setMousePosition(toPixels(e.button.x, e.button.y));
-            if (e.type == SDL_MOUSEBUTTONDOWN)
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                // Pressed again in the frame it was let go: still one press.
+                mouseUpNextFrame_ = false;
                 input_.pressMouse();
-            else
+            } else if (input_.mouseButtonDown()) {
+                mouseUpNextFrame_ = true;
+            } else {
                 input_.releaseMouse();
+            }
             return true;
         case SDL_FINGERDOWN: {
             if (!input_.touchSupported())
@@ -157,12 +171,16 @@ bool InputMapper::handle(const SDL_Event& e) {
             if (!key) return true;
             if (e.type == SDL_KEYDOWN) {
                 if (e.key.repeat) return true;
+                releaseNextFrame_.erase(
+                    std::remove(releaseNextFrame_.begin(), releaseNextFrame_.end(), *key),
+                    releaseNextFrame_.end());
                 input_.pressKey(*key);
                 if (std::find(held_.begin(), held_.end(), *key) == held_.end())
                     held_.push_back(*key);
+            } else if (input_.keyDown(*key)) {
+                releaseNextFrame_.push_back(*key);
             } else {
-                input_.releaseKey(*key);
-                held_.erase(std::remove(held_.begin(), held_.end(), *key), held_.end());
+                releaseKey(*key);
             }
             return true;
         }
@@ -183,6 +201,8 @@ bool InputMapper::handle(const SDL_Event& e) {
 void InputMapper::releaseAll() {
     for (engine::Key k : held_) input_.releaseKey(k);
     held_.clear();
+    releaseNextFrame_.clear();
+    mouseUpNextFrame_ = false;
     input_.releaseMouse();
 }
 

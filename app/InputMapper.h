@@ -25,7 +25,9 @@ class InputMapper {
 
     // Window size in window units and in pixels; call on start-up and on every resize.
     void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);
-    // Call once per frame before the events: finishes touches that ended last frame.
+    // Call once per frame before the events: finishes the touches, keys and mouse presses
+    // that were let go in the frame they began. A press is seen for one whole frame however
+    // short it was, so the game reads a quick tap as it reads a held press.
     void beginFrame();
     // Returns true when the event was input (consumed).
     bool handle(const SDL_Event& event);
@@ -39,13 +41,16 @@ class InputMapper {
     glm::vec2 toPixels(int x, int y) const;
     glm::vec2 fingerToPixels(float x, float y) const;
     int fingerIndex(std::int64_t sdlFinger);
+    void releaseKey(engine::Key k);
     void updateTouch(int fingerId, engine::TouchPhase phase, glm::vec2 position, float pressure);
 
     engine::Input& input_;
     glm::vec2 windowSize_{1280.0f, 720.0f};
     glm::vec2 drawableSize_{1280.0f, 720.0f};
-    std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch finger id
-    std::vector<int> endNextFrame_;        // fingers that went down and up within one frame
+    std::map<std::int64_t, int> fingers_;        // SDL finger id -> touch finger id
+    std::vector<int> endNextFrame_;              // fingers that went down and up within one frame
+    std::vector<engine::Key> releaseNextFrame_;  // keys likewise
+    bool mouseUpNextFrame_ = false;              // and the mouse button
     std::vector<engine::Key> held_;
     GamepadMapper gamepad_;  // controllers and sensors
 };

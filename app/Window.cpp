@@ -1,12 +1,14 @@
 #include "app/Window.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "app/DriverAllocations.h"
+#include "app/LibraryChatter.h"
 #include "app/render/RendererProfile.h"
 #include "engine/core/Log.h"
 
@@ -41,6 +43,7 @@ Window::Window(const Settings& s) {
     // Fingers arrive as touches; the pointer events see each finger once, so SDL must not
     // also turn it into a mouse click (a zone would throw twice).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    std::optional<LibraryChatter> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -69,6 +72,7 @@ Window::Window(const Settings& s) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    quiet.reset();
     if (!window_ || !context_) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -24,16 +24,38 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/PatternSelect.h"
+#include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "game/PracticeScreen.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/PatternScreen.h"
+#include "simulation/Juggler.h"
+#include "simulation/JugglerObject.h"
 
 namespace app {
 namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;  // the frame-rate target
+
+// The player's act as the autoplayer's report counts it: only the drop that ends the act
+// counts, and an act the player ended with the catch button is "ended".
+std::string playerReport(const engine::Scene& scene) {
+    const game::Juggler* juggler = game::GameManager::getJuggler();
+    bool dropped = false;
+    for (int i = 0; juggler && i < juggler->getNumberOfObjects(); ++i)
+        if (const game::JugglerObject* jo = juggler->getObject(i)) dropped = dropped || jo->dropped;
+    const game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
+    const char* result = dropped ? "dropped" : ui && ui->isPlaying() ? "running" : "ended";
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"seconds\": %.3f, \"frames\": %ld, \"catches\": %d, \"drops\": %d, "
+                  "\"result\": \"%s\"}",
+                  scene.time().time(), scene.time().frameCount(), game::GameManager::catches,
+                  dropped ? 1 : 0, result);
+    return buffer;
+}
 
 void frame(engine::Scene& scene, BotSession* bot, double realSeconds) {
     if (bot) bot->beforeFrame();
@@ -128,14 +150,8 @@ int play(const Options& options) {
         if (spent < FRAME_SECONDS - 0.001)
             SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
     }
-    if (options.report) {
-        if (bot) {
-            std::printf("%s\n", bot->report().json().c_str());
-        } else {
-            std::printf("{\"seconds\": %.3f, \"frames\": %ld}\n", scene.time().time(),
-                        scene.time().frameCount());
-        }
-    }
+    if (options.report)
+        std::printf("%s\n", bot ? bot->report().json().c_str() : playerReport(scene).c_str());
     return 0;
 }
 
@@ -152,7 +168,10 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     screen.practice->balance = options.balance;
     // The game opens on its menu.
     game::buildGameFlow(scene, gameScene, screen);
-    if (options.screen == "patterns") {
+    if (options.practice) {
+        // As pressing Start would, with every screen before it skipped.
+        screen.practice->startRun();
+    } else if (options.screen == "patterns") {
         game::openPatternMenu(patterns);
         if (!options.pattern.empty()) patterns.select->startPattern({options.pattern});
     } else if (!options.screen.empty()) {

@@ -202,6 +202,8 @@ void buildClubControls(engine::Scene& scene, Node& parent, bool left) {
     auto& b = button(scene, n, tr("BALANCE_CLUB", "Club balance") + "  " + (left ? "U" : "E"),
                      18.0f, false);
     b.onClick().addListener([left] {
+        const GameUIHandler* ui = GameManager::getGameUIHandler();
+        if (ui && !ui->inputEnabled()) return;
         if (Juggler* j = GameManager::getJuggler()) j->balanceClub(left);
     });
 }
@@ -327,9 +329,23 @@ void buildSoundSwitch(engine::Scene& scene, Node& title, GameManager* gm) {
     Node& caption = area(scene, "Caption", box, {0.0f, 0.0f}, {0.62f, 1.0f});
     label(scene, caption, "Text", tr("SOUND", "Sound"), 24.0f, TEXT,
           engine::TextAnchor::MiddleRight);
-    Node& knob = area(scene, "Switch", box, {0.68f, 0.12f}, {1.0f, 0.88f});
-    auto& toggle = knob.addComponent<engine::Toggle>();
+    // A pill that fills with the accent colour, its knob sliding to the right, when on.
+    Node& track = area(scene, "Switch", box, {0.68f, 0.12f}, {1.0f, 0.88f});
+    image(track, CONTROL, 21.0f);
+    Node& fill = area(scene, "On", track, {0.0f, 0.0f}, {1.0f, 1.0f});
+    auto& fillImage = image(fill, ACCENT, 21.0f, false);
+    Node& knob = area(scene, "Knob", track, {0.0f, 0.0f}, {0.0f, 0.0f});
+    image(knob, TEXT, 16.0f, false);
+    auto& toggle = track.addComponent<engine::Toggle>();
+    toggle.graphic = &fillImage;
+    engine::Ref<engine::RectTransform> knobRt(&rect(knob));
+    auto place = [knobRt](bool on) {
+        if (!knobRt) return;
+        knobRt->setAnchors({on ? 0.56f : 0.06f, 0.12f}, {on ? 0.94f : 0.44f, 0.88f});
+    };
+    toggle.onValueChanged().addListener(place);
     toggle.setIsOnWithoutNotify(GameManager::soundEnabled());
+    place(GameManager::soundEnabled());
     if (!gm) return;
     gm->soundToggle = &toggle;
     engine::Ref<GameManager> ref(gm);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/LibraryChatter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -124,12 +125,15 @@ struct OpenALMixer::Device {
 
 OpenALMixer::OpenALMixer(const std::string& deviceName) {
     auto d = std::make_unique<Device>();
-    d->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    {
+        const LibraryChatter quiet;
+        d->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+        if (d->device) d->context = alcCreateContext(d->device, nullptr);
+    }
     if (!d->device) {
         engine::log::warning("audio: no sound output device; the game plays silently");
         return;
     }
-    d->context = alcCreateContext(d->device, nullptr);
     if (!d->context || !alcMakeContextCurrent(d->context)) {
         engine::log::warning(
             "audio: the sound device could not be opened; the game plays silently");

@@ -209,8 +209,16 @@ void Animator::reportParameter(int id, std::string_view problem) const {
     // Once per parameter: a wrong name in per-frame code would otherwise flood the log.
     if (!reportedParameters_.insert(id).second) return;
     const auto* p = controller_ ? controller_->findParameter(id) : nullptr;
-    const std::string name = p ? "\"" + p->name + "\"" : "#" + std::to_string(id);
-    log::error("Animator on " + node().path() + ": parameter " + name + " " + std::string(problem));
+    // Appended piece by piece: GCC 12 misreads a chain of operator+ on a literal here as
+    // an overlapping copy (-Wrestrict).
+    std::string message = "Animator on " + node().path() + ": parameter ";
+    if (p) {
+        message.append(1, '"').append(p->name).append(1, '"');
+    } else {
+        message.append(1, '#').append(std::to_string(id));
+    }
+    message.append(1, ' ').append(problem);
+    log::error(message);
 }
 
 Animator::ParameterValue* Animator::parameter(int id, Type type, bool quiet) {

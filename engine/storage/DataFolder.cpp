@@ -91,7 +91,7 @@ std::string Resources::loadText(const std::string& name, const std::string& exte
 const std::string& Device::uniqueIdentifier() {
     if (!g_deviceId) {
         const std::string file = DataFolder::file("device-id");
-        auto stored = files::readText(file);
+        auto stored = files::readText(file, 4096);
         if (stored && stored->size() == 32 &&
             stored->find_first_not_of("0123456789abcdef") == std::string::npos) {
             g_deviceId = *stored;

@@ -1,15 +1,20 @@
 #include "engine/storage/Prefs.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/serialization/JsonText.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
 namespace {
 std::optional<nlohmann::json> g_prefs;
+// Far above any real preferences file: a few dozen short values.
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
+constexpr JsonLimits LIMITS{16, 10000};
 
 std::string prefsPath() {
     return DataFolder::file("prefs.json");
@@ -18,15 +23,18 @@ std::string prefsPath() {
 nlohmann::json& prefs() {
     if (g_prefs) return *g_prefs;
     g_prefs = nlohmann::json::object();
-    auto text = files::readText(prefsPath());
-    if (!text) return *g_prefs;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        log::error("preferences file " + prefsPath() + " is damaged; using defaults");
+    if (!std::filesystem::exists(std::filesystem::symlink_status(prefsPath()))) return *g_prefs;
+    std::string error;
+    auto text = files::readText(prefsPath(), MAX_FILE_BYTES, &error);
+    const auto parsed =
+        text ? parseJson<nlohmann::json>(*text, &error, LIMITS) : std::optional<nlohmann::json>{};
+    if (!parsed || !parsed->is_object()) {
+        log::error("preferences file " + prefsPath() + " cannot be read (" +
+                   (error.empty() ? "not an object" : error) + "); using defaults");
         return *g_prefs;
     }
     // Only string and integer values are ours; anything else is dropped.
-    for (auto& [k, v] : parsed.items())
+    for (auto& [k, v] : parsed->items())
         if (v.is_string() || v.is_number_integer()) (*g_prefs)[k] = v;
     return *g_prefs;
 }

@@ -218,7 +218,9 @@ void EventSystem::processMouse() {
         // Hover without a press only matters for exit events of a moving mouse.
         return;
     }
-    if (!mouse_) mouse_.emplace();
+    // Assigned, not emplaced: clang 14 judges the nested type not default-constructible
+    // while its enclosing class is being defined, and keeps that answer.
+    if (!mouse_) mouse_ = PointerState{};
     PointerState& p = *mouse_;
     const glm::vec2 pos = in.mousePosition();
     if (in.mouseButtonDown()) {

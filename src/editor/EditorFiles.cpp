@@ -130,7 +130,7 @@ std::string EditorFiles::toJson(const PositionData_v1& d) {
 }
 
 std::optional<PositionData_v1> EditorFiles::fromJson(std::string_view text, std::string* error) {
-    const auto parsed = engine::parseJson<ReadJson>(text, error);
+    const auto parsed = engine::parseJson<ReadJson>(text, error, JSON_LIMITS);
     if (!parsed) return std::nullopt;
     const ReadJson& j = *parsed;
     if (!j.is_object()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/EditorRecords.h"
+#include "engine/serialization/JsonText.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ class EditorFiles {
     static std::string toJson(const PositionData_v1& data);
     // Keys in any order; a missing key reads as its zero value (members written before
     // the lateral offset existed have no useDx and dx).
+    // A throw record is an object of throws: three levels, a few dozen members each.
+    static constexpr engine::JsonLimits JSON_LIMITS{3, 64};
     static std::optional<PositionData_v1> fromJson(std::string_view text,
                                                    std::string* error = nullptr);
 

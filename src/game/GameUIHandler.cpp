@@ -148,6 +148,9 @@ void GameUIHandler::showCounter(bool visible, int catches) {
 void GameUIHandler::gameOverCommon() {
     enableInput(false);
     show(handIcon, false);
+    // The act's own controls go with it: a club balance pressed on the result would take
+    // the club out of the hand that holds it.
+    show(modifierUI, false);
     show(gameSettingsUI, GameManager::state == GameState::PRACTICE);
     playing_ = false;
     catchingAll_ = false;

@@ -105,7 +105,13 @@ void PracticeScreen::setTimeScale(float timeScale) {
 }
 
 void PracticeScreen::refreshLabels() {
-    if (heightText && heightSlider) heightText->text = metres(heightSlider->value());
+    // The slider adds to the character's own throwing height; the label tells where the
+    // props then peak, above the floor, which is what the player sees.
+    if (heightText && heightSlider) {
+        const Juggler* j = GameManager::getJuggler();
+        const float base = j ? j->node().position().y + j->getAdjustedHeight() : 0.0f;
+        heightText->text = metres(base + heightSlider->value());
+    }
     if (timeText && timeSlider) timeText->text = percent(timeSlider->value());
 }
 

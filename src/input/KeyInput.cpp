@@ -13,7 +13,8 @@ using engine::Key;
 using ThrowType = TrickHandler::ThrowType;
 
 // One hand's group: the first pressed key of D/S/A (or J/K/L) throws; releasing any of
-// the three ends that hand's touch.
+// the three ends that hand's touch, in the very frame of the press too, or the hand would
+// hold its throwing pose for good.
 void handKeys(const engine::Input& in, JuggleHand* hand, Juggler& juggler, bool leftHand, Key cross,
               Key low, Key same) {
     if (in.keyDown(cross)) {
@@ -22,9 +23,8 @@ void handKeys(const engine::Input& in, JuggleHand* hand, Juggler& juggler, bool 
         if (hand) hand->throwObject(ThrowType::LOW, 1.0f);
     } else if (in.keyDown(same)) {
         if (hand) hand->throwObject(ThrowType::SAME_HAND, 1.0f);
-    } else if (in.keyUp(cross) || in.keyUp(low) || in.keyUp(same)) {
-        juggler.clearInput(leftHand);
     }
+    if (in.keyUp(cross) || in.keyUp(low) || in.keyUp(same)) juggler.clearInput(leftHand);
 }
 
 }  // namespace
@@ -39,6 +39,9 @@ void KeyInput::onEnable() {
 void KeyInput::update() {
     Juggler* j = juggler.get();
     if (!j) return;
+    // Between acts the keys leave the character alone, as the zones do.
+    if (const GameUIHandler* ui = GameManager::getGameUIHandler(); ui && !ui->inputEnabled())
+        return;
     const engine::Input& in = input();
 
     if (in.keyDown(Key::E)) {
@@ -61,9 +64,8 @@ void KeyInput::update() {
     handKeys(in, left.get(), *j, false, Key::D, Key::S, Key::A);
     handKeys(in, right.get(), *j, true, Key::J, Key::K, Key::L);
 
-    if (in.keyDown(Key::Space)) {
-        j->doClap();
-    } else if (in.keyUp(Key::Space)) {
+    if (in.keyDown(Key::Space)) j->doClap();
+    if (in.keyUp(Key::Space)) {
         j->clearInput(true);
         j->clearInput(false);
     }

@@ -30,7 +30,12 @@ void TouchPress::OnPointerDownDelegate() {
     }
     Juggler* juggler = GameManager::getJuggler();
     if (!juggler) return;
-    if (JuggleHand* hand = juggler->getHand(left)) hand->throwObject(action, pressure);
+    JuggleHand* hand = juggler->getHand(left);
+    if (!hand) return;
+    hand->throwObject(action, pressure);
+    // A click let go in the frame of its press: its release may have been read before this
+    // press reached the zone, and the hand must not wait for it in its throw.
+    if (in.mouseButtonDown() && in.mouseButtonUp() && !in.mouseButton()) hand->touchUp();
 }
 
 engine::Touch TouchPress::getLatestTouch() const {

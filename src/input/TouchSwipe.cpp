@@ -87,12 +87,15 @@ bool TouchSwipe::checkDrag(const glm::vec2& d, engine::TouchPhase phase) {
 
 void TouchSwipe::checkMouse() {
     const engine::Input& in = input();
+    // A release in the frame of the press ends the press too, or a hand stays in its throw.
     if (in.mouseButtonDown()) {
-        if (handleInput && handleInput(in.mousePosition())) return;
+        const bool handled = handleInput && handleInput(in.mousePosition());
+        if (handled && !in.mouseButtonUp()) return;
         drag[0] = glm::vec2(0.0f);
         mouseStart = in.mousePosition();
-        down = true;
-    } else if (in.mouseButtonUp()) {
+        down = !handled;
+    }
+    if (in.mouseButtonUp()) {
         if (clearInput) clearInput();
         if (down) {
             checkDrag(drag[0], engine::TouchPhase::Ended);

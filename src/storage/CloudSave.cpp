@@ -17,6 +17,8 @@ using engine::services::Status;
 namespace {
 
 using Json = nlohmann::ordered_json;
+// The blob is one object of two integer arrays; a little room for the error to name it.
+constexpr engine::JsonLimits LIMITS{2, 16};
 
 // The local date and time in the locale's usual form.
 std::string localDateTime() {
@@ -75,7 +77,7 @@ std::string CloudSave::toJson(const CloudData& data) {
 }
 
 std::optional<CloudSave::CloudData> CloudSave::fromJson(std::string_view text, std::string* error) {
-    const auto parsed = engine::parseJson<Json>(text, error);
+    const auto parsed = engine::parseJson<Json>(text, error, LIMITS);
     if (!parsed) return std::nullopt;
     const Json& j = *parsed;
     if (!j.is_object() || j.size() != 2) {

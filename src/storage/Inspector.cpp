@@ -24,6 +24,8 @@ using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::strin
                                   std::int64_t, std::uint64_t, float>;
 
 constexpr int MAX_DEPTH = 32;
+// Far above the longest of the files the game writes.
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{16} << 20;
 
 Inspector::Result failure(std::size_t offset, const std::string& expected) {
     return {false, {}, "offset " + std::to_string(offset) + ": expected " + expected};
@@ -129,7 +131,7 @@ Inspector::Result throwFile(std::span<const std::uint8_t> bytes, const nrbf::Rea
     }
     const std::string_view text(reinterpret_cast<const char*>(array.data.data()),
                                 array.data.size());
-    const auto record = engine::parseJson<Json>(text, &error);
+    const auto record = engine::parseJson<Json>(text, &error, EditorFiles::JSON_LIMITS);
     if (!record) return failure(textAt, "JSON text");
     return {true, dump(Json{{"class", "TrickEditor+PositionData_v1"}, {"members", *record}}), {}};
 }
@@ -168,8 +170,9 @@ Inspector::Result Inspector::inspect(std::span<const std::uint8_t> bytes) {
 }
 
 Inspector::Result Inspector::inspectFile(const std::string& path) {
-    const auto bytes = engine::files::readBytes(path);
-    if (!bytes) return failure(0, "a readable file");
+    std::string error;
+    const auto bytes = engine::files::readBytes(path, MAX_FILE_BYTES, &error);
+    if (!bytes) return failure(0, "a readable file (" + error + ")");
     return inspect(*bytes);
 }
 

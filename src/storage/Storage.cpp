@@ -1,9 +1,9 @@
 #include "storage/Storage.h"
 
-#include <fstream>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/serialization/Md5.h"
 #include "engine/storage/Files.h"
 #include "simulation/Util.h"
 #include "storage/SaveCodec.h"
@@ -17,12 +17,17 @@ bool writeFile(const std::string& fileName, const std::vector<std::uint8_t>& mes
     return files::writeAtomic(fileName, Storage::overlay(message, fileName));
 }
 
+std::optional<std::vector<std::uint8_t>> readSmall(const std::string& fileName,
+                                                   std::string* error = nullptr) {
+    return files::readBytes(fileName, Storage::MAX_FILE_BYTES, error);
+}
+
 // The save record in saveFile when its digest is the current version record's.
 std::optional<Version::GameData_v8> trusted(const std::string& saveFile) {
     if (!files::exists(saveFile) || !Version::exists(Storage::readFile(saveFile)))
         return std::nullopt;
-    const auto bytes = files::readBytes(saveFile);
     std::string error;
+    const auto bytes = readSmall(saveFile, &error);
     auto data = bytes ? SaveCodec::decodeGameData(*bytes, &error) : std::nullopt;
     if (!data) engine::log::error("cannot read the save file " + saveFile + ": " + error);
     return data;
@@ -33,7 +38,7 @@ std::optional<Version::GameData_v8> trusted(const std::string& saveFile) {
 std::vector<std::uint8_t> Storage::overlay(const std::vector<std::uint8_t>& message,
                                            const std::string& fileName) {
     std::vector<std::uint8_t> out = message;
-    if (const auto old = files::readBytes(fileName); old && old->size() > out.size()) {
+    if (const auto old = readSmall(fileName); old && old->size() > out.size()) {
         out.insert(out.end(), old->begin() + static_cast<std::ptrdiff_t>(out.size()), old->end());
     }
     return out;
@@ -62,24 +67,25 @@ bool Storage::save(const Version::GameData_v8& data, const std::string& saveFile
     // save file becomes.
     if (!files::writeAtomic(pending, overlay(SaveCodec::encode(data), saveFile))) return false;
     const std::string digest = readFile(pending);
-    if (digest.empty() || !save(versionFile, Version::store(digest))) {
-        files::remove(pending);
-        return false;
-    }
+    if (digest.empty()) return false;
+    // A failed version write may still have put the new version file in place (only its
+    // flush failed), so the staged file stays: the load takes it only when it is vouched for.
+    if (!save(versionFile, Version::store(digest))) return false;
     return files::rename(pending, saveFile);
 }
 
 std::string Storage::readFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return {};
-    return Util::ToString(in);
+    const auto bytes = readSmall(fileName);
+    if (!bytes) return {};
+    const engine::Md5::Digest digest = engine::Md5::digest(*bytes);
+    return Util::ToString(std::vector<std::uint8_t>(digest.begin(), digest.end()));
 }
 
 Version::GameData_v8 Storage::load(const std::string& saveFile, const std::string& versionFile) {
     Version::VersionData_v1 version;
     if (files::exists(versionFile)) {
-        const auto bytes = files::readBytes(versionFile);
-        std::string error = "cannot read the file";
+        std::string error;
+        const auto bytes = readSmall(versionFile, &error);
         auto decoded = bytes ? SaveCodec::decodeVersionData(*bytes, &error) : std::nullopt;
         if (decoded) {
             version = *decoded;
@@ -92,10 +98,12 @@ Version::GameData_v8 Storage::load(const std::string& saveFile, const std::strin
     if (auto data = trusted(saveFile)) return *data;
     // A save that stopped after its version file was written: finish moving it in.
     const std::string pending = pendingFile(saveFile);
+    // When the move fails the staged record is still the one vouched for: use it, so that
+    // the next save builds on it instead of on first-run defaults.
     if (files::exists(pending) && Version::exists(readFile(pending))) {
-        if (files::rename(pending, saveFile)) {
-            if (auto data = trusted(saveFile)) return *data;
-        }
+        files::rename(pending, saveFile);
+        if (auto data = trusted(saveFile)) return *data;
+        if (auto data = trusted(pending)) return *data;
     }
     Version::GameData_v8 fresh;
     fresh.gpgs = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ namespace game {
 // staged file matching the digest and finishes the move. No interruption loses both.
 class Storage {
   public:
+    // Far above any real save or version file; a longer one is refused unread.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
     // The general writer: message is an encoded object stream. It takes the place of the
     // file's start; an older, longer file keeps the bytes behind the new message's end
     // (they are ignored by decoding and count in the digest).

@@ -13,7 +13,7 @@ TEST(CommandLine, ParsesEveryFlag) {
                           "club",         "--seconds",    "2.5",       "--time-scale", "0.5",
                           "--report",     "--screenshot", "a.png",     "--frames",     "9",
                           "--size",       "720x1280",     "--balance", "--language",   "Hungarian",
-                          "--frame-rate", "144"});
+                          "--frame-rate", "144", "--practice"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -33,6 +33,8 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(o.language, "Hungarian");
     EXPECT_EQ(o.frameRate, 144);
     EXPECT_EQ(parseCommandLine({"--headless"}).options.frameRate, 60);
+    EXPECT_TRUE(o.practice);
+    EXPECT_EQ(parseCommandLine({"-h"}).options.command, app::Options::Command::Help);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -54,6 +56,8 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--language", "english"},
         {"inspect"},
         {"tricks", "--props", "99"},
+        {"tricks"},
+        {"tricks", "--challenge-target", "5"},
     };
     for (const auto& args : bad) {
         const auto r = parseCommandLine(args);

@@ -106,6 +106,34 @@ TEST_F(InputMapperTest, ATapWithinOneFrameIsSeenBeganThenEnded) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+// A quick key tap or click arrives as press and release in one frame: the game sees the
+// press for that frame and the release on the next, as for a press held a frame long.
+TEST_F(InputMapperTest, KeysAndClicksLetGoWithinOneFrameAreReleasedTheNext) {
+    mapper.handle(key(SDL_KEYDOWN, SDLK_j));
+    mapper.handle(key(SDL_KEYUP, SDLK_j));
+    mapper.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    mapper.handle(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));
+    EXPECT_TRUE(input.keyDown(Key::J));
+    EXPECT_FALSE(input.keyUp(Key::J));
+    EXPECT_TRUE(input.mouseButtonDown());
+    EXPECT_FALSE(input.mouseButtonUp());
+    endFrame();
+    EXPECT_TRUE(input.keyUp(Key::J));
+    EXPECT_FALSE(input.key(Key::J));
+    EXPECT_TRUE(input.mouseButtonUp());
+    EXPECT_FALSE(input.mouseButton());
+    endFrame();
+    EXPECT_FALSE(input.keyUp(Key::J));
+    EXPECT_FALSE(input.mouseButtonUp());
+    // Pressed, let go and pressed again within the frame: one press that goes on.
+    mapper.handle(key(SDL_KEYDOWN, SDLK_j));
+    mapper.handle(key(SDL_KEYUP, SDLK_j));
+    mapper.handle(key(SDL_KEYDOWN, SDLK_j));
+    endFrame();
+    EXPECT_TRUE(input.key(Key::J));
+    EXPECT_FALSE(input.keyUp(Key::J));
+}
+
 TEST_F(InputMapperTest, KeysMapAndRepeatsAreNotNewPresses) {
     struct Case {
         SDL_Keycode sym;

@@ -41,8 +41,9 @@ class WindowInputTest : public ::testing::Test {
     }
 
     // The window's scene with `props` balls: the menu's Practice button, then Start.
-    void startRun(int props) {
+    void startRun(int props, bool touchScreen = false) {
         scene = std::make_unique<engine::Scene>();
+        scene->input().setCapabilities(touchScreen, false, false);
         input = std::make_unique<app::InputMapper>(scene->input());
         input->setWindowMetrics(window->size(), window->drawableSize());
         app::Options options;
@@ -125,6 +126,30 @@ class WindowInputTest : public ::testing::Test {
         frames(1);
     }
 
+    void finger(bool down, glm::vec2 p) {
+        SDL_Event e{};
+        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = p.x / static_cast<float>(window->drawableSize().x);
+        e.tfinger.y = 1.0f - p.y / static_cast<float>(window->drawableSize().y);
+        e.tfinger.pressure = 1.0f;
+        push(e);
+    }
+
+    // The hand holding the only prop, with its cross key and its cross zone.
+    struct Holder {
+        JuggleHand* hand;
+        SDL_Keycode crossKey;
+        std::string crossZone;
+    };
+    Holder holder() const {
+        const bool left = !juggler->getHand(true)->isEmpty();
+        return {juggler->getHand(left), left ? SDLK_j : SDLK_d,
+                std::string("GameScreen/GameUI/Buttons/") + (left ? "LeftHand" : "RightHand") +
+                    "/Cross"};
+    }
+
     // Waits until a prop is in the air.
     void untilInAir() {
         for (int i = 0; i < 60 && !juggler->inAir(); ++i) frames(1);
@@ -164,6 +189,38 @@ TEST_F(WindowInputTest, APressOnATouchZoneThrows) {
     EXPECT_FALSE(juggler->getHand(false)->isThrowing());
     mouseButton(false, zone);
     frames(1);
+}
+
+// A press and its release in one frame, as a quick tap on a slow machine arrives: the same
+// cross throw as a long press, and the act goes on with the other hand's catch, for the
+// keyboard, the mouse on a zone and a finger on a zone alike.
+TEST_F(WindowInputTest, APressReleasedWithinOneFrameThrowsAndTheActGoesOn) {
+    const char* kinds[] = {"key", "mouse", "touch"};
+    for (const std::string kind : kinds) {
+        startRun(1, kind == "touch");
+        const Holder h = holder();
+        JuggleHand* other = juggler->getHand(!h.hand->left);
+        const int catchesBefore = game::GameManager::catches;
+        const glm::vec2 zone = center(h.crossZone);
+        if (kind == "key") {
+            key(h.crossKey, true);
+            key(h.crossKey, false);
+        } else if (kind == "mouse") {
+            mouseButton(true, zone);
+            mouseButton(false, zone);
+        } else {
+            finger(true, zone);
+            finger(false, zone);
+        }
+        frames(1);
+        EXPECT_EQ(h.hand->getCurrentThrow(), h.hand->throwActions[JuggleHand::CROSS].get()) << kind;
+        for (int i = 0; i < 240 && game::GameManager::catches == catchesBefore; ++i) frames(1);
+        EXPECT_EQ(game::GameManager::catches, catchesBefore + 1) << kind;
+        EXPECT_FALSE(other->isEmpty()) << kind;
+        EXPECT_FALSE(h.hand->isThrowing()) << kind << ": the hand is stuck in its throw";
+        EXPECT_FALSE(h.hand->touchPressed) << kind;
+        EXPECT_TRUE(game::GameManager::getGameUIHandler()->isPlaying()) << kind;
+    }
 }
 
 TEST_F(WindowInputTest, AMouseDragDownFarEnoughMakesAPirouette) {

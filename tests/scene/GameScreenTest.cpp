@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,52 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZonePressTest, ::testing::ValuesIn(zonePresses()
                                     std::to_string(test.param.zone);
                          });
 
+// The game itself reading a press and its release in one frame, on a zone and on a key:
+// the hand throws as it would for a long press and does not stay in its throw.
+TEST(QuickPress, APressReleasedInItsOwnFrameThrowsAndEndsThePress) {
+    for (const bool mouse : {true, false}) {
+        ScreenFixture f(1280, 720);
+        f.screen.practice->setNumberOfObjects(4);
+        f.tap(f.screen.playButton->node());
+        f.frames(30);
+        JuggleHand* hand = f.gs.juggler->getHand(false);
+        ASSERT_GT(hand->getObjectCount(), 0);
+        engine::Input& in = f.scene.input();
+        if (mouse) {
+            in.setMousePosition(f.rectOf(f.screen.zones[1]->node()).center());
+            in.pressMouse();
+            in.releaseMouse();
+        } else {
+            in.pressKey(engine::Key::D);
+            in.releaseKey(engine::Key::D);
+        }
+        f.frames(1);
+        EXPECT_EQ(hand->getCurrentThrow(), hand->throwActions[JuggleHand::CROSS].get()) << mouse;
+        EXPECT_FALSE(hand->touchPressed) << mouse;
+        f.frames(60);
+        EXPECT_FALSE(hand->isThrowing()) << mouse << ": the hand is stuck in its throw";
+    }
+}
+
+// The height label tells where the props will peak, from the slider's low end up: the
+// value a throw made now would reach.
+TEST(PracticeLabels, HeightLabelTellsWhereThePropsPeak) {
+    ScreenFixture f(1280, 720);
+    f.tap(f.screen.playButton->node());
+    f.frames(30);
+    engine::Slider* slider = f.screen.practice->heightSlider.get();
+    ASSERT_NE(slider, nullptr);
+    const DefaultThrow* cross = f.gs.juggler->getHand(false)->throwActions[JuggleHand::CROSS].get();
+    ASSERT_NE(cross, nullptr);
+    for (const float value : {slider->minValue(), 1.2f, slider->maxValue()}) {
+        slider->setValue(value);
+        f.frames(1);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.1f m", cross->getHeight());
+        EXPECT_EQ(f.screen.practice->heightText->text, expected) << value;
+    }
+}
+
 class PracticeRunTest : public ::testing::Test {
   protected:
     ScreenFixture f{1280, 720};
@@ -256,6 +303,34 @@ TEST_F(PracticeRunTest, CatchButtonAppearsOnTheFirstReleaseAndEndsTheRunWithItsC
     EXPECT_TRUE(f.screen.ui->isPlaying());
     EXPECT_FALSE(f.settingsShown());
     EXPECT_FALSE(f.catchShown());
+}
+
+// Once a club act is over its controls are gone: the balance buttons leave the result, and
+// neither they nor the balance keys take a club from the hands that hold everything.
+TEST_F(PracticeRunTest, NoActControlOutlivesTheAct) {
+    f.screen.practice->selectKind(JugglerObject::Type::CLUB);
+    f.screen.practice->setNumberOfObjects(3);
+    ASSERT_TRUE(f.screen.practice->startRun());
+    f.frames(30);
+    engine::Node* clubControls = f.screen.ui->modifierUI.get();
+    ASSERT_TRUE(f.shown(clubControls));
+    f.scene.input().pressKey(engine::Key::Q);
+    f.frames(1);
+    f.scene.input().releaseKey(engine::Key::Q);
+    ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
+    EXPECT_FALSE(f.shown(clubControls));
+
+    const auto buttons = clubControls->getComponentsInChildren<engine::Button>(true);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (engine::Button* button : buttons) button->onClick().invoke();
+    f.scene.input().pressKey(engine::Key::E);
+    f.scene.input().pressKey(engine::Key::U);
+    f.frames(1);
+    f.scene.input().releaseKey(engine::Key::E);
+    f.scene.input().releaseKey(engine::Key::U);
+    f.frames(60);
+    EXPECT_FALSE(f.gs.juggler->isBalancingClub);
+    EXPECT_TRUE(f.gs.juggler->isHoldingAll());
 }
 
 TEST_F(PracticeRunTest, CatchingEverythingWithNothingInTheAirEndsTheRunAtOnce) {

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -24,13 +26,29 @@ TEST(SoundSwitch, FollowsTheToggleAndReachesSourcesThatAreAlreadyMuted) {
     auto* events = engine::EventSystem::current();
     ASSERT_NE(events, nullptr);
     const char* path = "GameScreen/Practice/Title/Sound/Switch";
-    ASSERT_TRUE(events->click(path));
-    EXPECT_TRUE(GameManager::soundEnabled());
-    for (auto* s : scene.findComponents<engine::AudioSource>(true)) EXPECT_FALSE(s->mute());
+    // What the player sees: the accent fill, and the knob on the right, only when on.
+    engine::Node* sw = scene.find(path);
+    ASSERT_NE(sw, nullptr);
+    const auto* fill = sw->find("On")->getComponent<engine::Image>();
+    const auto* knob = sw->find("Knob")->getComponent<engine::RectTransform>();
+    const float width = sw->getComponent<engine::RectTransform>()->screenRect().width();
+    ASSERT_GT(width, 0.0f);
+    EXPECT_FALSE(fill->enabled());
+    const float offAt = knob->screenRect().center().x;
 
     ASSERT_TRUE(events->click(path));
+    scene.frame(1.0 / 60.0);
+    EXPECT_TRUE(GameManager::soundEnabled());
+    for (auto* s : scene.findComponents<engine::AudioSource>(true)) EXPECT_FALSE(s->mute());
+    EXPECT_TRUE(fill->enabled());
+    EXPECT_GT(knob->screenRect().center().x, offAt + width * 0.3f);
+
+    ASSERT_TRUE(events->click(path));
+    scene.frame(1.0 / 60.0);
     EXPECT_FALSE(GameManager::soundEnabled());
     for (auto* s : scene.findComponents<engine::AudioSource>(true)) EXPECT_TRUE(s->mute());
+    EXPECT_FALSE(fill->enabled());
+    EXPECT_FLOAT_EQ(knob->screenRect().center().x, offAt);
 }
 
 }  // namespace

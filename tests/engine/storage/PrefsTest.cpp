@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
@@ -49,6 +52,33 @@ TEST_F(PrefsTest, DamagedFileYieldsDefaultsAndIsReplacedByTheNextFlush) {
         EXPECT_EQ(engine::Prefs::getInt("SelectedConfig"), 1);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json.tmp"));
+}
+
+// Something other than a file where the preferences live: the game starts on defaults at
+// once and keeps running, whether or not it can later write its own file there.
+TEST_F(PrefsTest, NoFileAtThePathYieldsDefaultsWithoutWaitingOrReading) {
+    const auto path = dir_ / "prefs.json";
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"pipe", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }},
+        {"link to a device",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_symlink("/dev/urandom", p);
+         }},
+        {"nesting beyond any preferences",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << "{\"Language\": " << std::string(100000, '[');
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        std::filesystem::remove_all(path);
+        make(path);
+        engine::Prefs::reload();
+        EXPECT_EQ(engine::Prefs::getString("Language", "fallback"), "fallback") << name;
+        engine::Prefs::setString("Language", "German");
+        engine::Prefs::flush();
+        EXPECT_EQ(engine::Prefs::getString("Language"), "German") << name;
+    }
 }
 
 }  // namespace

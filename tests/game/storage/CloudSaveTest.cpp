@@ -37,6 +37,12 @@ TEST(CloudSave, MergeKeepsLocalFinishedLevelsAndTakesTheCloudsIndices) {
     for (int i = 0; i < 29; ++i) EXPECT_EQ(local.ca[i], 1) << i;
 }
 
+std::string manyKeys(std::size_t count) {
+    std::string text = "{\"level\":[],\"ca\":[]";
+    for (std::size_t k = 0; k < count; ++k) text += ",\"k" + std::to_string(k) + "\":0";
+    return text + "}";
+}
+
 TEST(CloudSave, UnreadableBlobsAreLoggedAndChangeNothing) {
     const std::string tooShort = "{\"level\":[0],\"ca\":[0]}";
     const std::string good = CloudSave::toJson(cloudWith(3, 2));
@@ -51,6 +57,9 @@ TEST(CloudSave, UnreadableBlobsAreLoggedAndChangeNothing) {
         good.substr(0, good.size() - 1) + ",\"extra\":1}",
         "{\"level\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"x\"],\"ca\":[]}",
         "{\"level\":" + std::string(28 * 2, '[') + "}",
+        // Nesting and member counts no blob can hold, refused before a tree is built.
+        "{\"level\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"ca\":[]}",
+        manyKeys(100000),
     };
     for (const std::string& blob : cases) {
         Version::GameData_v8 local;

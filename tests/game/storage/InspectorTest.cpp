@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "editor/EditorFiles.h"
@@ -17,6 +19,31 @@ Json inspected(const Bytes& bytes) {
     const Inspector::Result r = Inspector::inspect(bytes);
     EXPECT_TRUE(r.ok) << r.error;
     return r.ok ? Json::parse(r.json) : Json();
+}
+
+// A throw file whose record's name is replaced by the JSON value given (padded with
+// spaces to the name's length, so that the file's lengths still hold).
+Bytes throwFileWith(const std::string& value) {
+    PositionData_v1 p;
+    p.name = std::string(value.size(), 'x');
+    Bytes bytes = EditorFiles::encodeThrow(p);
+    const std::string quoted = '"' + p.name + '"';
+    const auto at = std::search(bytes.begin(), bytes.end(), quoted.begin(), quoted.end());
+    std::copy(value.begin(), value.end(), at);
+    *(at + static_cast<std::ptrdiff_t>(value.size())) = ' ';
+    *(at + static_cast<std::ptrdiff_t>(value.size()) + 1) = ' ';
+    return bytes;
+}
+
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string manyKeys(std::size_t count) {
+    std::string text = "{";
+    for (std::size_t k = 0; k < count; ++k) text += "\"k" + std::to_string(k) + "\":0,";
+    text.back() = '}';
+    return text;
 }
 
 std::vector<std::string> keys(const Json& object) {
@@ -75,6 +102,8 @@ TEST(Inspector, UndecodableFilesGiveOneLineWithTheOffset) {
     Bytes notJson = EditorFiles::encodeThrow(p);
     notJson[28] = '!';
     const std::string badBlob = "{\"level\":[1]}";
+    const std::string deepBlob = "{\"level\":" + nested(100000) + ",\"ca\":[]}";
+    const std::string keysBlob = manyKeys(100000);
     const struct {
         const char* name;
         Bytes bytes;
@@ -85,6 +114,14 @@ TEST(Inspector, UndecodableFilesGiveOneLineWithTheOffset) {
         {"throw text broken", badThrow, "offset 32: expected JSON text"},
         {"throw text not JSON", notJson, "offset 28: expected JSON text"},
         {"cloud blob", Bytes(badBlob.begin(), badBlob.end()), "offset 0: expected"},
+        {"cloud blob nested deep", Bytes(deepBlob.begin(), deepBlob.end()),
+         "offset 0: expected JSON text nested at most 2 deep"},
+        {"cloud blob with many keys", Bytes(keysBlob.begin(), keysBlob.end()),
+         "offset 0: expected JSON text with at most 16 members in an object"},
+        {"throw record nested deep", throwFileWith(nested(100000)),
+         "offset 27: expected JSON text nested at most 3 deep"},
+        {"throw record with many keys", throwFileWith(manyKeys(100000)),
+         "offset 27: expected JSON text with at most 64 members in an object"},
     };
     for (const auto& c : cases) {
         const Inspector::Result r = Inspector::inspect(c.bytes);

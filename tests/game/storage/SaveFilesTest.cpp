@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <sstream>
 
 #include "TempFolder.h"
@@ -258,6 +261,47 @@ TEST_F(StorageTest, InterruptedSaveKeepsAConsistentPair) {
         files::remove(pending);
         EXPECT_EQ(Storage::load(saveFile, versionFile).maxS, s.maxS) << s.name;
     }
+}
+
+// A disk that refuses to finish an interrupted save: the record the version file vouches
+// for is still the one the game plays on, and the saves after it lose neither record.
+TEST_F(StorageTest, StagedRecordIsUsedWhenItCannotBeMovedIn) {
+    Version::GameData_v8 older = sampleData();
+    older.maxS = 1;
+    ASSERT_TRUE(Storage::save(older, saveFile, versionFile));
+    const Bytes oldSave = *files::readBytes(saveFile);
+    ASSERT_TRUE(Storage::save(sampleData(), saveFile, versionFile));
+    ASSERT_TRUE(files::writeAtomic(Storage::pendingFile(saveFile), *files::readBytes(saveFile)));
+    ASSERT_TRUE(files::writeAtomic(saveFile, oldSave));
+
+    const files::SystemCalls healthy = files::systemCalls();
+    files::systemCalls().rename = [](const char*, const char*) { return errno = EIO, -1; };
+    Version::set({});
+    EXPECT_EQ(Storage::load(saveFile, versionFile).maxS, 321);
+    Version::GameData_v8 newer = sampleData();
+    newer.maxS = 999;
+    EXPECT_FALSE(Storage::save(newer, saveFile, versionFile));
+    files::systemCalls() = healthy;
+
+    Version::set({});
+    EXPECT_EQ(Storage::load(saveFile, versionFile).maxS, 321);
+    ASSERT_TRUE(Storage::save(newer, saveFile, versionFile));
+    Version::set({});
+    EXPECT_EQ(Storage::load(saveFile, versionFile).maxS, 999);
+}
+
+// A save whose last flush fails is reported as failed, and still loads whole either way.
+TEST_F(StorageTest, FailedFlushIsReportedAndLeavesAWholePair) {
+    ASSERT_TRUE(Storage::save(sampleData(), saveFile, versionFile));
+    const files::SystemCalls healthy = files::systemCalls();
+    files::systemCalls().close = [](int fd) { return ::close(fd), errno = EIO, -1; };
+    Version::GameData_v8 newer = sampleData();
+    newer.maxS = 999;
+    EXPECT_FALSE(Storage::save(newer, saveFile, versionFile));
+    files::systemCalls() = healthy;
+    Version::set({});
+    const std::int32_t loaded = Storage::load(saveFile, versionFile).maxS;
+    EXPECT_TRUE(loaded == 321 || loaded == 999) << loaded;
 }
 
 TEST(SaveDecoders, EveryTruncationAndHeaderByteChangeIsRefusedOrHarmless) {
