@@ -31,6 +31,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/FieldOfViewFit.h"
 #include "scene/CatchFlash.h"
+#include "scene/DropFlash.h"
 #include "scene/JugglerRig.h"
 #include "scene/StageDisplay.h"
 #include "services/GameServices.h"
@@ -325,6 +326,7 @@ GameScene buildGameScene(engine::Scene& scene) {
     main.setActive(true);
     out.juggler->node().setActive(true);
     scene.createNode("CatchFlash", &world).addComponent<CatchFlash>().juggler = out.juggler;
+    scene.createNode("DropFlash", &world).addComponent<DropFlash>().juggler = out.juggler;
     main.addComponent<KeyInput>();
 
     Juggler* juggler = out.juggler;
