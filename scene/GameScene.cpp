@@ -55,7 +55,7 @@ constexpr float FRAME_BOTTOM = -0.45f;
 // flying 30 cm nearer the camera than the figure (they look bigger and higher), the catch
 // counter along the top edge of the screen, and air, so that no prop ever hides under the
 // counter or touches the edge.
-constexpr float FRAME_HEADROOM = 1.0f;
+constexpr float FRAME_HEADROOM = 0.9f;
 // The camera stands this much above the middle of the frame and looks slightly down, so
 // that the floor and the shadows on it stay in view.
 constexpr float CAMERA_RISE = 0.6f;
