@@ -31,6 +31,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/FieldOfViewFit.h"
 #include "scene/CatchFlash.h"
+#include "scene/DropFlash.h"
 #include "scene/JugglerRig.h"
 #include "scene/StageDisplay.h"
 #include "services/GameServices.h"
@@ -54,7 +55,7 @@ constexpr float FRAME_BOTTOM = -0.45f;
 // flying 30 cm nearer the camera than the figure (they look bigger and higher), the catch
 // counter along the top edge of the screen, and air, so that no prop ever hides under the
 // counter or touches the edge.
-constexpr float FRAME_HEADROOM = 1.0f;
+constexpr float FRAME_HEADROOM = 0.9f;
 // The camera stands this much above the middle of the frame and looks slightly down, so
 // that the floor and the shadows on it stay in view.
 constexpr float CAMERA_RISE = 0.6f;
@@ -329,6 +330,7 @@ GameScene buildGameScene(engine::Scene& scene) {
     main.setActive(true);
     out.juggler->node().setActive(true);
     scene.createNode("CatchFlash", &world).addComponent<CatchFlash>().juggler = out.juggler;
+    scene.createNode("DropFlash", &world).addComponent<DropFlash>().juggler = out.juggler;
     main.addComponent<KeyInput>();
 
     Juggler* juggler = out.juggler;

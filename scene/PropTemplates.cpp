@@ -124,7 +124,7 @@ JugglerObject& propBase(engine::Scene& scene, engine::Node& selector, const std:
 
 // Ball: 6.8 cm across, 120 g. The volume reaches 2.5 cm past the skin so that a ball
 // falling 10 cm per step still overlaps a grip volume for at least one step. It is drawn
-// 9 cm across: fuller than it collides, so that it reads on a phone screen, and with fewer
+// 10.4 cm across: fuller than it collides, so that it reads on a phone screen, and with fewer
 // triangles than a large sphere needs (it is rarely more than 30 pixels wide).
 JugglerObject& ball(engine::Scene& scene, engine::Node& selector, engine::Node& configParent,
                     const std::string& name, const glm::vec4& color) {
@@ -132,7 +132,7 @@ JugglerObject& ball(engine::Scene& scene, engine::Node& selector, engine::Node& 
         propBase(scene, selector, name, Type::BALL, 0.12f, configParent, "Ball", props::BALL_GRIP);
     jo.node().addComponent<engine::SphereCollider>().setRadius(0.034f);
     volume<engine::SphereCollider>(scene, jo.node()).setRadius(0.06f);
-    visual(scene, jo.node(), engine::Mesh::sphere(0.045f, 18, 12), solid(color), 0.045f);
+    visual(scene, jo.node(), engine::Mesh::sphere(0.052f, 18, 12), solid(color), 0.052f);
     colours(jo, color, false);
     return jo;
 }

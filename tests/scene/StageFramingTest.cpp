@@ -8,11 +8,14 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/Autoplayer.h"
 #include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "presentation/FieldOfViewFit.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreen.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
 
@@ -22,11 +25,13 @@ namespace {
 struct Act {
     int props;
     const char* prop;
-    int width, height;  // screen pixels
+    int width, height;        // screen pixels
+    float ballPixels = 0.0f;  // the least width a ball is drawn at, if checked
 };
 
 // Juggled by the autoplayer at its own height for the act, every prop, the character's
-// head and its feet stay inside the picture in every frame.
+// head and its feet stay inside the picture in every frame, and no prop passes under the
+// catch counter. Balls are drawn wide enough to read on a phone.
 class StageFramingTest : public ::testing::TestWithParam<Act> {};
 
 TEST_P(StageFramingTest, PropsAndTheWholeFigureStayInTheFrame) {
@@ -34,6 +39,7 @@ TEST_P(StageFramingTest, PropsAndTheWholeFigureStayInTheFrame) {
     engine::Scene scene;
     scene.input().setScreenSize(act.width, act.height);
     GameScene gs = buildGameScene(scene);
+    buildGameScreen(scene, gs);
     const auto schedule = Autoplayer::scheduleFor(Autoplayer::Pattern::Cascade, act.props);
     gs.gameManager->heightUISlider->setValue(schedule.height);
     ASSERT_TRUE(startPractice(gs, act.props, propTypeFromName(act.prop)));
@@ -44,6 +50,19 @@ TEST_P(StageFramingTest, PropsAndTheWholeFigureStayInTheFrame) {
         const glm::vec3 p = gs.camera->worldToScreenPoint(world, screen);
         return p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y;
     };
+    const auto* ui = scene.findComponent<GameUIHandler>(true);
+    ASSERT_TRUE(ui && ui->catchCounter);
+    const engine::Node& counter = *ui->catchCounter;
+    int counted = 0;  // frames in which the counter showed
+    auto underCounter = [&](const glm::vec3& world) {
+        if (!counter.activeInHierarchy()) return false;
+        ++counted;
+        const glm::vec3 p = gs.camera->worldToScreenPoint(world, screen);
+        const auto* rect = counter.getComponent<engine::RectTransform>();
+        return rect->screenRect(screen).contains({p.x, p.y});
+    };
+    const glm::vec3 right = gs.camera->node().right();
+    float narrowest = 1e9f;
     float highest = 0.0f;
     for (int frame = 0; frame < 600; ++frame) {
         bot.beforeFrame();
@@ -59,15 +78,27 @@ TEST_P(StageFramingTest, PropsAndTheWholeFigureStayInTheFrame) {
                 highest = std::max(highest, c.y);
                 ASSERT_TRUE(inFrame(c))
                     << "prop " << i << " at height " << c.y << ", frame " << frame;
+                if (jo->type == JugglerObject::Type::BALL && frame >= 60) {  // past the deal
+                    const glm::vec3 edge = right * r->mesh->bounds.extents.x;
+                    const glm::vec3 a = gs.camera->worldToScreenPoint(c - edge, screen);
+                    const glm::vec3 b = gs.camera->worldToScreenPoint(c + edge, screen);
+                    narrowest = std::min(narrowest, glm::length(glm::vec2(b - a)));
+                }
+                // The top of a ball, or the middle of a club or a ring.
+                EXPECT_FALSE(underCounter(c + glm::vec3(0.0f, 0.05f, 0.0f)))
+                    << "prop " << i << " at height " << c.y << ", frame " << frame;
             }
         }
     }
     // The act really went up: the props flew well above the head.
     EXPECT_GT(highest, 2.0f);
+    EXPECT_GT(counted, 0);
+    EXPECT_GE(narrowest, act.ballPixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Acts, StageFramingTest,
-                         ::testing::Values(Act{3, "ball", 1280, 720}, Act{7, "ball", 1280, 720},
+                         ::testing::Values(Act{3, "ball", 1280, 720},
+                                           Act{7, "ball", 1280, 720, 16.0f},
                                            Act{3, "club", 1280, 720}, Act{3, "ring", 720, 1280},
                                            Act{7, "ball", 720, 1280}),
                          [](const ::testing::TestParamInfo<Act>& test) {
