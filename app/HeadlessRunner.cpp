@@ -64,7 +64,7 @@ bool runPatternTest(std::FILE* out) {
     std::size_t reported = 0;
     bool allPassed = true;
     while (reported < total) {
-        step(scene, clock, last);
+        step(scene, clock, last, 60);  // demonstrations are timed at the standard frame rate
         // A demonstration that never ends (a hand stuck holding) counts as failed.
         if (select.testResults.size() == reported && scene.time().time() - patternStart > 300.0) {
             select.stopPattern();
