@@ -19,7 +19,7 @@ struct Options {
     std::string prop = "ball";      // ball, ring or club
     std::optional<double> seconds;  // game seconds before the run stops
     float timeScale = 1.0f;
-    int frameRate = 60;  // frames per second of the headless virtual clock
+    int frameRate = 60;     // frames per second of the headless virtual clock
     bool practice = false;  // the window opens straight into a practice act
     bool report = false;
     bool balance = false;            // practice on the ball

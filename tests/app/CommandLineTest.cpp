@@ -13,7 +13,7 @@ TEST(CommandLine, ParsesEveryFlag) {
                           "club",         "--seconds",    "2.5",       "--time-scale", "0.5",
                           "--report",     "--screenshot", "a.png",     "--frames",     "9",
                           "--size",       "720x1280",     "--balance", "--language",   "Hungarian",
-                          "--frame-rate", "144", "--practice"});
+                          "--frame-rate", "144",          "--practice"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
