@@ -86,7 +86,11 @@ void SelectMaterial::update() {
     engine::MeshRenderer* r = renderer();
     if (!r) return;
     const auto slot = static_cast<std::size_t>(selectedMaterial < 0 ? 0 : selectedMaterial);
-    r->setMaterialAt(slot, choices[static_cast<std::size_t>(current_)]);
+    const auto& chosen = choices[static_cast<std::size_t>(current_)];
+    r->setMaterialAt(slot, chosen);
+    // A garment of several pieces (a bun on its cap) wears one fabric throughout.
+    for (engine::MeshRenderer* piece : target->getComponentsInChildren<engine::MeshRenderer>(true))
+        if (piece != r) piece->setMaterialAt(slot, chosen);
     if (skinColor) setColor(skinColor->getColor());
 }
 
