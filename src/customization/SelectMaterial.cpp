@@ -37,7 +37,7 @@ void SelectMaterial::previous() {
 void SelectMaterial::setValue(int value) {
     current_ = wrapIndex(value, getCount());
     modulo_ = current_ % groupSize();
-    update();
+    applyChoice();
 }
 
 void SelectMaterial::selectModulo(bool forward) {
@@ -74,7 +74,7 @@ engine::MeshRenderer* SelectMaterial::renderer() {
     return mesh_.get();
 }
 
-void SelectMaterial::update() {
+void SelectMaterial::applyChoice() {
     if (!target && usePath) findTarget(false);
     if (!target) return;
     if (includeEmpty) {

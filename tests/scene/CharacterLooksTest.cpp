@@ -59,15 +59,17 @@ TEST(CharacterLooksTest, ThreeCharactersOnlyTheFirstAwakeOneWithoutCustomThrows)
     EXPECT_GE(withoutCustom, 1);
 }
 
-TEST(CharacterLooksTest, EachCharacterWearsOneTopAndOneHairstyle) {
+TEST(CharacterLooksTest, EachCharacterWearsOneTopOneHairstyleAndADressHidesTheBottom) {
     engine::Scene scene;
     GameScene gs = buildGameScene(scene);
-    scene.frame(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i) scene.frame(1.0 / 60.0);
     for (int c = 0; c < CHARACTER_COUNT; ++c) {
-        int tops = 0, hair = 0;
+        int tops = 0, hair = 0, bottoms = 0;
         for (const char* t : {"Tee", "Jacket", "Dress"}) tops += shown(gs, c, t) ? 1 : 0;
         for (const char* h : {"Bob", "Bun", "Crop", "Ponytail"}) hair += shown(gs, c, h) ? 1 : 0;
+        for (const char* b : {"Shorts", "Skirt"}) bottoms += shown(gs, c, b) ? 1 : 0;
         EXPECT_EQ(tops, 1) << c;
+        EXPECT_LE(bottoms, shown(gs, c, "Dress") ? 0 : 1) << c;
         EXPECT_EQ(hair, 1) << c;
     }
 }
