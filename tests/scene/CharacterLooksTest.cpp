@@ -51,7 +51,9 @@ TEST(CharacterLooksTest, ThreeCharactersOnlyTheFirstAwakeOneWithoutCustomThrows)
     EXPECT_TRUE(gs.gameManager->jugglers[0]->node().activeInHierarchy());
     int withoutCustom = 0;
     for (int c = 0; c < CHARACTER_COUNT; ++c) {
-        if (c > 0) EXPECT_FALSE(gs.gameManager->jugglers[c]->node().activeInHierarchy());
+        if (c > 0) {
+            EXPECT_FALSE(gs.gameManager->jugglers[c]->node().activeInHierarchy());
+        }
         if (!gs.gameManager->jugglers[c]->hasCustomThrowSupport) ++withoutCustom;
         EXPECT_LE(looksOf(gs, c).characterOptions.size(), 12u);
         EXPECT_FALSE(characterName(c).empty());
