@@ -9,6 +9,7 @@
 #include "engine/services/ServicesWire.h"
 #include "game/GameManager.h"
 #include "localization/SystemLanguage.h"
+#include "scene/CharacterLooks.h"
 
 namespace app {
 namespace {
@@ -73,6 +74,12 @@ bool parseLanguage(const std::string& v, Options& o, std::string& error) {
         return fail(error, "--language: unknown language '" + v +
                                "' (a name such as English, German, Hungarian, SerboCroatian)");
     o.language = v;
+    return true;
+}
+
+bool parseScreen(const std::string& v, Options& o, std::string& error) {
+    if (v != "customise") return fail(error, "--screen: expected customise, got '" + v + "'");
+    o.screen = v;
     return true;
 }
 
@@ -145,6 +152,9 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--db", text(e, "--db", o.serveDb)},
         {"--host", text(e, "--host", o.serveHost)},
         {"--language", with(parseLanguage)},
+        {"--screen", with(parseScreen)},
+        {"--character", wholeNumber(e, "--character", 1, game::CHARACTER_COUNT,
+                                    [&o](long long n) { o.character = static_cast<int>(n); })},
         {"--challenge-target",
          wholeNumber(e, "--challenge-target", 1, 1000000,
                      [&o](long long n) { o.challengeTarget = static_cast<int>(n); })},
@@ -156,6 +166,7 @@ Switches switches(Options& o) {
         {"--headless", [&o] { o.headless = true; }},
         {"--report", [&o] { o.report = true; }},
         {"--balance", [&o] { o.balance = true; }},
+        {"--face", [&o] { o.face = true; }},
         {"--help", [&o] { o.command = Options::Command::Help; }},
     };
 }
@@ -232,6 +243,9 @@ std::string usage() {
            "  --services URL        use a game-services server (http://HOST:PORT) instead of\n"
            "                        the local store\n"
            "  --player NAME         the game-services account to sign in with\n"
+           "  --screen customise    open the customisation screen at start\n"
+           "  --character N         the character on show, 1..3 (default 1)\n"
+           "  --face                the customisation screen's face close-up\n"
            "  --help                this text\n";
 }
 

@@ -22,6 +22,9 @@ struct Options {
     bool report = false;
     bool balance = false;            // practice on the ball
     std::string language;            // interface language by name, empty for the stored one
+    std::string screen;              // a screen to open at start ("customise"), empty for none
+    int character = 1;               // the character on show, 1-based
+    bool face = false;               // the customisation screen's face close-up
     std::string screenshot;          // PNG to write, empty for none
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size

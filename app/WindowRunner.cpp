@@ -22,7 +22,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/GameUIHandler.h"
 #include "game/PracticeScreen.h"
+#include "scene/CharacterCustomiser.h"
+#include "scene/CustomiseScreen.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 
@@ -145,6 +148,13 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     screen.practice->setNumberOfObjects(options.props);
     screen.practice->setTimeScale(options.timeScale);
     screen.practice->balance = options.balance;
+    game::CustomiseScreen customise = game::buildCustomiseScreen(scene, *screen.canvas, gameScene);
+    customise.hidden = screen.ui->gameSettingsUI.get();
+    customise.customiser->showCharacter(options.character - 1);
+    if (options.screen == "customise") {
+        customise.toggleCustomize();
+        customise.customiser->enableFaceCam(options.face);
+    }
     return nullptr;
 }
 

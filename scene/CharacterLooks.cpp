@@ -137,6 +137,9 @@ struct Parts {
 // Every bare part of the mannequin takes the one skin material, so the skin colour
 // option recolours them all at once.
 void skinTheBody(const Skeleton& s, Parts& p) {
+    // Every top covers the torso: the mannequin's own would only poke through it.
+    for (const char* n : {"WaistMesh", "ChestMesh", "TorsoMesh"})
+        if (engine::Node* torso = s.root->findInDescendants(n)) torso->setActive(false);
     for (const char* n :
          {"HeadMesh", "NoseMesh", "NeckMesh", "WaistMesh", "ChestMesh", "TorsoMesh",
           "LeftUpperArmMesh", "RightUpperArmMesh", "LeftLowerArmMesh", "RightLowerArmMesh",
@@ -227,11 +230,11 @@ void buildHair(engine::Scene& scene, const Skeleton& s, Parts& p) {
     // A cap over the crown and back of the head, each style adding its own shape.
     auto cap = [&](const std::string& name, const glm::vec3& scale) -> engine::Node& {
         return part(scene, head, name, engine::Mesh::sphere(0.118f, 24, 16), hair,
-                    {0.0f, 0.125f, -0.012f}, scale);
+                    {0.0f, 0.13f, -0.03f}, scale);
     };
     engine::Node& bob = cap("Bob", {1.1f, 1.0f, 1.05f});
-    part(scene, bob, "BobSides", engine::Mesh::capsule(0.1f, 0.26f), hair, {0.0f, -0.06f, -0.02f},
-         {1.12f, 1.0f, 0.9f});
+    part(scene, bob, "BobSides", engine::Mesh::capsule(0.1f, 0.24f), hair, {0.0f, -0.06f, -0.035f},
+         {1.12f, 1.0f, 0.7f});
     engine::Node& bun = cap("Bun", {1.0f, 0.95f, 1.0f});
     part(scene, bun, "BunKnot", engine::Mesh::sphere(0.06f, 14, 10), hair, {0.0f, 0.1f, -0.08f});
     engine::Node& crop = cap("Crop", {1.02f, 0.9f, 1.02f});

@@ -289,15 +289,15 @@ void buildAudio(engine::Scene& scene, engine::Node& parent) {
         audio.clips.push_back(engine::Synth::generate(e));
 }
 
-// The characters waiting their turn: each with its own rig, props and ball under one
-// inactive node, so they cost nothing until chosen.
+// The characters waiting their turn, each with its own rig, props and ball. Their pivots
+// sleep (props and ball sleep until an act needs them), so they cost nothing until chosen.
 void buildOtherCharacters(engine::Scene& scene, engine::Node& world, GameScene& out) {
     engine::Node* templates = out.propTemplates;
     for (int c = 1; c < CHARACTER_COUNT; ++c) {
         engine::Node& holder = scene.createNode("Character" + std::to_string(c), &world);
-        holder.setActive(false);
         Juggler& j = buildJuggler(scene, holder, out, c);
         j.node().setActive(true);
+        if (engine::Node* pivot = j.node().parent()) pivot->setActive(false);
         // The last one throws only the standard throws.
         if (c == CHARACTER_COUNT - 1) j.hasCustomThrowSupport = false;
         out.gameManager->jugglers.emplace_back(&j);

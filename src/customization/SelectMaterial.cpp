@@ -41,6 +41,8 @@ void SelectMaterial::setValue(int value) {
 }
 
 void SelectMaterial::selectModulo(bool forward) {
+    // The garment left off has no colourings: stepping them would put it back on.
+    if (!shouldBeVisible()) return;
     const int n = groupSize();
     modulo_ = wrapIndex(forward ? modulo_ + 1 : modulo_ - 1, n);
     setValue(current_ - current_ % n + modulo_);
@@ -55,7 +57,9 @@ bool SelectMaterial::hasPrevious() const {
 }
 
 bool SelectMaterial::shouldBeVisible() const {
-    return !includeEmpty || current_ + groupSize() < getCount();
+    // Only the one value past the materials leaves the garment off; the colourings of the
+    // last pattern are worn like any other.
+    return !includeEmpty || current_ < static_cast<int>(choices.size());
 }
 
 void SelectMaterial::setColor(const glm::vec4& color) {
