@@ -6,13 +6,14 @@
 namespace game {
 
 void CharacterSelect::start() {
-    initialize();
+    if (!applied_) initialize();
     if (!randomize) return;
     for (auto& o : characterOptions)
         if (o) o->randomize();
 }
 
 void CharacterSelect::initialize() {
+    applied_ = true;
     if (!defaultValues.empty()) {
         applyValues(defaultValues);
         return;
@@ -22,6 +23,7 @@ void CharacterSelect::initialize() {
 }
 
 void CharacterSelect::applyValues(const std::vector<int>& stored) {
+    applied_ = true;
     auto apply = [&](bool outfits) {
         for (std::size_t i = 0; i < characterOptions.size() && i < stored.size(); ++i) {
             CharacterOption* o = characterOptions[i].get();

@@ -17,6 +17,7 @@ class CharacterSelect : public engine::Component {
     // The character's own first look; empty: every option at its first value.
     std::vector<int> defaultValues;
 
+    // Starts at the first look unless values were already applied (a save was loaded).
     void start() override;
     // Every option back to the character's first look.
     void initialize();
@@ -25,6 +26,9 @@ class CharacterSelect : public engine::Component {
     // values leave their options alone.
     void applyValues(const std::vector<int>& values);
     std::vector<int> values() const;
+
+  private:
+    bool applied_ = false;
 };
 
 }  // namespace game

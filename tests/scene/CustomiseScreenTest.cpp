@@ -1,15 +1,24 @@
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "customization/CharacterOption.h"
 #include "customization/CharacterSelect.h"
 #include "customization/SelectBinary.h"
+#include "customization/SelectDress.h"
 #include "customization/SkinColor.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -122,6 +131,66 @@ TEST(CustomiseScreenCameraTest, TheFaceButtonSwitchesTheCloseUpAndDoneClosesTheS
     ASSERT_TRUE(f.tap("Footer/Done"));
     EXPECT_FALSE(f.customise.panel->activeSelf());
     EXPECT_FALSE(f.customise.customiser->faceCam());
+}
+
+// Which parts of every character show, and in which material.
+std::map<std::string, std::string> looksOf(const GameScene& gs) {
+    std::map<std::string, std::string> out;
+    for (std::size_t c = 0; c < gs.gameManager->jugglers.size(); ++c)
+        for (auto* r :
+             gs.gameManager->jugglers[c]->node().getComponentsInChildren<engine::MeshRenderer>(
+                 true)) {
+            const engine::Material* m = r->materialAt(0);
+            out[std::to_string(c) + r->node().name()] = !r->node().activeSelf() ? "off"
+                                                        : m ? m->name + std::to_string(m->color.x)
+                                                            : "";
+        }
+    return out;
+}
+
+// Every option of every character moved with its arrows, the first character in the dress,
+// saved; a fresh start on the same data folder wears exactly the same.
+TEST(CustomiseSaveTest, EveryCharactersLookComesBackAfterARestart) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "jslooksXXXXXX").string();
+    const std::string dir = ::mkdtemp(pattern.data());
+    engine::DataFolder::setPath(dir);
+    std::vector<std::vector<int>> values;
+    std::map<std::string, std::string> look;
+    {
+        CustomiseFixture f(1280, 720);
+        f.gs.gameManager->load();
+        for (int c = 0; c < CHARACTER_COUNT; ++c) {
+            CharacterSelect& s = f.looks();
+            for (std::size_t i = 0; i < s.characterOptions.size(); ++i) {
+                const std::string row = "Option" + std::to_string(i);
+                for (std::size_t k = 0; k < 1 + i % 3 + static_cast<std::size_t>(c); ++k)
+                    ASSERT_TRUE(f.tap(row + "/Right"));
+                ASSERT_TRUE(f.tap(row + "/Value"));
+            }
+            if (c == 0) {
+                auto* top = dynamic_cast<SelectDress*>(s.characterOptions[4].get());
+                ASSERT_NE(top, nullptr);
+                for (int k = 0; k < 30 && top->current() != top->dressIndex; ++k)
+                    ASSERT_TRUE(f.tap("Option4/Right"));
+                ASSERT_EQ(top->current(), top->dressIndex);
+            }
+            values.push_back(s.values());
+            ASSERT_TRUE(f.tap("Character/Right"));
+        }
+        look = looksOf(f.gs);
+        EXPECT_EQ(look["0Shorts"] + look["0Skirt"], "offoff");  // under the dress
+        f.gs.gameManager->save();
+    }
+    CustomiseFixture again(1280, 720);
+    again.gs.gameManager->load();
+    again.frames(2);
+    for (int c = 0; c < CHARACTER_COUNT; ++c) {
+        EXPECT_EQ(again.looks().values(), values[static_cast<std::size_t>(c)]) << c;
+        ASSERT_TRUE(again.tap("Character/Right"));
+    }
+    EXPECT_EQ(looksOf(again.gs), look);
+    fs::remove_all(dir);
 }
 
 }  // namespace
