@@ -9,6 +9,8 @@
 #include "customization/SelectMulti.h"
 #include "customization/SkinColor.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "scene/CharacterLooks.h"
@@ -96,12 +98,21 @@ void CharacterCustomiser::refresh() {
 
 void CharacterCustomiser::lateUpdate() {
     if (!open || !camera) return;
-    // The character faces -z from the origin: the camera stands in front of it, the
-    // whole figure left of the panel, or the head filling the picture.
-    const glm::vec3 eye =
-        faceCam_ ? glm::vec3(0.22f, 1.62f, -0.95f) : glm::vec3(0.85f, 1.2f, -3.4f);
-    const glm::vec3 target =
-        faceCam_ ? glm::vec3(0.22f, 1.6f, 0.0f) : glm::vec3(0.85f, 0.95f, 0.0f);
+    // The act's screen shows its settings again on its own; the two would overlap.
+    if (covered && covered->activeSelf()) covered->setActive(false);
+    const engine::Input& in = scene().input();
+    const bool upright = in.screenHeight() > in.screenWidth();
+    // The character faces -z from the origin: the camera stands in front of it, the figure
+    // left of the panel down the right side, or above the panel across an upright screen;
+    // the face camera brings the head up close.
+    glm::vec3 eye(0.85f, 1.2f, -3.4f), target(0.85f, 0.95f, 0.0f);
+    if (upright) {
+        eye = faceCam_ ? glm::vec3(0.0f, 1.45f, -1.5f) : glm::vec3(0.0f, 0.4f, -5.2f);
+        target = faceCam_ ? glm::vec3(0.0f, 1.3f, 0.0f) : glm::vec3(0.0f, -0.2f, 0.0f);
+    } else if (faceCam_) {
+        eye = glm::vec3(0.22f, 1.62f, -0.95f);
+        target = glm::vec3(0.22f, 1.6f, 0.0f);
+    }
     camera->setPosition(eye);
     camera->lookAt(target);
 }

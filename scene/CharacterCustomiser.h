@@ -28,7 +28,8 @@ class CharacterCustomiser : public engine::Component {
     engine::Ref<engine::Text> nameText;
     std::vector<engine::Ref<engine::Text>> valueTexts;  // one per option row
     std::vector<engine::Ref<engine::Node>> rows;
-    bool open = false;  // the camera is framed only while the screen shows
+    engine::Ref<engine::Node> covered;  // kept hidden while the screen shows (practice settings)
+    bool open = false;                  // the camera is framed only while the screen shows
 
     void lateUpdate() override;
 

@@ -127,6 +127,7 @@ void CustomiseScreen::toggleCustomize() {
     panel->setActive(open);
     customiser->open = open;
     if (hidden) hidden->setActive(!open);
+    customiser->covered = hidden;
     if (!open) customiser->enableFaceCam(false);
     customiser->refresh();
 }
