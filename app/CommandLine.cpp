@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/PatternLibrary.h"
 #include "localization/SystemLanguage.h"
+#include "scene/CharacterLooks.h"
 
 namespace app {
 namespace {
@@ -95,16 +96,16 @@ bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
 }
 
 bool parseScreen(const std::string& v, Options& o, std::string& error) {
-    static const char* const names[] = {"levels", "description", "win",  "levelup",
-                                        "lose",   "practice",    "menu", "patterns"};
+    static const char* const names[] = {"levels",   "description", "win",      "levelup",  "lose",
+                                        "practice", "menu",        "patterns", "customise"};
     for (const char* n : names)
         if (v == n) {
             o.screen = v;
             return true;
         }
     return fail(error,
-                "--screen: expected levels, description, win, levelup, lose, practice, menu or "
-                "patterns, got '" +
+                "--screen: expected levels, description, win, levelup, lose, practice, menu, "
+                "patterns or customise, got '" +
                     v + "'");
 }
 
@@ -171,6 +172,8 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--db", text(e, "--db", o.serveDb)},
         {"--host", text(e, "--host", o.serveHost)},
         {"--language", with(parseLanguage)},
+        {"--character", wholeNumber(e, "--character", 1, game::CHARACTER_COUNT,
+                                    [&o](long long n) { o.character = static_cast<int>(n); })},
         {"--challenge-target",
          wholeNumber(e, "--challenge-target", 1, 1000000,
                      [&o](long long n) { o.challengeTarget = static_cast<int>(n); })},
@@ -183,6 +186,7 @@ Switches switches(Options& o) {
         {"--report", [&o] { o.report = true; }},
         {"--balance", [&o] { o.balance = true; }},
         {"--test-patterns", [&o] { o.testPatterns = true; }},
+        {"--face", [&o] { o.face = true; }},
         {"--help", [&o] { o.command = Options::Command::Help; }},
         {"-h", [&o] { o.command = Options::Command::Help; }},
         {"--practice", [&o] { o.practice = true; }},
@@ -259,7 +263,7 @@ std::string usage() {
            "  --report              print a JSON summary on exit\n"
            "  --bot campaign        the autoplayer plays the levels through the menu and dialogs\n"
            "  --screen NAME         open a screen or dialog directly: levels, description, win,\n"
-           "                        levelup, lose, practice, menu, patterns\n"
+           "                        levelup, lose, practice, menu, patterns, customise\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"
@@ -269,6 +273,9 @@ std::string usage() {
            "  --test-patterns       (with --headless) play every demonstration, print each result\n"
            "  --screen patterns     open the window on the pattern menu\n"
            "  --pattern NAME        start the demonstration NAME (with --screen patterns)\n"
+           "  --screen customise    open the customisation screen at start\n"
+           "  --character N         the character on show, 1..3 (default 1)\n"
+           "  --face                the customisation screen's face close-up\n"
            "  -h, --help            this text\n";
 }
 

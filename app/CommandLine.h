@@ -27,6 +27,8 @@ struct Options {
     bool testPatterns = false;       // --test-patterns: the pattern menu's self-test
     std::string screen;              // a screen or dialog to open directly, empty for none
     std::string pattern;             // --pattern NAME: a demonstration to start
+    int character = 1;               // the character on show, 1-based
+    bool face = false;               // the customisation screen's face close-up
     std::string screenshot;          // PNG to write, empty for none
     int frames = 120;                // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size

@@ -27,6 +27,8 @@
 #include "game/GameUIHandler.h"
 #include "game/PatternSelect.h"
 #include "game/PracticeScreen.h"
+#include "scene/CharacterCustomiser.h"
+#include "scene/CustomiseScreen.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -168,12 +170,18 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     screen.practice->balance = options.balance;
     // The game opens on its menu.
     game::buildGameFlow(scene, gameScene, screen);
+    game::CustomiseScreen customise = game::buildCustomiseScreen(scene, *screen.canvas, gameScene);
+    customise.hidden = screen.ui->gameSettingsUI.get();
+    customise.customiser->showCharacter(options.character - 1);
     if (options.practice) {
         // As pressing Start would, with every screen before it skipped.
         screen.practice->startRun();
     } else if (options.screen == "patterns") {
         game::openPatternMenu(patterns);
         if (!options.pattern.empty()) patterns.select->startPattern({options.pattern});
+    } else if (options.screen == "customise") {
+        customise.toggleCustomize();
+        customise.customiser->enableFaceCam(options.face);
     } else if (!options.screen.empty()) {
         openScreen(scene, options.screen);
     }

@@ -31,6 +31,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/FieldOfViewFit.h"
 #include "scene/CatchFlash.h"
+#include "scene/CharacterLooks.h"
 #include "scene/DropFlash.h"
 #include "scene/JugglerRig.h"
 #include "scene/StageDisplay.h"
@@ -276,6 +277,22 @@ void buildAudio(engine::Scene& scene, engine::Node& parent) {
         audio.clips.push_back(engine::Synth::generate(e));
 }
 
+// The characters waiting their turn, each with its own rig, props and ball. Their pivots
+// sleep (props and ball sleep until an act needs them), so they cost nothing until chosen.
+void buildOtherCharacters(engine::Scene& scene, engine::Node& world, GameScene& out) {
+    engine::Node* templates = out.propTemplates;
+    for (int c = 1; c < CHARACTER_COUNT; ++c) {
+        engine::Node& holder = scene.createNode("Character" + std::to_string(c), &world);
+        Juggler& j = buildJuggler(scene, holder, out, c);
+        j.node().setActive(true);
+        if (engine::Node* pivot = j.node().parent()) pivot->setActive(false);
+        // The last one throws only the standard throws.
+        if (c == CHARACTER_COUNT - 1) j.hasCustomThrowSupport = false;
+        out.gameManager->jugglers.emplace_back(&j);
+    }
+    out.propTemplates = templates;
+}
+
 }  // namespace
 
 void buildStageFloor(engine::Scene& scene, engine::Node& stage) {
@@ -327,6 +344,7 @@ GameScene buildGameScene(engine::Scene& scene) {
 
     out.juggler = &buildJuggler(scene, world, out);
     gm.jugglers = {out.juggler};
+    buildOtherCharacters(scene, world, out);
     main.setActive(true);
     out.juggler->node().setActive(true);
     scene.createNode("CatchFlash", &world).addComponent<CatchFlash>().juggler = out.juggler;

@@ -360,31 +360,32 @@ void buildSoundSwitch(engine::Scene& scene, Node& title, GameManager* gm) {
 Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs,
                          PracticeScreen& practice, GameScreen& out) {
     Node& panel = widget(scene, "Practice", canvas);
-    // Phone: across the top, above the character's head. Desktop: down the right side.
+    // Phone: across the top, compact enough to end above the character's head. Desktop: at
+    // the right side.
     layout(panel,
-           Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 640.0f}, {0.0f, -16.0f}},
-           Placement{{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {500.0f, -32.0f}, {-16.0f, 0.0f}});
+           Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 468.0f}, {0.0f, -16.0f}},
+           Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {500.0f, 468.0f}, {-16.0f, 0.0f}});
     image(panel, PANEL, 28.0f);
 
     constexpr float inset = 24.0f;
-    Node& title = row(scene, "Title", panel, 22.0f, 56.0f, inset);
+    Node& title = row(scene, "Title", panel, 16.0f, 48.0f, inset);
     label(scene, title, "Text", tr("PRACTICE", "Practice"), 40.0f, TEXT,
           engine::TextAnchor::MiddleLeft, true);
     buildSoundSwitch(scene, title, gs.gameManager);
 
-    buildKindRow(scene, row(scene, "Kind", panel, 92.0f, 80.0f, inset), practice);
-    buildCountRow(scene, row(scene, "Number", panel, 184.0f, 80.0f, inset), practice);
+    buildKindRow(scene, row(scene, "Kind", panel, 72.0f, 64.0f, inset), practice);
+    buildCountRow(scene, row(scene, "Number", panel, 144.0f, 64.0f, inset), practice);
 
     GameManager* gm = gs.gameManager;
     engine::Text* valueText = nullptr;
-    Node& height = row(scene, "Height", panel, 276.0f, 64.0f, inset);
+    Node& height = row(scene, "Height", panel, 216.0f, 56.0f, inset);
     rowLabel(scene, height, tr("HEIGHT", "Height"));
     auto& heightSlider = sliderRow(scene, height, gm ? gm->heightUISlider.get() : nullptr, 0.0f,
                                    6.0f, 1.2f, valueText);
     practice.heightSlider = &heightSlider;
     practice.heightText = valueText;
 
-    Node& speed = row(scene, "Speed", panel, 352.0f, 64.0f, inset);
+    Node& speed = row(scene, "Speed", panel, 278.0f, 56.0f, inset);
     rowLabel(scene, speed, tr("SPEED", "Speed"));
     auto& timeSlider =
         sliderRow(scene, speed, gm ? gm->timePractice.get() : nullptr, 0.1f, 1.0f, 1.0f, valueText);
@@ -395,7 +396,7 @@ Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs
         gm->timePractice = &timeSlider;
     }
 
-    Node& catches = row(scene, "Catches", panel, 428.0f, 56.0f, inset);
+    Node& catches = row(scene, "Catches", panel, 336.0f, 44.0f, inset);
     rowLabel(scene, catches, tr("CATCHES", "Catches"));
     Node& count = area(scene, "Count", catches, {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     out.ui->catchesText =
@@ -406,10 +407,10 @@ Node& buildPracticePanel(engine::Scene& scene, Node& canvas, const GameScene& gs
     auto start = [ref] {
         if (ref) ref->startRun();
     };
-    Node& play = row(scene, "Play", panel, 500.0f, 104.0f, inset);
+    Node& play = row(scene, "Play", panel, 384.0f, 68.0f, inset);
     out.playButton = &button(scene, play, tr("START", "Start"), 40.0f, true);
     out.playButton->onClick().addListener(start);
-    Node& again = row(scene, "Restart", panel, 500.0f, 104.0f, inset);
+    Node& again = row(scene, "Restart", panel, 384.0f, 68.0f, inset);
     out.restartButton = &button(scene, again, tr("PLAY_AGAIN", "Play again"), 40.0f, true);
     out.restartButton->onClick().addListener(start);
     out.ui->playButton = &play;

@@ -19,6 +19,7 @@
 #include "scene/BalanceBall.h"
 #include "scene/Character.h"
 #include "scene/CharacterController.h"
+#include "scene/CharacterLooks.h"
 #include "scene/ClubBalanceRig.h"
 #include "scene/GameScene.h"
 #include "scene/PropTemplates.h"
@@ -108,7 +109,7 @@ DynamicRotation& buildCatchRig(engine::Scene& scene, engine::Node& ikPositions) 
 
 }  // namespace
 
-Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out) {
+Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out, int character) {
     // The pirouette turns this pivot; the character itself stays on its mark.
     engine::Node& pivot = scene.createNode("JugglerPivot", &parent);
     engine::Node& root = scene.createNode("Juggler", &pivot);
@@ -128,6 +129,7 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     animatorRef.animator = &animator;
     animatorRef.modelRoot = skeleton.root;
     root.addComponent<engine::AudioSource>();
+    dressCharacter(scene, skeleton, root, character);
 
     // The body collider for taps: solid, so that the camera's ray finds it, and slim
     // enough that props passing in front of the chest never touch it.

@@ -13,7 +13,9 @@ void SelectBinary::previous() {
 }
 
 void SelectBinary::setValue(int v) {
-    value_ = v;
+    // A stored value out of range (negative, or from a set with more parts) wraps into
+    // the combinations there are instead of shifting a negative number.
+    value_ = wrapIndex(v, maxValue());
     apply();
 }
 

@@ -18,15 +18,15 @@ void SelectBinaryMat::previous() {
 
 void SelectBinaryMat::setValue(int v) {
     value_ = v;
-    update();
+    applyChoice();
 }
 
 void SelectBinaryMat::setOn(std::shared_ptr<engine::Material> material) {
     on = std::move(material);
-    update();
+    applyChoice();
 }
 
-void SelectBinaryMat::update() {
+void SelectBinaryMat::applyChoice() {
     if (!target && usePath) {
         if (engine::Node* found = findOptionTarget(node(), animatorRef, targetPath, nullptr, false))
             target = found;

@@ -37,7 +37,8 @@ class SelectBinaryMat : public CharacterOption {
     void setOn(std::shared_ptr<engine::Material> material);
 
   private:
-    void update();
+    // Not named update: a per-frame hook would re-show a garment another one replaced.
+    void applyChoice();
 
     int value_ = 0;
     int maxValue_ = 16;

@@ -37,10 +37,12 @@ void SelectMaterial::previous() {
 void SelectMaterial::setValue(int value) {
     current_ = wrapIndex(value, getCount());
     modulo_ = current_ % groupSize();
-    update();
+    applyChoice();
 }
 
 void SelectMaterial::selectModulo(bool forward) {
+    // The garment left off has no colourings: stepping them would put it back on.
+    if (!shouldBeVisible()) return;
     const int n = groupSize();
     modulo_ = wrapIndex(forward ? modulo_ + 1 : modulo_ - 1, n);
     setValue(current_ - current_ % n + modulo_);
@@ -55,7 +57,9 @@ bool SelectMaterial::hasPrevious() const {
 }
 
 bool SelectMaterial::shouldBeVisible() const {
-    return !includeEmpty || current_ + groupSize() < getCount();
+    // Only the one value past the materials leaves the garment off; the colourings of the
+    // last pattern are worn like any other.
+    return !includeEmpty || current_ < static_cast<int>(choices.size());
 }
 
 void SelectMaterial::setColor(const glm::vec4& color) {
@@ -74,7 +78,7 @@ engine::MeshRenderer* SelectMaterial::renderer() {
     return mesh_.get();
 }
 
-void SelectMaterial::update() {
+void SelectMaterial::applyChoice() {
     if (!target && usePath) findTarget(false);
     if (!target) return;
     if (includeEmpty) {
@@ -86,7 +90,11 @@ void SelectMaterial::update() {
     engine::MeshRenderer* r = renderer();
     if (!r) return;
     const auto slot = static_cast<std::size_t>(selectedMaterial < 0 ? 0 : selectedMaterial);
-    r->setMaterialAt(slot, choices[static_cast<std::size_t>(current_)]);
+    const auto& chosen = choices[static_cast<std::size_t>(current_)];
+    r->setMaterialAt(slot, chosen);
+    // A garment of several pieces (a bun on its cap) wears one fabric throughout.
+    for (engine::MeshRenderer* piece : target->getComponentsInChildren<engine::MeshRenderer>(true))
+        if (piece != r) piece->setMaterialAt(slot, chosen);
     if (skinColor) setColor(skinColor->getColor());
 }
 

@@ -57,7 +57,8 @@ class SelectMaterial : public CharacterOption {
 
   private:
     int groupSize() const { return steps > 0 ? steps : 1; }
-    void update();
+    // Not named update: a per-frame hook would re-show a garment another one replaced.
+    void applyChoice();
     engine::MeshRenderer* renderer();
 
     int current_ = 0;

@@ -85,7 +85,9 @@ void SelectMulti::setValue(int value) {
         logMissingTarget(node(), ": target is not set");
         return;
     }
-    show(*g, false);
+    // Every other garment put away, whatever was shown before.
+    for (auto& other : materials)
+        if (other) show(*other, false);
     // A stored value from before a garment was removed can lie past the end: nothing
     // is worn then, as before; a negative one counts back from the end.
     int v = value < 0 ? wrapIndex(value, getCount()) : value;

@@ -7,6 +7,7 @@
 #include "customization/SelectValue.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -144,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, ZoneLayoutTest,
                              return std::to_string(test.param.width) + "x" +
                                     std::to_string(test.param.height);
                          });
+
+// Before an act the practice settings leave the whole character in view, from the top of
+// the head to the feet, on an upright window as on a wide one.
+TEST(PracticePanel, LeavesTheCharacterInViewAtBothWindowShapes) {
+    for (const glm::ivec2 size : {glm::ivec2(720, 1280), glm::ivec2(1280, 720)}) {
+        ScreenFixture f(size.x, size.y);
+        f.frames(30);
+        ASSERT_TRUE(f.settingsShown());
+        const engine::Rect panel = f.rectOf(*f.screen.ui->gameSettingsUI);
+        for (const float height : {1.8f, 1.5f, 1.0f, 0.0f}) {
+            const glm::vec3 p =
+                f.gs.camera->worldToScreenPoint({0.0f, height, 0.0f}, glm::vec2(size));
+            EXPECT_FALSE(panel.contains({p.x, p.y})) << size.x << "x" << size.y << " at " << height;
+        }
+    }
+}
 
 TEST(ZoneLayout, FollowsTheWindowWhenItTurns) {
     ScreenFixture f(1280, 720);

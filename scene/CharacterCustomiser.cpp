@@ -1,0 +1,120 @@
+#include "scene/CharacterCustomiser.h"
+
+#include <map>
+
+#include "customization/CharacterOption.h"
+#include "customization/CharacterSelect.h"
+#include "customization/SelectForAll.h"
+#include "customization/SelectMaterial.h"
+#include "customization/SelectMulti.h"
+#include "customization/SkinColor.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "scene/CharacterLooks.h"
+#include "simulation/Juggler.h"
+
+namespace game {
+
+namespace {
+constexpr int SKIN_STEP = 11;
+}
+
+std::string optionCaption(const std::string& nodeName) {
+    static const std::map<std::string, std::string> captions = {
+        {"HairColour", "Hair colour"}, {"ExtrasColour", "Extras colour"}, {"Legwear", "Legs"}};
+    const auto it = captions.find(nodeName);
+    return it == captions.end() ? nodeName : it->second;
+}
+
+CharacterSelect* CharacterCustomiser::looks() const {
+    if (current_ < 0 || current_ >= static_cast<int>(characters.size())) return nullptr;
+    const Juggler* j = characters[static_cast<std::size_t>(current_)].get();
+    return j ? j->node().getComponentInChildren<CharacterSelect>(true) : nullptr;
+}
+
+void CharacterCustomiser::showCharacter(int index) {
+    const int count = static_cast<int>(characters.size());
+    if (count == 0) return;
+    current_ = wrapIndex(index, count);
+    // The pivot above each character carries its whole rig: asleep, nothing of it runs.
+    for (int i = 0; i < count; ++i)
+        if (Juggler* j = characters[static_cast<std::size_t>(i)].get())
+            if (engine::Node* pivot = j->node().parent()) pivot->setActive(i == current_);
+    if (GameManager* gm = GameManager::getInstance()) {
+        gm->currentJuggler = current_;
+        GameManager::juggler = characters[static_cast<std::size_t>(current_)];
+    }
+    refresh();
+}
+
+void CharacterCustomiser::select(int option, bool left) {
+    CharacterSelect* s = looks();
+    if (!s || option < 0 || option >= static_cast<int>(s->characterOptions.size())) return;
+    CharacterOption* o = s->characterOptions[static_cast<std::size_t>(option)].get();
+    if (!o) return;
+    if (dynamic_cast<SkinColor*>(o)) {
+        // The tone has no arrows of its own: it walks its range and wraps at either end.
+        const int v = o->getValue() + (left ? -SKIN_STEP : SKIN_STEP);
+        o->setValue(v < 0 ? o->getCount() - 1 : v >= o->getCount() ? 0 : v);
+    } else {
+        o->select(left);
+    }
+    refresh();
+}
+
+void CharacterCustomiser::selectColour(int option) {
+    CharacterSelect* s = looks();
+    if (!s || option < 0 || option >= static_cast<int>(s->characterOptions.size())) return;
+    CharacterOption* o = s->characterOptions[static_cast<std::size_t>(option)].get();
+    if (auto* multi = dynamic_cast<SelectMulti*>(o)) {
+        const auto index = static_cast<std::size_t>(multi->current());
+        if (index < multi->materials.size() && multi->materials[index])
+            multi->materials[index]->selectModulo(true);
+    } else if (auto* all = dynamic_cast<SelectForAll*>(o)) {
+        all->selectModulo(true);
+    }
+    refresh();
+}
+
+void CharacterCustomiser::enableFaceCam(bool enable) {
+    faceCam_ = enable;
+}
+
+void CharacterCustomiser::refresh() {
+    if (nameText) nameText->text = characterName(current_);
+    CharacterSelect* s = looks();
+    for (std::size_t i = 0; i < valueTexts.size(); ++i) {
+        const bool has = s && i < s->characterOptions.size() && s->characterOptions[i];
+        if (i < rows.size() && rows[i]) rows[i]->setActive(has);
+        if (!has || !valueTexts[i]) continue;
+        CharacterOption* o = s->characterOptions[i].get();
+        valueTexts[i]->text =
+            optionCaption(o->node().name()) + "  " + std::to_string(o->getValue() + 1);
+    }
+}
+
+void CharacterCustomiser::lateUpdate() {
+    if (!open || !camera) return;
+    // The act's screen shows its settings again on its own; the two would overlap.
+    if (covered && covered->activeSelf()) covered->setActive(false);
+    const engine::Input& in = scene().input();
+    const bool upright = in.screenHeight() > in.screenWidth();
+    // The character faces -z from the origin: the camera stands in front of it, the figure
+    // left of the panel down the right side, or above the panel across an upright screen;
+    // the face camera brings the head up close.
+    glm::vec3 eye(0.85f, 1.2f, -3.4f), target(0.85f, 0.95f, 0.0f);
+    if (upright) {
+        eye = faceCam_ ? glm::vec3(0.0f, 1.45f, -1.5f) : glm::vec3(0.0f, 0.4f, -5.2f);
+        target = faceCam_ ? glm::vec3(0.0f, 1.3f, 0.0f) : glm::vec3(0.0f, -0.2f, 0.0f);
+    } else if (faceCam_) {
+        eye = glm::vec3(0.22f, 1.62f, -0.95f);
+        target = glm::vec3(0.22f, 1.6f, 0.0f);
+    }
+    camera->setPosition(eye);
+    camera->lookAt(target);
+}
+
+}  // namespace game

@@ -1,0 +1,370 @@
+#include "scene/CharacterLooks.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "customization/CharacterSelect.h"
+#include "customization/SelectBinary.h"
+#include "customization/SelectDress.h"
+#include "customization/SelectForAll.h"
+#include "customization/SelectMaterial.h"
+#include "customization/SelectMulti.h"
+#include "customization/SelectObject.h"
+#include "customization/SkinColor.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Euler.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "scene/Character.h"
+#include "scene/FaceExpression.h"
+
+namespace game {
+namespace {
+
+using MaterialPtr = std::shared_ptr<engine::Material>;
+using Pattern = engine::Material::Pattern;
+using Choices = std::vector<MaterialPtr>;
+
+MaterialPtr mat(const glm::vec4& c, const std::string& name, Pattern p = Pattern::Solid,
+                const glm::vec4& second = glm::vec4(1.0f), float scale = 4.0f) {
+    auto m = std::make_shared<engine::Material>(c, name);
+    m->secondaryColor = second;
+    m->pattern = p;
+    m->patternScale = scale;
+    m->shininess = 16.0f;
+    m->specular = 0.12f;
+    return m;
+}
+
+glm::vec4 rgb(int hex) {
+    return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
+            static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
+            1.0f};
+}
+
+// A garment's fabrics: three patterns, each in three colourings (the arrows move by
+// pattern, the colour button within it). Pattern scales suit a torso-sized piece.
+constexpr int COLOURINGS = 3;
+Choices fabrics(const std::string& name, const std::array<int, 3>& base,
+                const std::array<int, 3>& accent) {
+    Choices out;
+    const Pattern patterns[] = {Pattern::Solid, Pattern::Bands, Pattern::Checker};
+    const float scales[] = {1.0f, 0.07f, 0.06f};
+    for (int p = 0; p < 3; ++p)
+        for (std::size_t c = 0; c < COLOURINGS; ++c)
+            out.push_back(mat(rgb(base[c]), name + std::to_string(p) + std::to_string(c),
+                              patterns[p], rgb(accent[c]), scales[p]));
+    return out;
+}
+
+engine::Node& part(engine::Scene& scene, engine::Node& parent, const std::string& name,
+                   std::shared_ptr<engine::Mesh> mesh, MaterialPtr material,
+                   const glm::vec3& offset, const glm::vec3& scale = glm::vec3(1.0f),
+                   const glm::vec3& euler = glm::vec3(0.0f)) {
+    engine::Node& n = scene.createNode(name, &parent);
+    n.setLocalPosition(offset);
+    n.setLocalScale(scale);
+    n.setLocalRotation(engine::fromEuler(euler));
+    auto& r = n.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    r.castShadows = false;
+    return n;
+}
+
+SelectMaterial& garment(engine::Scene& scene, engine::Node& parent, const std::string& name,
+                        engine::Node& target, Choices choices, int steps = 1,
+                        bool includeEmpty = false) {
+    auto& s = scene.createNode(name, &parent).addComponent<SelectMaterial>();
+    s.target = &target;
+    s.choices = std::move(choices);
+    s.steps = steps;
+    s.includeEmpty = includeEmpty;
+    return s;
+}
+
+// Several parts that share one choice (both shoes, every leg piece).
+SelectForAll& forAll(engine::Scene& scene, engine::Node& parent, const std::string& name,
+                     const std::vector<engine::Node*>& targets, const Choices& choices) {
+    engine::Node& n = scene.createNode(name, &parent);
+    auto& all = n.addComponent<SelectForAll>();
+    for (engine::Node* t : targets)
+        all.children.emplace_back(&garment(scene, n, t->name() + "Choice", *t, choices));
+    return all;
+}
+
+// What makes one character differ from the next.
+struct Look {
+    const char* name;
+    int skin;
+    std::array<int, 3> topBase, topAccent;
+    int hairColour;
+    std::array<int, 10> defaults;  // per option in the order of the save record
+};
+
+// Options: skin, hair, hair colour, eyes, top, bottom, legwear, shoes, extras, extras colour.
+const Look LOOKS[CHARACTER_COUNT] = {
+    {"Mia",
+     18,
+     {0xe8443a, 0x2f7fd8, 0xf2c230},
+     {0xffffff, 0xffffff, 0x2a2a40},
+     0,
+     {18, 0, 0, 1, 3, 0, 0, 2, 2, 0}},
+    {"Leo",
+     72,
+     {0x3c8c5a, 0x24344f, 0xe07a2e},
+     {0xf4e9d0, 0xe84a5f, 0x1e1e1e},
+     1,
+     {72, 2, 1, 0, 10, 18, 1, 0, 12, 1}},
+    {"Ada",
+     45,
+     {0x9b4dca, 0xe9527e, 0x2fb5a8},
+     {0xffd34e, 0xffffff, 0xffffff},
+     2,
+     {45, 1, 2, 2, 21, 0, 2, 1, 1, 2}},
+};
+
+struct Parts {
+    MaterialPtr skin;
+    std::vector<engine::Node*> legs, feet, hair, extras, irises;
+    engine::Node *tee = nullptr, *jacket = nullptr, *dress = nullptr;
+    engine::Node *shorts = nullptr, *skirt = nullptr;
+};
+
+// Every bare part of the mannequin takes the one skin material, so the skin colour
+// option recolours them all at once.
+void skinTheBody(const Skeleton& s, Parts& p) {
+    // Every top covers the torso: the mannequin's own would only poke through it.
+    for (const char* n : {"WaistMesh", "ChestMesh", "TorsoMesh"})
+        if (engine::Node* torso = s.root->findInDescendants(n)) torso->setActive(false);
+    for (const char* n :
+         {"HeadMesh", "NoseMesh", "NeckMesh", "WaistMesh", "ChestMesh", "TorsoMesh",
+          "LeftUpperArmMesh", "RightUpperArmMesh", "LeftLowerArmMesh", "RightLowerArmMesh",
+          "LeftHandMesh", "RightHandMesh", "LeftUpperArmMeshJoint", "RightUpperArmMeshJoint",
+          "LeftLowerArmMeshJoint", "RightLowerArmMeshJoint"})
+        if (engine::Node* n2 = s.root->findInDescendants(n))
+            if (auto* r = n2->getComponent<engine::MeshRenderer>()) r->setMaterialAt(0, p.skin);
+    for (const char* side : {"Left", "Right"})
+        for (const char* n :
+             {"UpperLegMesh", "LowerLegMesh", "UpperLegMeshJoint", "LowerLegMeshJoint"})
+            if (engine::Node* leg = s.root->findInDescendants(std::string(side) + n))
+                p.legs.push_back(leg);
+    p.feet = {s.root->findInDescendants("LeftFootMesh"),
+              s.root->findInDescendants("RightFootMesh")};
+    if (engine::Node* pelvis = s.root->findInDescendants("PelvisMesh")) p.legs.push_back(pelvis);
+}
+
+// Eyes, brows and mouth, drawn large enough to read from the audience's seats.
+void buildFace(engine::Scene& scene, const Skeleton& s, Parts& p) {
+    engine::Node& head = *s.bone("Head");
+    engine::Node& face = scene.createNode("Face", &head);
+    auto white = mat(glm::vec4(0.97f, 0.97f, 0.95f, 1.0f), "EyeWhite");
+    auto dark = mat(rgb(0x2b1d16), "Brow");
+    auto lips = mat(rgb(0x8e2f3a), "Mouth");
+    auto tear = mat(glm::vec4(0.55f, 0.8f, 1.0f, 1.0f), "Tear");
+    tear->emission = glm::vec3(0.15f, 0.25f, 0.35f);
+    auto iris = mat(rgb(0x5a3a22), "Iris");
+    engine::Node* browNodes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const float x = i == 0 ? -0.042f : 0.042f;
+        const std::string side = i == 0 ? "Left" : "Right";
+        part(scene, face, side + "Eye", engine::Mesh::sphere(0.024f, 14, 10), white,
+             {x, 0.112f, 0.088f}, {1.0f, 1.15f, 0.7f});
+        p.irises.push_back(&part(scene, face, side + "Iris", engine::Mesh::sphere(0.014f, 12, 8),
+                                 iris, {x, 0.110f, 0.104f}, {1.0f, 1.1f, 0.6f}));
+        browNodes[i] =
+            &part(scene, face, side + "Brow", engine::Mesh::box({0.046f, 0.011f, 0.012f}, 0.004f),
+                  dark, {x * 1.05f, 0.148f, 0.097f});
+    }
+    engine::Node& mouth =
+        part(scene, face, "Mouth", engine::Mesh::box({0.05f, 0.01f, 0.012f}, 0.004f), lips,
+             {0.0f, 0.055f, 0.1f});
+    engine::Node& tears = scene.createNode("Tears", &face);
+    for (float x : {-0.05f, 0.05f})
+        part(scene, tears, x < 0 ? "LeftTear" : "RightTear", engine::Mesh::sphere(0.009f, 8, 6),
+             tear, {x, 0.085f, 0.1f}, {1.0f, 1.6f, 1.0f});
+    tears.setActive(false);
+    auto& expr = face.addComponent<FaceExpression>();
+    expr.mouth = &mouth;
+    expr.leftBrow = browNodes[0];
+    expr.rightBrow = browNodes[1];
+    expr.tears = &tears;
+}
+
+// Torso garments turned from profiles of (radius, height) about the spine, flattened
+// front to back; the lower garments hang from the hips.
+std::shared_ptr<engine::Mesh> torso(float hem, float hemRadius) {
+    std::vector<glm::vec2> profile = {{0.0f, 0.40f},   {0.085f, 0.40f}, {0.20f, 0.34f},
+                                      {0.215f, 0.27f}, {0.19f, 0.15f},  {0.168f, 0.03f}};
+    if (hem < -0.12f) profile.push_back({0.175f, -0.08f});
+    profile.push_back({hemRadius, hem});
+    profile.push_back({0.0f, hem});
+    return engine::Mesh::lathe(profile, 28);
+}
+
+void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look& look) {
+    engine::Node& spine = *s.bone("Spine");
+    engine::Node& hips = *s.bone("Hips");
+    const glm::vec3 flat(1.0f, 1.0f, 0.8f);
+    const MaterialPtr none = mat(rgb(look.topBase[0]), "Unset");
+    p.tee = &part(scene, spine, "Tee", torso(-0.1f, 0.172f), none, {0, 0, 0}, flat);
+    p.jacket = &part(scene, spine, "Jacket", torso(-0.24f, 0.2f), none, {0, 0, 0},
+                     glm::vec3(1.04f, 1.0f, 0.84f));
+    p.dress = &part(scene, spine, "Dress", torso(-0.58f, 0.34f), none, {0, 0, 0}, flat);
+    const std::vector<glm::vec2> shorts = {
+        {0.0f, 0.12f}, {0.17f, 0.12f}, {0.185f, 0.0f}, {0.195f, -0.2f}, {0.0f, -0.2f}};
+    const std::vector<glm::vec2> skirt = {
+        {0.0f, 0.12f}, {0.17f, 0.12f}, {0.2f, 0.0f}, {0.29f, -0.3f}, {0.0f, -0.3f}};
+    p.shorts = &part(scene, hips, "Shorts", engine::Mesh::lathe(shorts, 28), none, {0, 0, 0},
+                     glm::vec3(1.0f, 1.0f, 0.78f));
+    p.skirt = &part(scene, hips, "Skirt", engine::Mesh::lathe(skirt, 28), none, {0, 0, 0},
+                    glm::vec3(1.0f, 1.0f, 0.85f));
+}
+
+void buildHair(engine::Scene& scene, const Skeleton& s, Parts& p) {
+    engine::Node& head = *s.bone("Head");
+    const MaterialPtr hair = mat(rgb(0x3a2416), "Hair");
+    // A cap over the crown and back of the head, each style adding its own shape.
+    auto cap = [&](const std::string& name, const glm::vec3& scale) -> engine::Node& {
+        return part(scene, head, name, engine::Mesh::sphere(0.118f, 24, 16), hair,
+                    {0.0f, 0.13f, -0.03f}, scale);
+    };
+    engine::Node& bob = cap("Bob", {1.1f, 1.0f, 1.05f});
+    part(scene, bob, "BobSides", engine::Mesh::capsule(0.1f, 0.24f), hair, {0.0f, -0.06f, -0.035f},
+         {1.12f, 1.0f, 0.7f});
+    engine::Node& bun = cap("Bun", {1.0f, 0.95f, 1.0f});
+    part(scene, bun, "BunKnot", engine::Mesh::sphere(0.06f, 14, 10), hair, {0.0f, 0.1f, -0.08f});
+    engine::Node& crop = cap("Crop", {1.02f, 0.9f, 1.02f});
+    part(scene, crop, "Quiff", engine::Mesh::capsule(0.045f, 0.16f), hair, {0.0f, 0.08f, 0.07f},
+         glm::vec3(1.0f), {0.0f, 0.0f, 90.0f});
+    engine::Node& tail = cap("Ponytail", {1.02f, 0.97f, 1.02f});
+    part(scene, tail, "Tail", engine::Mesh::capsule(0.035f, 0.26f), hair, {0.0f, -0.04f, -0.13f},
+         glm::vec3(1.0f), {-15.0f, 0.0f, 0.0f});
+    p.hair = {&bob, &bun, &crop, &tail};
+}
+
+void buildExtras(engine::Scene& scene, const Skeleton& s, Parts& p) {
+    engine::Node& head = *s.bone("Head");
+    const MaterialPtr cloth = mat(rgb(0xd9302e), "Extras");
+    engine::Node& hat = part(scene, head, "Hat", engine::Mesh::cylinder(0.16f, 0.012f, 28), cloth,
+                             {0.0f, 0.195f, 0.0f});
+    part(scene, hat, "Crown", engine::Mesh::cylinder(0.1f, 0.11f, 24), cloth, {0.0f, 0.055f, 0.0f});
+    const MaterialPtr frame = mat(rgb(0x16161c), "Frames");
+    engine::Node& glasses = scene.createNode("Glasses", &head);
+    for (float x : {-0.043f, 0.043f})
+        part(scene, glasses, x < 0 ? "LeftLens" : "RightLens",
+             engine::Mesh::torus(0.026f, 0.0045f, 20, 6), frame, {x, 0.112f, 0.112f},
+             glm::vec3(1.0f), {90.0f, 0.0f, 0.0f});
+    part(scene, glasses, "Bridge", engine::Mesh::box({0.03f, 0.006f, 0.006f}), frame,
+         {0.0f, 0.118f, 0.116f});
+    p.extras = {&hat, &glasses};
+    for (const char* side : {"Left", "Right"}) {
+        engine::Node& arm = *s.bone(std::string(side) + "LowerArm");
+        p.extras.push_back(&part(scene, arm, std::string(side) + "Wristband",
+                                 engine::Mesh::cylinder(0.047f, 0.06f, 18), cloth,
+                                 {0.0f, -0.23f, 0.0f}));
+    }
+}
+
+SkinColor& skinOption(engine::Scene& scene, engine::Node& options, const Parts& p,
+                      const Skeleton& s) {
+    engine::Node& n = scene.createNode("Skin", &options);
+    auto& skin = n.addComponent<SkinColor>();
+    // From fair to deep brown: the hue drifts from peach to a warmer brown as the tone
+    // darkens, so every value is a believable skin.
+    skin.hue = engine::AnimationCurve({{0.0f, 0.075f, 0.0f, 0.0f}, {1.0f, 0.055f, 0.0f, 0.0f}});
+    skin.saturation =
+        engine::AnimationCurve({{0.0f, 0.22f, 0.0f, 0.0f}, {1.0f, 0.62f, 0.0f, 0.0f}});
+    skin.value = engine::AnimationCurve({{0.0f, 0.98f, 0.0f, 0.0f}, {1.0f, 0.36f, 0.0f, 0.0f}});
+    auto& all = forAll(scene, n, "SkinParts", {s.root->findInDescendants("HeadMesh")}, {p.skin});
+    for (auto& c : all.children) c->skinColor = &skin;
+    skin.selectAll = &all;
+    return skin;
+}
+
+}  // namespace
+
+std::string characterName(int character) {
+    if (character < 0 || character >= CHARACTER_COUNT) return {};
+    return LOOKS[character].name;
+}
+
+CharacterSelect& dressCharacter(engine::Scene& scene, const Skeleton& skeleton,
+                                engine::Node& optionsParent, int character) {
+    const Look& look = LOOKS[character < 0 || character >= CHARACTER_COUNT ? 0 : character];
+    Parts p;
+    p.skin = mat(glm::vec4(0.9f, 0.75f, 0.62f, 1.0f), "Skin");
+    skinTheBody(skeleton, p);
+    buildFace(scene, skeleton, p);
+    buildGarments(scene, skeleton, p, look);
+    buildHair(scene, skeleton, p);
+    buildExtras(scene, skeleton, p);
+
+    engine::Node& options = scene.createNode("Options", &optionsParent);
+    auto& select = options.addComponent<CharacterSelect>();
+    auto add = [&](CharacterOption& o) { select.characterOptions.emplace_back(&o); };
+    add(skinOption(scene, options, p, skeleton));
+
+    auto& hair = scene.createNode("Hair", &options).addComponent<SelectObject>();
+    for (engine::Node* h : p.hair) hair.choices.emplace_back(h);
+    add(hair);
+    const Choices hairColours = {mat(rgb(0x3a2416), "Brown"), mat(rgb(0x121014), "Black"),
+                                 mat(rgb(0xb5472a), "Auburn"), mat(rgb(0xe3c27a), "Blond"),
+                                 mat(rgb(0x5b9bd8), "Blue")};
+    add(forAll(scene, options, "HairColour", p.hair, hairColours));
+    add(forAll(scene, options, "Eyes", p.irises,
+               {mat(rgb(0x5a3a22), "BrownEyes"), mat(rgb(0x3f7fc4), "BlueEyes"),
+                mat(rgb(0x4c8a4a), "GreenEyes"), mat(rgb(0x707a82), "GreyEyes")}));
+
+    // The bottom first: the top's dress hides it.
+    engine::Node& bottomNode = scene.createNode("Bottom", &options);
+    auto& bottom = bottomNode.addComponent<SelectMulti>();
+    bottom.materials = {
+        &garment(scene, bottomNode, "ShortsFabric", *p.shorts,
+                 fabrics("Shorts", {0x2e4a7d, 0x1f1f24, 0xc9b48a}, {0xffffff, 0xe8443a, 0x6a5a3a}),
+                 COLOURINGS),
+        &garment(scene, bottomNode, "SkirtFabric", *p.skirt,
+                 fabrics("Skirt", {0xe9527e, 0x2fb5a8, 0x1f1f24}, {0xffffff, 0xffd34e, 0xe8443a}),
+                 COLOURINGS, true)};
+    engine::Node& topNode = scene.createNode("Top", &options);
+    auto& top = topNode.addComponent<SelectDress>();
+    top.materials = {
+        &garment(scene, topNode, "TeeFabric", *p.tee, fabrics("Tee", look.topBase, look.topAccent),
+                 COLOURINGS),
+        &garment(scene, topNode, "JacketFabric", *p.jacket,
+                 fabrics("Jacket", {0x24344f, 0x7a2a2a, 0x4a5a3a}, {0xc9b48a, 0x1e1e1e, 0xf4e9d0}),
+                 COLOURINGS),
+        &garment(scene, topNode, "DressFabric", *p.dress,
+                 fabrics("Dress", {0x9b4dca, 0xf2c230, 0x2f7fd8}, {0xffffff, 0xe8443a, 0xffffff}),
+                 COLOURINGS)};
+    top.dressIndex = 2;
+    top.bottomSelect = &bottom;
+    add(top);
+    add(bottom);
+    add(forAll(scene, options, "Legwear", p.legs,
+               {p.skin, mat(rgb(0x34507e), "Denim"), mat(rgb(0x1c1c22), "Black"),
+                mat(rgb(0xd8cdb4), "Cream"),
+                mat(rgb(0xe8443a), "RedChecks", Pattern::Checker, rgb(0x1f1f24), 0.05f)}));
+    add(forAll(scene, options, "Shoes", p.feet,
+               {mat(rgb(0x1e1e24), "BlackShoes"), mat(rgb(0xf2f2f2), "WhiteShoes"),
+                mat(rgb(0xd9302e), "RedShoes"), mat(rgb(0x7a4a2a), "BrownShoes")}));
+    auto& extras = scene.createNode("Extras", &options).addComponent<SelectBinary>();
+    for (engine::Node* e : p.extras) extras.choices.emplace_back(e);
+    add(extras);
+    std::vector<engine::Node*> coloured = {p.extras[0], p.extras[2], p.extras[3]};
+    add(forAll(scene, options, "ExtrasColour", coloured,
+               {mat(rgb(0xd9302e), "RedExtras"), mat(rgb(0xf2c230), "YellowExtras"),
+                mat(rgb(0x2f7fd8), "BlueExtras"), mat(rgb(0xf4f4f4), "WhiteExtras")}));
+
+    // Each switch shows only what it chooses.
+    for (engine::Node* n : {p.tee, p.jacket, p.dress, p.shorts, p.skirt}) n->setActive(false);
+    for (engine::Node* n : p.hair) n->setActive(false);
+    select.defaultValues.assign(look.defaults.begin(), look.defaults.end());
+    select.initialize();
+    return select;
+}
+
+}  // namespace game
