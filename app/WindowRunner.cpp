@@ -173,13 +173,19 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     game::CustomiseScreen customise = game::buildCustomiseScreen(scene, *screen.canvas, gameScene);
     customise.hidden = screen.ui->gameSettingsUI.get();
     customise.customiser->showCharacter(options.character - 1);
+    // The game manager opens the menu when it starts; a screen asked for on the command line
+    // goes over it, so let it start first.
+    scene.frame(0.0);
     if (options.practice) {
         // As pressing Start would, with every screen before it skipped.
+        gameScene.gameManager->startPractice();
         screen.practice->startRun();
     } else if (options.screen == "patterns") {
+        gameScene.gameManager->showMenu(false);
         game::openPatternMenu(patterns);
         if (!options.pattern.empty()) patterns.select->startPattern({options.pattern});
     } else if (options.screen == "customise") {
+        gameScene.gameManager->showMenu(false);
         customise.toggleCustomize();
         customise.customiser->enableFaceCam(options.face);
     } else if (!options.screen.empty()) {
