@@ -96,8 +96,9 @@ bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
 }
 
 bool parseScreen(const std::string& v, Options& o, std::string& error) {
-    static const char* const names[] = {"levels",   "description", "win",      "levelup",  "lose",
-                                        "practice", "menu",        "patterns", "customise"};
+    static const char* const names[] = {"levels",    "description", "win",     "levelup",
+                                        "lose",      "practice",    "menu",    "patterns",
+                                        "customise", "settings",    "language"};
     for (const char* n : names)
         if (v == n) {
             o.screen = v;
@@ -105,7 +106,7 @@ bool parseScreen(const std::string& v, Options& o, std::string& error) {
         }
     return fail(error,
                 "--screen: expected levels, description, win, levelup, lose, practice, menu, "
-                "patterns or customise, got '" +
+                "patterns, customise, settings or language, got '" +
                     v + "'");
 }
 
@@ -263,7 +264,8 @@ std::string usage() {
            "  --report              print a JSON summary on exit\n"
            "  --bot campaign        the autoplayer plays the levels through the menu and dialogs\n"
            "  --screen NAME         open a screen or dialog directly: levels, description, win,\n"
-           "                        levelup, lose, practice, menu, patterns, customise\n"
+           "                        levelup, lose, practice, menu, patterns, customise,\n"
+           "                        settings, language\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"

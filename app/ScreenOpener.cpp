@@ -1,9 +1,11 @@
 #include "app/ScreenOpener.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Dropdown.h"
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "game/SettingsScreen.h"
 
 namespace app {
 
@@ -13,6 +15,16 @@ bool openScreen(engine::Scene& scene, const std::string& name) {
     game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
     if (!gm || !ui) return false;
     if (name == "menu") return true;
+    if (name == "settings" || name == "language") {
+        auto* settings = scene.findComponent<game::SettingsScreen>(true);
+        if (!settings) return false;
+        settings->open();
+        scene.frame(1.0 / 60.0);
+        if (name == "language")
+            if (engine::Node* list = scene.find("SettingsScreen/Panel/Language/Dropdown"))
+                list->getComponent<engine::Dropdown>()->show();
+        return true;
+    }
     if (name == "levels") {
         gm->chooseLevel();
     } else if (name == "practice") {

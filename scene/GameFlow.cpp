@@ -17,13 +17,16 @@
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
 #include "game/PracticeScreen.h"
+#include "game/SettingsScreen.h"
 #include "localization/Localization.h"
+#include "localization/LocalizationUI.h"
 #include "presentation/BackAction.h"
 #include "presentation/PopupDialog.h"
 #include "scene/CircusStage.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/Levels.h"
+#include "scene/SettingsWidgets.h"
 
 namespace game {
 namespace {
@@ -189,6 +192,21 @@ Node& buildMenu(engine::Scene& scene, GameManager& gm) {
     practice.addComponent<engine::Button>().onClick().addListener([ref] {
         if (ref) ref->startPractice();
     });
+    Node& settings = place(scene, "Settings", menu, {0.5f, 0.42f}, {0, -246}, {420, 84});
+    image(settings, CARD, 24.0f);
+    text(scene, settings, tr("SETTINGS", "Settings"), 34.0f, TEXT, TextAnchor::MiddleCenter, true);
+    settings.addComponent<engine::Button>();
+    // The menu's labels follow a language picked in the settings at once.
+    const std::pair<Node*, const char*> keyed[] = {{&sub, "SELECT_PATTERN"},
+                                                   {&levels, "SELECT_LEVEL"},
+                                                   {&practice, "PRACTICE"},
+                                                   {&settings, "SETTINGS"}};
+    for (const auto& [node, key] : keyed)
+        if (Node* label = node->find("Text")) {
+            auto& localized = label->addComponent<LocalizationUI>();
+            localized.key = key;
+            localized.UpdateText();
+        }
     return menu;
 }
 
@@ -223,6 +241,11 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
     const int levels = buildLevels(scene, levelRoot);
     out.levelList = &buildLevelList(scene, levels, out.levelManager);
     out.menu = &buildMenu(scene, gm);
+    engine::Ref<SettingsScreen> settings(&buildSettingsScreen(scene, screen, nullptr));
+    if (Node* open = out.menu->find("Settings"))
+        open->getComponent<engine::Button>()->onClick().addListener([settings] {
+            if (settings) settings->open();
+        });
 
     Node& dialogs = scene.createNode("Dialogs");
     canvas(dialogs, {720.0f, 1280.0f}, 30);

@@ -151,6 +151,9 @@ engine::Slider& sensitivityRow(engine::Scene& scene, Node& panel, int index) {
 SettingsScreen& buildSettingsScreen(engine::Scene& scene, const GameScreen& screen,
                                     Node* menuButtons) {
     Node& root = scene.createNode("SettingsScreen");
+    // Closed while it is built, so its labels and list first show themselves on opening,
+    // with their keys and languages in place.
+    root.setActive(false);
     auto& canvas = rect(root).node().addComponent<engine::Canvas>();
     canvas.referenceResolution = {720.0f, 1280.0f};
     canvas.matchWidthOrHeight = 0.5f;
@@ -194,7 +197,6 @@ SettingsScreen& buildSettingsScreen(engine::Scene& scene, const GameScreen& scre
     calibrate.addComponent<engine::Button>().onClick().addListener([ref] {
         if (ref) ref->calibrate();
     });
-    root.setActive(false);
     return settings;
 }
 
