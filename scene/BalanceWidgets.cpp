@@ -1,4 +1,5 @@
 #include "scene/BalanceWidgets.h"
+#include "scene/Label.h"
 
 #include <string>
 
@@ -45,20 +46,6 @@ void fill(Node& n, glm::vec4 color, float radius) {
     img.raycastTarget = false;
 }
 
-engine::Text& text(engine::Scene& scene, Node& parent, const std::string& s, float size,
-                   glm::vec4 color, bool wrap = false) {
-    Node& n = scene.createNode("Text", &parent);
-    n.addComponent<engine::RectTransform>().stretch();
-    auto& t = n.addComponent<engine::Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.wordWrap = wrap;
-    t.bold = true;
-    return t;
-}
-
 // A track with a key cap at each end and a round marker on it.
 Node& track(engine::Scene& scene, Node& parent, glm::vec2 anchor, glm::vec2 offset, float half,
             bool keys, Node*& marker) {
@@ -73,7 +60,7 @@ Node& track(engine::Scene& scene, Node& parent, glm::vec2 anchor, glm::vec2 offs
             Node& cap =
                 box(scene, key, bar, {0.5f, 0.5f}, {52.0f, 52.0f}, {side * (half + 52.0f), 0.0f});
             fill(cap, PANEL, 12.0f);
-            text(scene, cap, key, 28.0f, TEXT);
+            label(scene, cap, key, 28.0f, TEXT);
         }
     }
     return bar;
@@ -105,11 +92,11 @@ CalibrationScreen& buildCalibrationScreen(engine::Scene& scene, Node& canvas) {
 
     Node& title = box(scene, "Title", screen, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -170.0f});
     const char* key = "CALIBRATE";
-    text(scene, title,
-         Localization::HasTranslation(key) ? Localization::Translate(key) : "Calibrate", 48.0f,
-         TEXT);
+    label(scene, title,
+          Localization::HasTranslation(key) ? Localization::Translate(key) : "Calibrate", 48.0f,
+          TEXT);
     Node& info = box(scene, "Description", screen, {0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, 170.0f});
-    engine::Text& description = text(scene, info, "", 30.0f, TEXT, true);
+    engine::Text& description = label(scene, info, "", 30.0f, TEXT, true);
     description.bold = false;
 
     Node* marker = nullptr;
@@ -119,7 +106,7 @@ CalibrationScreen& buildCalibrationScreen(engine::Scene& scene, Node& canvas) {
     fill(confirm, ACCENT, 22.0f);
     confirm.getComponent<engine::Image>()->raycastTarget = true;
     auto& button = confirm.addComponent<engine::Button>();
-    text(scene, confirm, Localization::Translate(Language::Strings::CONFIRM), 36.0f, ON_ACCENT);
+    label(scene, confirm, Localization::Translate(Language::Strings::CONFIRM), 36.0f, ON_ACCENT);
 
     auto& calibration = screen.addComponent<CalibrationScreen>();
     calibration.sphere = marker;

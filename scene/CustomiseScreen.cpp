@@ -1,4 +1,5 @@
 #include "scene/CustomiseScreen.h"
+#include "scene/Label.h"
 
 #include <string>
 
@@ -40,27 +41,13 @@ Node& slot(engine::Scene& scene, const std::string& name, Node& parent, float x0
     return n;
 }
 
-engine::Text& text(engine::Scene& scene, Node& parent, const std::string& s, float size,
-                   glm::vec4 color) {
-    Node& n = scene.createNode("Text", &parent);
-    n.addComponent<engine::RectTransform>().stretch();
-    auto& t = n.addComponent<engine::Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.wordWrap = false;
-    t.bold = true;
-    return t;
-}
-
 engine::Button& arrow(engine::Scene& scene, Node& parent, const std::string& name, bool left,
                       bool accent = true) {
     Node& n = slot(scene, name, parent, left ? 0.0f : 0.8f, left ? 0.2f : 1.0f);
     auto& img = n.addComponent<engine::Image>();
     img.color = accent ? ARROW : CONTROL;
     img.cornerRadius = 14.0f;
-    text(scene, n, left ? "<" : ">", 28.0f, accent ? ON_ARROW : TEXT);
+    label(scene, n, left ? "<" : ">", 28.0f, accent ? ON_ARROW : TEXT);
     return n.addComponent<engine::Button>();
 }
 
@@ -85,7 +72,7 @@ void buildOptionRows(engine::Scene& scene, Node& panel, CharacterCustomiser& c) 
         });
         // The caption is the colour button: a tap tries the pattern's next colouring.
         Node& value = slot(scene, "Value", r, 0.2f, 0.8f);
-        c.valueTexts.emplace_back(&text(scene, value, "", 24.0f, TEXT));
+        c.valueTexts.emplace_back(&label(scene, value, "", 24.0f, TEXT));
         value.addComponent<engine::Image>().color = glm::vec4(1.0f, 1.0f, 1.0f, 0.05f);
         value.addComponent<engine::Button>().onClick().addListener([ref, i] {
             if (ref) ref->selectColour(i);
@@ -107,13 +94,13 @@ void buildFooter(engine::Scene& scene, Node& panel, CustomiseScreen& screen) {
     engine::Ref<CharacterCustomiser> ref(screen.customiser);
     Node& face = slot(scene, "FaceCam", f, 0.0f, 0.48f);
     face.addComponent<engine::Image>().color = CONTROL;
-    text(scene, face, "Face", 26.0f, TEXT);
+    label(scene, face, "Face", 26.0f, TEXT);
     face.addComponent<engine::Button>().onClick().addListener([ref] {
         if (ref) ref->enableFaceCam(!ref->faceCam());
     });
     Node& done = slot(scene, "Done", f, 0.52f, 1.0f);
     done.addComponent<engine::Image>().color = ARROW;
-    text(scene, done, "Done", 26.0f, ON_ARROW);
+    label(scene, done, "Done", 26.0f, ON_ARROW);
     CustomiseScreen copy = screen;
     done.addComponent<engine::Button>().onClick().addListener(
         [copy]() mutable { copy.toggleCustomize(); });
@@ -158,7 +145,7 @@ CustomiseScreen buildCustomiseScreen(engine::Scene& scene, Node& canvas, const G
     arrow(scene, title, "Left", true, false).onClick().addListener([ref] {
         if (ref) ref->prevJuggler();
     });
-    c.nameText = &text(scene, slot(scene, "Name", title, 0.2f, 0.8f), "", 34.0f, TEXT);
+    c.nameText = &label(scene, slot(scene, "Name", title, 0.2f, 0.8f), "", 34.0f, TEXT);
     arrow(scene, title, "Right", false, false).onClick().addListener([ref] {
         if (ref) ref->nextJuggler();
     });

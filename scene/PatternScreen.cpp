@@ -1,4 +1,5 @@
 #include "scene/PatternScreen.h"
+#include "scene/Label.h"
 
 #include <string>
 
@@ -48,27 +49,13 @@ Node& box(engine::Scene& scene, const char* name, Node& parent, glm::vec2 anchor
     return n;
 }
 
-engine::Text& text(engine::Scene& scene, Node& parent, const std::string& s, float size,
-                   glm::vec4 color) {
-    Node& n = scene.createNode("Text", &parent);
-    n.addComponent<engine::RectTransform>().stretch();
-    auto& t = n.addComponent<engine::Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.wordWrap = false;
-    t.bold = true;
-    return t;
-}
-
 engine::Dropdown& dropdown(engine::Scene& scene, const char* name, Node& parent, float y) {
     Node& n = box(scene, name, parent, {0.5f, 1.0f}, {0.0f, y}, {500.0f, 72.0f});
     auto& back = n.addComponent<engine::Image>();
     back.color = FIELD;
     back.cornerRadius = 16.0f;
     auto& d = n.addComponent<engine::Dropdown>();
-    d.captionText = &text(scene, n, "", 28.0f, DARK_TEXT);
+    d.captionText = &label(scene, n, "", 28.0f, DARK_TEXT);
     return d;
 }
 
@@ -79,7 +66,7 @@ Node& menuButton(engine::Scene& scene, const char* name, Node& parent, float x,
     back.color = {1.0f, 0.66f, 0.22f, 1.0f};
     back.cornerRadius = 20.0f;
     n.addComponent<engine::Button>();
-    text(scene, n, caption, 30.0f, DARK_TEXT);
+    label(scene, n, caption, 30.0f, DARK_TEXT);
     return n;
 }
 
@@ -122,7 +109,7 @@ Node* zoneHint(engine::Scene& scene, Node& canvas, TouchPress* zone) {
 Node& arrow(engine::Scene& scene, Node& parent, const char* name, const char* glyph,
             glm::vec2 offset) {
     Node& n = box(scene, name, parent, {0.5f, 0.5f}, offset, {220.0f, 160.0f});
-    text(scene, n, glyph, 120.0f, ARROW);
+    label(scene, n, glyph, 120.0f, ARROW);
     n.setActive(false);
     return n;
 }
@@ -153,7 +140,7 @@ Node& buildMenu(engine::Scene& scene, Node& canvas, PatternSelect& s) {
     back.color = PANEL;
     back.cornerRadius = 28.0f;
     Node& title = box(scene, "Title", panel, {0.5f, 1.0f}, {0.0f, -50.0f}, {520.0f, 60.0f});
-    text(scene, title, Localization::Translate(Language::Strings::SELECT_PATTERN), 34.0f, TEXT);
+    label(scene, title, Localization::Translate(Language::Strings::SELECT_PATTERN), 34.0f, TEXT);
     s.filterDropdown = &dropdown(scene, "Filter", panel, -130.0f);
     s.patternDropdown = &dropdown(scene, "Pattern", panel, -220.0f);
     s.backButton = &menuButton(scene, "Back", panel, -130.0f, "\xE2\x86\x90");
