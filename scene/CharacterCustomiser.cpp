@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "input/RotateOnDrag.h"
 #include "scene/CharacterLooks.h"
 #include "simulation/Juggler.h"
 
@@ -39,6 +40,12 @@ void CharacterCustomiser::showCharacter(int index) {
     const int count = static_cast<int>(characters.size());
     if (count == 0) return;
     current_ = wrapIndex(index, count);
+    if (turner) {
+        // The character put away stands as it was; the turn is for the one on show.
+        if (turner->target) turner->target->setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const Juggler* shown = characters[static_cast<std::size_t>(current_)].get();
+        turner->target = shown ? &shown->node() : nullptr;
+    }
     // The pivot above each character carries its whole rig: asleep, nothing of it runs.
     for (int i = 0; i < count; ++i)
         if (Juggler* j = characters[static_cast<std::size_t>(i)].get())

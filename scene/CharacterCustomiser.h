@@ -17,6 +17,7 @@ namespace game {
 
 class CharacterSelect;
 class Juggler;
+class RotateOnDrag;
 
 // The customisation screen's controller: which character is on show, the arrows that step
 // its options, and the camera framing the whole figure or, with the face camera, its head.
@@ -30,6 +31,7 @@ class CharacterCustomiser : public engine::Component {
     std::vector<engine::Ref<engine::Node>> rows;
     engine::Ref<engine::Node> covered;  // kept hidden while the screen shows (practice settings)
     bool open = false;                  // the camera is framed only while the screen shows
+    engine::Ref<RotateOnDrag> turner;   // turns the character on show when dragged
 
     void lateUpdate() override;
 

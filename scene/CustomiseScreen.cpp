@@ -9,10 +9,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "input/RotateOnDrag.h"
 #include "presentation/OrientationLayout.h"
 #include "scene/CharacterCustomiser.h"
 #include "scene/GameScene.h"
@@ -106,6 +108,28 @@ void buildFooter(engine::Scene& scene, Node& panel, CustomiseScreen& screen) {
         [copy]() mutable { copy.toggleCustomize(); });
 }
 
+// The empty stage beside the panel, where the character stands: dragging across it turns
+// the character round. A child of the panel, so it comes and goes with the screen and the
+// character stands unturned whenever the screen opens.
+void buildTurnSurface(engine::Scene& scene, Node& panel, CharacterCustomiser& c) {
+    Node& n = scene.createNode("TurnSurface", &panel);
+    n.addComponent<engine::RectTransform>();
+    auto& l = n.addComponent<OrientationLayout>();
+    l.portrait = Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 460.0f}, {0.0f, 16.0f}};
+    l.landscape =
+        Placement{{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f}, {740.0f, 0.0f}, {-16.0f, 0.0f}};
+    l.apply();
+    n.addComponent<engine::Image>().color = glm::vec4(0.0f);
+    auto& turn = n.addComponent<RotateOnDrag>();
+    c.turner = &turn;
+    if (!c.characters.empty() && c.characters.front()) turn.target = &c.characters.front()->node();
+    engine::Ref<RotateOnDrag> ref(&turn);
+    n.addComponent<engine::EventTrigger>().addPointerDownListener(
+        [ref](const engine::PointerEventData&) {
+            if (ref) ref->onPointerDown();
+        });
+}
+
 }  // namespace
 
 void CustomiseScreen::toggleCustomize() {
@@ -151,6 +175,7 @@ CustomiseScreen buildCustomiseScreen(engine::Scene& scene, Node& canvas, const G
     });
     buildOptionRows(scene, panel, c);
     buildFooter(scene, panel, out);
+    buildTurnSurface(scene, panel, c);
     c.refresh();
     panel.setActive(false);
     return out;

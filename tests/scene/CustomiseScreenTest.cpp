@@ -1,5 +1,6 @@
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -131,6 +132,54 @@ TEST(CustomiseScreenCameraTest, TheFaceButtonSwitchesTheCloseUpAndDoneClosesTheS
     ASSERT_TRUE(f.tap("Footer/Done"));
     EXPECT_FALSE(f.customise.panel->activeSelf());
     EXPECT_FALSE(f.customise.customiser->faceCam());
+}
+
+// Degrees the character on show stands turned from facing the audience.
+float turnOf(const engine::Node& n) {
+    const glm::vec3 f = n.localRotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+    return glm::degrees(std::atan2(-f.x, -f.z));
+}
+
+// A drag across the stage beside the panel turns the character on show; the next one
+// comes on unturned and takes the turn, and the screen opens again on an unturned figure.
+TEST_P(CustomiseScreenTest, DraggingBesideThePanelTurnsTheCharacterOnShow) {
+    const glm::ivec2 size = GetParam();
+    CustomiseFixture f(size.x, size.y);
+    engine::Node* surface = f.customise.panel->find("TurnSurface");
+    ASSERT_TRUE(surface);
+    const engine::Rect r = surface->getComponent<engine::RectTransform>()->screenRect();
+    const glm::vec2 c = r.center();
+    ASSERT_TRUE(c.x > 0 && c.y > 0 && c.x < static_cast<float>(size.x) &&
+                c.y < static_cast<float>(size.y))
+        << "the surface lies on the screen";
+    engine::Input& in = f.scene.input();
+    auto drag = [&](float dx) {
+        in.setMousePosition(c);
+        in.pressMouse();
+        f.frames(1);
+        for (int i = 1; i <= 4; ++i) {
+            in.setMousePosition(c + glm::vec2(dx * static_cast<float>(i) / 4.0f, 0.0f));
+            f.frames(1);
+        }
+        in.releaseMouse();
+        f.frames(1);
+    };
+    engine::Node& first = f.gs.gameManager->jugglers[0]->node();
+    drag(100.0f);
+    const float turned = turnOf(first);
+    EXPECT_GT(std::fabs(turned), 20.0f) << "100 px turns the figure well round";
+    drag(-100.0f);
+    EXPECT_NEAR(turnOf(first), 0.0f, 0.5f) << "back as far the other way";
+    drag(100.0f);
+
+    f.customise.customiser->nextJuggler();
+    engine::Node& second = f.gs.gameManager->jugglers[1]->node();
+    EXPECT_NEAR(turnOf(first), 0.0f, 1e-3f);
+    drag(-60.0f);
+    EXPECT_NEAR(turnOf(second), -0.6f * turned, 0.5f);
+    f.customise.toggleCustomize();
+    f.customise.toggleCustomize();
+    EXPECT_NEAR(turnOf(second), 0.0f, 1e-3f);
 }
 
 // Which parts of every character show, and in which material.
