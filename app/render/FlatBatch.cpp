@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "app/render/Shaders.h"
 
@@ -11,9 +13,25 @@ namespace {
 
 constexpr std::size_t MAX_QUADS = 16384;
 
+std::string flatDefines(int kind, bool outline) {
+    return "#define KIND " + std::to_string(kind) + "\n#define OUTLINE " + (outline ? "1" : "0") +
+           "\n";
+}
+
 }  // namespace
 
-FlatBatch::FlatBatch() : program_(shaders::FLAT_VERTEX, shaders::FLAT_FRAGMENT, "flat") {
+FlatBatch::FlatBatch() {
+    const std::pair<Kind, bool> variants[PROGRAMS] = {{Kind::Solid, false},
+                                                      {Kind::RoundedRect, false},
+                                                      {Kind::Glyph, false},
+                                                      {Kind::Glyph, true},
+                                                      {Kind::Image, false}};
+    for (int i = 0; i < PROGRAMS; ++i) {
+        const std::string defines =
+            flatDefines(static_cast<int>(variants[i].first), variants[i].second);
+        programs_[i] =
+            ShaderProgram(defines + shaders::FLAT_VERTEX, defines + shaders::FLAT_FRAGMENT, "flat");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -83,18 +101,38 @@ void FlatBatch::setOutline(const glm::vec4& outline) {
     outline_ = outline;
 }
 
+ShaderProgram& FlatBatch::programFor() {
+    switch (kind_) {
+        case Kind::Solid:
+            return programs_[0];
+        case Kind::RoundedRect:
+            return programs_[1];
+        case Kind::Glyph:
+            return programs_[outline_.w > 0.0f ? 3 : 2];
+        case Kind::Image:
+            return programs_[4];
+    }
+    return programs_[0];
+}
+
 void FlatBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    const auto kind = static_cast<Kind>(std::clamp(static_cast<int>(a.shape2.w + 0.5f), 0, 3));
+    if (kind != kind_) {
+        flush();
+        kind_ = kind;
+    }
     if (vertices_.size() + 4 > MAX_QUADS * 4) flush();
     vertices_.insert(vertices_.end(), {a, b, c, d});
 }
 
 void FlatBatch::flush() {
     if (vertices_.empty()) return;
-    program_.use();
-    program_.set("uTransform", transform_);
-    program_.set("uTexture", 0);
-    program_.set("uTexel", texel_);
-    program_.set("uOutline", outline_);
+    ShaderProgram& program = programFor();
+    program.use();
+    program.set("uTransform", transform_);
+    program.set("uTexture", 0);
+    program.set("uTexel", texel_);
+    program.set("uOutline", outline_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);

@@ -9,8 +9,9 @@
 
 namespace app {
 
-// Collects flat geometry (ribbons, glyphs, rounded panels, images) for the flat
-// program and draws it in as few calls as the textures allow.
+// Collects flat geometry (ribbons, glyphs, rounded panels, images) and draws it in as few
+// calls as the textures and kinds allow. Each kind has a program of its own: on a software
+// rasteriser a pixel of one shared program would pay for every kind's code.
 class FlatBatch {
   public:
     enum class Kind { Solid = 0, RoundedRect = 1, Glyph = 2, Image = 3 };
@@ -46,7 +47,12 @@ class FlatBatch {
     void resetStats() { drawCalls_ = 0; }
 
   private:
-    ShaderProgram program_;
+    // Solid, rounded rectangle, glyph, outlined glyph, image.
+    static constexpr int PROGRAMS = 5;
+    ShaderProgram& programFor();
+
+    ShaderProgram programs_[PROGRAMS];
+    Kind kind_ = Kind::Solid;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     std::vector<Vertex> vertices_;
     GLuint texture_ = 0;

@@ -296,12 +296,13 @@ void main() {
 }
 )";
 
-// One program for everything flat. aShape2.w picks the kind:
+// The flat program, compiled once per kind of geometry (FlatBatch puts "#define KIND n" and
+// "#define OUTLINE 0|1" in front), so that a pixel runs only its own kind's code:
 //   0 solid colour (lines),
 //   1 rounded rectangle: aShape.xy the point relative to the centre, aShape.zw the
 //     half size, aShape2.x corner radius, aShape2.y outline width (0: filled),
-//   2 glyph coverage from the atlas, aShape2.x outline reach in atlas texels,
-//     uOutline the outline colour,
+//   2 glyph coverage from the atlas; with OUTLINE, aShape2.x the outline reach in atlas
+//     texels and uOutline the outline colour,
 //   3 image: the texture's colour times the vertex colour.
 const char* const FLAT_FRAGMENT = R"(
 in vec2 vUv;
@@ -313,34 +314,32 @@ uniform vec2 uTexel;
 uniform vec4 uOutline;
 out vec4 fragColor;
 void main() {
-    int kind = int(vShape2.w + 0.5);
-    if (kind == 1) {
-        vec2 q = abs(vShape.xy) - vShape.zw + vec2(vShape2.x);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape2.x;
-        float aa = max(fwidth(d), 1e-3);
-        float inside = 1.0 - smoothstep(-aa * 0.5, aa * 0.5, d);
-        if (vShape2.y > 0.0) inside *= smoothstep(-vShape2.y - aa * 0.5, -vShape2.y + aa * 0.5, d);
-        fragColor = vec4(vColor.rgb, vColor.a * inside);
-    } else if (kind == 2) {
-        float c = texture(uTexture, vUv).r;
-        float reach = vShape2.x;
-        if (reach > 0.0 && uOutline.a > 0.0) {
-            float o = c;
-            for (int i = 0; i < 8; ++i) {
-                float a = float(i) * 0.78539816;
-                o = max(o, texture(uTexture, vUv + vec2(cos(a), sin(a)) * uTexel * reach).r);
-            }
-            float alpha = max(c, o * uOutline.a) * vColor.a;
-            vec3 rgb = mix(uOutline.rgb, vColor.rgb, c);
-            fragColor = vec4(rgb, alpha);
-        } else {
-            fragColor = vec4(vColor.rgb, vColor.a * c);
-        }
-    } else if (kind == 3) {
-        fragColor = texture(uTexture, vUv) * vColor;
-    } else {
-        fragColor = vColor;
+#if KIND == 1
+    vec2 q = abs(vShape.xy) - vShape.zw + vec2(vShape2.x);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape2.x;
+    float aa = max(fwidth(d), 1e-3);
+    float inside = 1.0 - smoothstep(-aa * 0.5, aa * 0.5, d);
+    if (vShape2.y > 0.0) inside *= smoothstep(-vShape2.y - aa * 0.5, -vShape2.y + aa * 0.5, d);
+    fragColor = vec4(vColor.rgb, vColor.a * inside);
+#elif KIND == 2
+    float c = texture(uTexture, vUv).r;
+#if OUTLINE
+    float reach = vShape2.x;
+    float o = c;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * 0.78539816;
+        o = max(o, texture(uTexture, vUv + vec2(cos(a), sin(a)) * uTexel * reach).r);
     }
+    float alpha = max(c, o * uOutline.a) * vColor.a;
+    fragColor = vec4(mix(uOutline.rgb, vColor.rgb, c), alpha);
+#else
+    fragColor = vec4(vColor.rgb, vColor.a * c);
+#endif
+#elif KIND == 3
+    fragColor = texture(uTexture, vUv) * vColor;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
