@@ -118,6 +118,8 @@ class MinimalRenderer {
         const engine::Camera* camera = engine::Camera::main(scene);
         if (!camera) return;
         const glm::mat4 viewProj = camera->viewProjectionMatrix(glm::vec2(W, H));
+        eye_ = camera->node().position();
+        pixelsPerMetre_ = app::Renderer::pixelsPerMetre(*camera, {0, W, H});
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -140,11 +142,15 @@ class MinimalRenderer {
 
   private:
     void drawMesh(engine::MeshRenderer& r, const glm::mat4& viewProj) {
-        const app::MeshCache::Entry& gpu = meshes_.get(r.mesh);
+        // The game's level of detail, so that both draw the same triangles.
+        const std::shared_ptr<engine::Mesh>& mesh = r.meshForPixels(
+            app::Renderer::pixelsAcross(app::Renderer::boundingRadius(r),
+                                        glm::length(r.worldCenter() - eye_), pixelsPerMetre_));
+        const app::MeshCache::Entry& gpu = meshes_.get(mesh);
         program_.set("uMvp", viewProj * r.node().localToWorld());
         glBindVertexArray(gpu.vao);
-        for (std::size_t i = 0; i < r.mesh->subMeshCount(); ++i) {
-            const engine::SubMesh sub = r.mesh->subMesh(i);
+        for (std::size_t i = 0; i < mesh->subMeshCount(); ++i) {
+            const engine::SubMesh sub = mesh->subMesh(i);
             if (sub.indexCount == 0) continue;
             const engine::Material* m =
                 r.materialCount() ? r.materialAt(std::min(i, r.materialCount() - 1)) : nullptr;
@@ -160,6 +166,8 @@ class MinimalRenderer {
 
     app::ShaderProgram program_;
     app::RenderTarget target_;
+    glm::vec3 eye_{0.0f};
+    float pixelsPerMetre_ = 1.0f;
     app::MeshCache meshes_;
     GLuint quadVao_ = 0, quadVbo_ = 0;
 };

@@ -47,20 +47,22 @@ std::shared_ptr<engine::Material> banded(const glm::vec4& band) {
     return m;
 }
 
-std::shared_ptr<engine::Mesh> clubMesh() {
+std::shared_ptr<engine::Mesh> clubMesh(int segments) {
     // Knob, thin handle, swelling body, rounded end: turned about y, the handle at the origin.
     static const std::vector<glm::vec2> profile = {
         {0.0f, -0.02f},  {0.018f, -0.018f}, {0.02f, -0.005f}, {0.012f, 0.01f},
         {0.012f, 0.17f}, {0.022f, 0.25f},   {0.040f, 0.33f},  {0.045f, 0.38f},
         {0.040f, 0.44f}, {0.030f, 0.49f},   {0.015f, 0.515f}, {0.0f, 0.52f}};
-    return engine::Mesh::lathe(profile, 24);
+    return engine::Mesh::lathe(profile, segments);
 }
 
 engine::Node& visual(engine::Scene& scene, engine::Node& prop, std::shared_ptr<engine::Mesh> mesh,
-                     std::shared_ptr<engine::Material> material, float shadowRadius) {
+                     std::shared_ptr<engine::Material> material, float shadowRadius,
+                     std::vector<engine::MeshRenderer::Lod> lods) {
     engine::Node& n = scene.createNode("Mesh", &prop);
     auto& r = n.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     r.shadowRadius = shadowRadius;
+    r.lods = std::move(lods);
     return n;
 }
 
@@ -132,7 +134,11 @@ JugglerObject& ball(engine::Scene& scene, engine::Node& selector, engine::Node& 
         propBase(scene, selector, name, Type::BALL, 0.12f, configParent, "Ball", props::BALL_GRIP);
     jo.node().addComponent<engine::SphereCollider>().setRadius(0.034f);
     volume<engine::SphereCollider>(scene, jo.node()).setRadius(0.06f);
-    visual(scene, jo.node(), engine::Mesh::sphere(0.052f, 18, 12), solid(color), 0.052f);
+    // Fewer facets when small or far: the thresholds are the bounds' sphere across (1.7 times
+    // the ball), so 35 px is a ball 20 px wide, where twelve sides still make a circle.
+    visual(scene, jo.node(), engine::Mesh::sphere(0.052f, 18, 12), solid(color), 0.052f,
+           {{engine::Mesh::sphere(0.052f, 12, 8), 35.0f},
+            {engine::Mesh::sphere(0.052f, 8, 6), 17.0f}});
     colours(jo, color, false);
     return jo;
 }
@@ -151,7 +157,9 @@ JugglerObject& ring(engine::Scene& scene, engine::Node& selector, engine::Node& 
     v.setRadius(0.12f);
     v.setCenter(centre);
     engine::Node& mesh = visual(scene, jo.node(), engine::Mesh::torus(0.15f, 0.012f, 40, 10),
-                                solid(rim, 64.0f), 0.12f);
+                                solid(rim, 64.0f), 0.12f,
+                                {{engine::Mesh::torus(0.15f, 0.012f, 28, 8), 70.0f},
+                                 {engine::Mesh::torus(0.15f, 0.012f, 20, 6), 35.0f}});
     mesh.setLocalPosition(centre);
     mesh.setLocalRotation(engine::fromEuler(90, 0, 0));
     colours(jo, rim, false);
@@ -174,7 +182,8 @@ JugglerObject& club(engine::Scene& scene, engine::Node& selector, engine::Node& 
     v.setHeight(0.6f);
     v.setDirection(1);
     v.setCenter({0.0f, 0.25f, 0.0f});
-    visual(scene, jo.node(), clubMesh(), banded(band), 0.06f);
+    // The club's bounds are its length: at 90 px it is some 15 px thick.
+    visual(scene, jo.node(), clubMesh(24), banded(band), 0.06f, {{clubMesh(12), 90.0f}});
     colours(jo, band, true);
     return jo;
 }

@@ -62,6 +62,7 @@ struct Renderer::Pass {
     const engine::Camera& camera;
     glm::mat4 viewProj;
     glm::vec3 eye;
+    float pixelsPerMetre;  // across, at one metre from the eye
     LightRig lights;
     float fogStart, fogEnd;
 };
@@ -69,6 +70,7 @@ struct Renderer::Pass {
 // One sub-mesh to draw, with the material and the program variant it takes.
 struct Renderer::Item {
     engine::MeshRenderer* renderer;
+    const std::shared_ptr<engine::Mesh>* mesh;  // the level of detail drawn
     std::size_t subMesh;
     const engine::Material* material;
     LitShaders::Variant variant;
@@ -97,6 +99,20 @@ Renderer::Renderer(const std::string& fontPath)
 Renderer::~Renderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+}
+
+float Renderer::pixelsPerMetre(const engine::Camera& camera, const Target& target) {
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    return static_cast<float>(target.height) / (2.0f * std::max(tanHalf, 1e-4f));
+}
+
+float Renderer::boundingRadius(const engine::MeshRenderer& r) {
+    const glm::vec3 scale = glm::abs(r.node().lossyScale());
+    return glm::length(r.mesh->bounds.extents) * std::max({scale.x, scale.y, scale.z});
+}
+
+float Renderer::pixelsAcross(float radius, float distance, float pixelsPerMetre) {
+    return 2.0f * radius * pixelsPerMetre / std::max(distance, 1e-3f);
 }
 
 Renderer::LightRig Renderer::gatherLights(engine::Scene& scene) const {
@@ -170,6 +186,7 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
         const Pass pass{*camera,
                         camera->viewProjectionMatrix(screen),
                         camera->node().position(),
+                        pixelsPerMetre(*camera, target),
                         gatherLights(scene),
                         camera->farClipPlane * 0.35f,
                         camera->farClipPlane};
@@ -231,18 +248,18 @@ std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::Mes
     std::vector<Item> items;
     for (engine::MeshRenderer* r : drawn) {
         const float distance = glm::length(r->worldCenter() - pass.eye);
-        const glm::vec3 scale = glm::abs(r->node().lossyScale());
-        const float reach =
-            glm::length(r->mesh->bounds.extents) * std::max({scale.x, scale.y, scale.z});
+        const float reach = boundingRadius(*r);
         // Fog only for what reaches into it: the rest skips the sum altogether.
         const bool fog = distance + reach > pass.fogStart;
-        for (std::size_t i = 0; i < r->mesh->subMeshCount(); ++i) {
+        const std::shared_ptr<engine::Mesh>& mesh =
+            r->meshForPixels(pixelsAcross(reach, distance, pass.pixelsPerMetre));
+        for (std::size_t i = 0; i < mesh->subMeshCount(); ++i) {
             const engine::Material& m = materialOf(*r, i);
             if (m.transparent() != transparent) continue;
-            const engine::SubMesh sub = r->mesh->subMesh(i);
-            if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > r->mesh->indices.size())
+            const engine::SubMesh sub = mesh->subMesh(i);
+            if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > mesh->indices.size())
                 continue;
-            items.push_back({r, i, &m,
+            items.push_back({r, &mesh, i, &m,
                              LitShaders::variantFor(m, count(l.dirColor), count(l.pointColor),
                                                     count(l.rimColor), fog),
                              distance});
@@ -256,7 +273,7 @@ std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::Mes
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             const auto ka = a.variant.key(), kb = b.variant.key();
             if (ka != kb) return ka < kb;
-            if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+            if (*a.mesh != *b.mesh) return *a.mesh < *b.mesh;
             return a.material < b.material;
         });
     }
@@ -313,12 +330,14 @@ void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const
     ShaderProgram* program = nullptr;
     std::uint32_t variant = 0;
     const engine::MeshRenderer* object = nullptr;
+    const engine::Mesh* mesh = nullptr;
     const engine::Material* material = nullptr;
     for (const Item& item : items) {
         if (!program || item.variant.key() != variant) {
             program = &useVariant(item.variant, pass);
             variant = item.variant.key();
             object = nullptr;
+            mesh = nullptr;
             material = nullptr;
         }
         engine::MeshRenderer& r = *item.renderer;
@@ -328,14 +347,17 @@ void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const
             program->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
             // A mirrored node turns its triangles' winding over.
             glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-            glBindVertexArray(meshes_.get(r.mesh).vao);
             object = &r;
+        }
+        if (mesh != item.mesh->get()) {
+            glBindVertexArray(meshes_.get(*item.mesh).vao);
+            mesh = item.mesh->get();
         }
         if (material != item.material) {
             setMaterial(*program, *item.material);
             material = item.material;
         }
-        const engine::SubMesh sub = r.mesh->subMesh(item.subMesh);
+        const engine::SubMesh sub = mesh->subMesh(item.subMesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.firstIndex) *
                                                      sizeof(std::uint32_t)));

@@ -29,6 +29,14 @@ void MeshRenderer::setMaterialAt(std::size_t slot, std::shared_ptr<Material> mat
     materials[slot] = std::move(material);
 }
 
+const std::shared_ptr<Mesh>& MeshRenderer::meshForPixels(float pixels) const {
+    const Lod* best = nullptr;
+    for (const Lod& lod : lods)
+        if (lod.mesh && pixels <= lod.maxPixels && (!best || lod.maxPixels < best->maxPixels))
+            best = &lod;
+    return best ? best->mesh : mesh;
+}
+
 bool MeshRenderer::isDrawn() const {
     return visible && mesh && !mesh->indices.empty() && isActiveAndEnabled();
 }

@@ -22,6 +22,13 @@ class MeshRenderer final : public Component {
     bool castShadows = true;
     // Metres; radius of the soft round shadow on the floor. 0 takes it from the bounds.
     float shadowRadius = 0.0f;
+    // Coarser versions of `mesh` (the same sub-meshes, about the same bounds) for when it
+    // covers few pixels: each serves while the mesh is at most `maxPixels` across on screen.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float maxPixels = 0.0f;
+    };
+    std::vector<Lod> lods;
 
     // Slot 0, or null when there is none.
     Material* material() const;
@@ -29,6 +36,10 @@ class MeshRenderer final : public Component {
     std::size_t materialCount() const { return materials.size(); }
     Material* materialAt(std::size_t slot) const;
     void setMaterialAt(std::size_t slot, std::shared_ptr<Material> material);
+
+    // The mesh to draw when it is `pixels` across on screen: the coarsest level that still
+    // serves at that size, else `mesh`.
+    const std::shared_ptr<Mesh>& meshForPixels(float pixels) const;
 
     // Drawn this frame: enabled, visible, on an active node, with a mesh.
     bool isDrawn() const;

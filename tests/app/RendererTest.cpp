@@ -102,6 +102,25 @@ TEST_F(RendererTest, HiddenRenderersAndInactiveNodesDrawNothing) {
     EXPECT_EQ(renderer->stats().triangles, 0);
 }
 
+TEST_F(RendererTest, AFarBallIsDrawnWithItsCoarserLevelAndANearOneInFull) {
+    addCamera();
+    auto& ball = scene.createNode("Ball");
+    auto& r = ball.addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(0.05f, 18, 12),
+        std::make_shared<engine::Material>(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)));
+    const auto coarse = engine::Mesh::sphere(0.05f, 8, 6);
+    r.lods = {{coarse, 20.0f}};
+    const long full = static_cast<long>(r.mesh->indices.size() / 3);
+    const long few = static_cast<long>(coarse->indices.size() / 3);
+    ball.setPosition({0.0f, 1.0f, -2.6f});  // 40 cm away: a large ball
+    render();
+    EXPECT_EQ(renderer->stats().triangles, full);
+    ball.setPosition({0.0f, 1.0f, 6.0f});  // 9 m away: a few pixels
+    const glm::ivec3 centre = at(render(), W / 2, H / 2);
+    EXPECT_EQ(renderer->stats().triangles, few);
+    EXPECT_GT(centre.x, 120);  // still there, still red
+}
+
 TEST_F(RendererTest, ABallCastsASoftShadowOnTheFloor) {
     auto& cam = addCamera();
     cam.node().setPosition({0.0f, 3.0f, -3.0f});

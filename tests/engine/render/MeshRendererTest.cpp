@@ -11,6 +11,24 @@ using engine::Material;
 using engine::Mesh;
 using engine::MeshRenderer;
 
+TEST(MeshRenderer, TheCoarsestLevelThatServesTheSizeOnScreenIsDrawn) {
+    engine::Scene scene;
+    auto& r = scene.createNode("Ball").addComponent<MeshRenderer>(Mesh::sphere(0.1f, 24, 16),
+                                                                  std::make_shared<Material>());
+    const auto full = r.mesh, mid = Mesh::sphere(0.1f, 12, 8), low = Mesh::sphere(0.1f, 8, 6);
+    EXPECT_EQ(r.meshForPixels(1.0f), full);  // no levels: always the mesh
+    // Listed out of order on purpose: the choice does not depend on it.
+    r.lods = {{low, 10.0f}, {mid, 30.0f}};
+    const struct {
+        float pixels;
+        std::shared_ptr<Mesh> expect;
+    } cases[] = {{0.0f, low},  {10.0f, low},  {10.5f, mid},
+                 {30.0f, mid}, {31.0f, full}, {500.0f, full}};
+    for (const auto& c : cases) EXPECT_EQ(r.meshForPixels(c.pixels), c.expect) << c.pixels;
+    r.lods.push_back({nullptr, 50.0f});  // an empty level is never drawn
+    EXPECT_EQ(r.meshForPixels(40.0f), full);
+}
+
 TEST(MeshRenderer, DrawnOnlyWhenVisibleEnabledActiveAndGivenAMesh) {
     engine::Scene scene;
     auto& node = scene.createNode("Ball");
