@@ -32,14 +32,21 @@ bool openScreen(engine::Scene& scene, const std::string& name) {
     } else if (name == "description") {
         gm->startShow(3);
     } else if (name == "win") {
-        gm->startShow(3);
-        ui->showWinUI(game::GameManager::getAchievement(), 24, false);
+        // Level 2 counts plain catches, so the staged result reads true without an act.
+        gm->startShow(2);
+        // The dialog names the challenge that comes next, as after a real win; the index
+        // goes back at once so a staged picture never moves the player's progress.
+        const int index = game::GameManager::challengeIndex();
+        const game::AchievementHandler* won = game::GameManager::getAchievement();
+        game::GameManager::setChallengeIndex(index + 1);
+        ui->showWinUI(won, 24, false);
+        game::GameManager::setChallengeIndex(index);
     } else if (name == "levelup") {
         gm->startShow(2);
         const std::string text = gm->getLevelDescription();
         ui->showLevelUpUI(game::GameManager::getAchievement(), 30, 2, text);
     } else if (name == "lose") {
-        gm->startShow(3);
+        gm->startShow(2);
         const game::AchievementHandler* a = game::GameManager::getAchievement();
         ui->showLoseUI(7, a ? a->getResult(7) : std::string(), false);
     } else {
