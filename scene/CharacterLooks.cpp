@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scene/Character.h"
 #include "scene/FaceExpression.h"
+#include "scene/TearDrop.h"
 
 namespace game {
 namespace {
@@ -187,6 +188,7 @@ void buildFace(engine::Scene& scene, const Skeleton& s, Parts& p) {
         part(scene, tears, x < 0 ? "LeftTear" : "RightTear", engine::Mesh::sphere(0.009f, 8, 6),
              tear, {x, 0.085f, 0.1f}, {1.0f, 1.6f, 1.0f});
     tears.setActive(false);
+    buildTear(scene, face, tear);
     auto& expr = face.addComponent<FaceExpression>();
     expr.mouth = &mouth;
     expr.leftBrow = browNodes[0];

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "scene/Audience.h"
 #include "scene/GameScene.h"
 
 namespace game {
@@ -117,8 +118,8 @@ engine::Node& buildCircusStage(engine::Scene& scene, engine::Node& parent) {
     buildCurtain(scene, stage);
     buildLights(scene, stage);
     buildStageFloor(scene, stage);
-    // Seats in front of the stage, between it and the camera, for the crowd.
-    scene.createNode("Audience", &stage).setLocalPosition({0.0f, -STAGE_HEIGHT, -4.5f});
+    // The crowd on its stands round the ring, seated on the hall floor.
+    buildAudience(scene, stage, -STAGE_HEIGHT);
     stage.setActive(false);
     return stage;
 }

@@ -8,9 +8,9 @@ class Node;
 namespace game {
 
 // The show stage of the challenges: a raised round stage with a ring mat, a red curtain
-// behind it, a lighting truss with spot lights, its own floor and bounds, and an empty
-// "Audience" place in front for the crowd. Built inactive; the game manager shows it in
-// challenges.
+// behind it, a lighting truss with spot lights, its own floor and bounds, and the
+// "Audience" on its stands round the ring (scene/Audience). Built inactive; the game
+// manager shows it in challenges.
 engine::Node& buildCircusStage(engine::Scene& scene, engine::Node& parent);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "audience/Crowd.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,7 @@
 #include "scene/GameScreen.h"
 #include "scene/Levels.h"
 #include "scene/SettingsWidgets.h"
+#include "tricks/TrickHandler.h"
 
 namespace game {
 namespace {
@@ -230,6 +232,17 @@ PopupDialog& buildDialog(engine::Scene& scene, Node& parent, const char* name,
     return d;
 }
 
+// The audience answers the trick display and the act's end from the circus stage.
+void wireCrowd(GameManager& gm, GameScene& gs, Node* circus) {
+    Crowd* crowd = circus ? circus->getComponentInChildren<Crowd>(true) : nullptr;
+    gm.crowd = crowd;
+    if (!crowd || !gs.trickHandler) return;
+    engine::Ref<Crowd> ref(crowd);
+    gs.trickHandler->setApplause([ref] {
+        if (ref) ref->applaud();
+    });
+}
+
 }  // namespace
 
 GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) {
@@ -270,6 +283,7 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
     back.setActive(false);
 
     gm.circus = out.circus;
+    wireCrowd(gm, gs, out.circus);
     gm.practice = gs.stage;
     gm.menuUI = out.menu->parent();
     gm.levelListUI = out.levelList;

@@ -357,6 +357,18 @@ void addApplause(Track& t, Rng& rng, int clappers, float from, float to, Level l
     }
 }
 
+// One spectator's round of applause: a steady clapper who tails off at the end. Each
+// spectator plays it after a delay of its own, so a crowd of them never claps in step.
+std::vector<float> clapping(int rate) {
+    Track t(2.4f, rate, false);
+    Rng rng(53);
+    addApplause(t, rng, 1, 0.02f, 2.25f,
+                [](float at) { return 1.0f - 0.7f * smoothstep((at - 1.5f) / 0.75f); });
+    addRoom(t, 0.2f);
+    t.finish(0.8f);
+    return std::move(t.samples());
+}
+
 std::vector<float> applause(int rate) {
     Track t(4.0f, rate, true);
     Rng rng(41);
@@ -686,6 +698,9 @@ std::shared_ptr<const AudioClip> Synth::generate(Effect effect, int sampleRate) 
         case Effect::Complete:
             samples = complete(rate);
             break;
+        case Effect::Clapping:
+            samples = clapping(rate);
+            break;
     }
     return AudioClip::create(std::string(effectName(effect)), rate, std::move(samples));
 }
@@ -723,15 +738,17 @@ std::string_view Synth::effectName(Effect effect) {
             return "thud";
         case Effect::Complete:
             return "complete";
+        case Effect::Clapping:
+            return "clapping";
     }
     return "";
 }
 
 const std::vector<Synth::Effect>& Synth::allEffects() {
-    static const std::vector<Effect> all = {Effect::Knock,    Effect::Throw, Effect::Clap,
-                                            Effect::Cheer,    Effect::Gasp,  Effect::Oh,
-                                            Effect::Fanfare,  Effect::Laugh, Effect::Chatter,
-                                            Effect::Applause, Effect::Thud,  Effect::Complete};
+    static const std::vector<Effect> all = {
+        Effect::Knock, Effect::Throw,    Effect::Clap,    Effect::Cheer,   Effect::Gasp,
+        Effect::Oh,    Effect::Fanfare,  Effect::Laugh,   Effect::Chatter, Effect::Applause,
+        Effect::Thud,  Effect::Complete, Effect::Clapping};
     return all;
 }
 

@@ -25,6 +25,7 @@ class Synth {
         Applause,  // many hands clapping, loops seamlessly
         Thud,      // the character landing on its feet
         Complete,  // bright chime of a finished run
+        Clapping,  // one spectator clapping for a couple of seconds
     };
     static constexpr int DEFAULT_SAMPLE_RATE = 44100;
 

@@ -3,6 +3,7 @@
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
+#include "audience/Crowd.h"
 #include "editor/ConfigSelect.h"
 #include "editor/ThrowConfig.h"
 #include "engine/core/Node.h"
@@ -175,6 +176,7 @@ void GameManager::gameOverLose(bool isFalling, bool isHoldingAll) {
         if (gameUIHandler) gameUIHandler->gameOverPractice(catches);
         return;
     }
+    if (crowd) crowd->fail();
     if (shouldSendAnalytics())
         sendAnalytics("ChallengeFailed", {{"Attempt", "1"}, {"Name", levelName(level)}});
     const AchievementHandler* a = getAchievement();
@@ -184,6 +186,7 @@ void GameManager::gameOverLose(bool isFalling, bool isHoldingAll) {
 
 void GameManager::gameOverWin() {
     if (juggler) juggler->winAnimation();
+    if (crowd) crowd->celebrate();
     AchievementHandler* prev = getAchievement();
     AchievementHandler* next = getNextAchievement();
     const bool record = state == GameState::END_GAME && incStreak();

@@ -21,6 +21,7 @@ class Toggle;
 
 namespace game {
 
+class Crowd;
 class Juggler;
 class JuggleHand;
 class TrickHandler;
@@ -78,6 +79,7 @@ class GameManager : public engine::Component {
     std::vector<engine::Ref<Juggler>> jugglers;
     int currentJuggler = 0;
     engine::Ref<engine::Node> circus;    // the show stage of the challenges
+    engine::Ref<Crowd> crowd;            // its audience
     engine::Ref<engine::Node> practice;  // the practice studio
     engine::Ref<engine::Node> menuUI;    // the main menu; without one the game opens on practice
     engine::Ref<engine::Node> levelListUI;

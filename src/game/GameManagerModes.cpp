@@ -2,6 +2,7 @@
 // endless mode's challenges, entering and leaving the modes.
 #include <algorithm>
 
+#include "audience/Crowd.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
@@ -160,6 +161,7 @@ void GameManager::initScene() {
 }
 
 void GameManager::initChallenge() {
+    if (crowd) crowd->init(isBalancing());
     const AchievementHandler* a = getAchievement();
     PracticeScreen* chooser = practiceScreen.get();
     if (!a || !chooser) return;
