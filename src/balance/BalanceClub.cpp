@@ -31,7 +31,8 @@ float BalanceClub::getAngle() const {
 
 float BalanceClub::inputAngle() const {
     const Juggler* j = juggler.get();
-    const bool demonstrating = j && j->gameState == GameManager::GameState::SHOW_PATTERNS;
+    const bool demonstrating =
+        patternDriven || (j && j->gameState == GameManager::GameState::SHOW_PATTERNS);
     if (demonstrating && constForce != 0.0f) return constForce * factor;
     return Tilt::club(input(), factor);
 }

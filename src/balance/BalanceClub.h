@@ -23,7 +23,10 @@ class BalanceClub : public engine::Component {
     float factor = 0.1f;                         // scale of key and constant tilt
     float dropAngle = 30.0f;                     // degrees from upright at which the club tips
     float constForce = 0.0f;                     // constant tilt for demonstrations; 0 for none
-    engine::Ref<Juggler> juggler;                // the character whose hand this is
+    // A pattern puts this club up (a demonstration, or a pattern played in practice or by
+    // the autoplayer): its constant tilt applies.
+    bool patternDriven = false;
+    engine::Ref<Juggler> juggler;  // the character whose hand this is
 
     void setConstantForce(float force) { constForce = force; }
     // The roll of the turned node, degrees in (-180, 180].

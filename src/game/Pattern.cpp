@@ -80,9 +80,15 @@ void Pattern::awake() {
     }
 }
 
+int Pattern::flatPatterns_ = 0;
+
 void Pattern::onEnable() {
     juggler = GameManager::juggler;
     hand = juggler ? juggler->getHand(left) : nullptr;
+    if (flats && !askedFlats_) {
+        askedFlats_ = true;
+        ++flatPatterns_;
+    }
     if (!endless) numberOfObjects = std::max(numberOfObjects, 3);
     if (left) setUpAct();
     currentThrow = 0;
@@ -90,6 +96,18 @@ void Pattern::onEnable() {
     initial = !initialEvents.empty();
     startTime = time().realtimeSinceStartup();
     patternTime = startDelay + 1.0f;
+}
+
+void Pattern::onDisable() {
+    if (askedFlats_) {
+        askedFlats_ = false;
+        --flatPatterns_;
+    }
+    // The player's own balancing is steered by the tilt again.
+    if (auto* club = hand ? dynamic_cast<BalanceClub*>(hand->balanceClub.get()) : nullptr) {
+        club->patternDriven = false;
+        club->setConstantForce(0.0f);
+    }
 }
 
 void Pattern::setUpAct() {
@@ -110,9 +128,11 @@ void Pattern::setUpAct() {
         engine::log::error("pattern " + node().parent()->name() + ": no prop template");
         return;
     }
-    // An act already under way with these props (the autoplayer's practice run, on the
-    // ball or not) goes on as it is; anything else starts afresh.
-    if (juggler->getItem() == prop && juggler->getNumberOfObjects() == numberOfObjects) return;
+    // The autoplayer's act already under way with these props (its practice run, on the
+    // ball or not) goes on as it is. A demonstration always starts afresh: the one before
+    // it may have left the props in other hands than this one starts from.
+    if (endless && juggler->getItem() == prop && juggler->getNumberOfObjects() == numberOfObjects)
+        return;
     GameManager::setCameraHeight(height);
     juggler->initGame(numberOfObjects, prop, juggler->hasBall(), GameManager::state);
     juggler->play(true);
@@ -178,14 +198,25 @@ void Pattern::throwRepeating() {
 }
 
 void Pattern::prepareBalance(Event) {
-    if (auto* club = dynamic_cast<BalanceClub*>(hand->balanceClub.get()))
+    if (auto* club = dynamic_cast<BalanceClub*>(hand->balanceClub.get())) {
         club->setConstantForce(constForce);
+        club->patternDriven = true;
+    }
 }
 
 void Pattern::perform(Event event, const std::vector<float>& stepDelays) {
     if (patternSelect) patternSelect->show(event, left, buttonDelay);
     hand->throwObject(throwType(event), 1.0f);
     hand->touchUp();
+    // The menu's hint lets go of a clap after its time; without a menu (the autoplayer, a
+    // pattern run on its own) the pattern does, or the hands would never catch again.
+    if (!patternSelect && throwType(event) == ThrowType::CLAP) {
+        engine::Ref<Juggler> j = juggler;
+        const bool side = left;
+        scene().scheduler().invoke(*this, buttonDelay, [j, side] {
+            if (j) j->clearInput(side);
+        });
+    }
     if (!stepDelays.empty())
         patternTime += stepDelays[static_cast<std::size_t>(currentThrow) % stepDelays.size()];
 }

@@ -58,6 +58,8 @@ class Pattern : public engine::Component {
     std::vector<float> delays;
     float buttonDelay = 0.4f;
     float constForce = 0.0f;
+    // Clubs are thrown flat while the pattern runs (the game screen's flat-throw switch).
+    bool flats = false;
 
     // --- state ---
     int currentThrow = 0;
@@ -80,7 +82,11 @@ class Pattern : public engine::Component {
 
     void awake() override;
     void onEnable() override;
+    void onDisable() override;
     void update() override;
+
+    // A running pattern asks for flat club throws.
+    static bool flatThrows() { return flatPatterns_ > 0; }
 
     void stop();
     void done();
@@ -95,6 +101,9 @@ class Pattern : public engine::Component {
     void perform(Event event, const std::vector<float>& delays);
     void prepareBalance(Event event);
     void finish(bool finished);
+
+    static int flatPatterns_;
+    bool askedFlats_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/PatternLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -78,6 +79,13 @@ PatternLibrary::Hand parseHand(const Json& j, const std::string& where) {
     h.initialDelays = delayList(j, "initialDelays", where);
     h.events = eventList(j, "events", where);
     h.delays = delayList(j, "delays", where);
+    // Which way this hand's balanced club tips: each hand may lean its own way.
+    if (j.contains("constForce")) {
+        const Json& f = j["constForce"];
+        if (!f.is_number() || std::abs(f.get<double>()) > 1000.0)
+            fail(where, "constForce must be a number within 1000 either way");
+        h.constForce = f.get<float>();
+    }
     // A hand that throws must also move on in time, or its schedule would never advance.
     if ((!h.events.empty() && h.delays.empty()) ||
         (!h.initialEvents.empty() && h.initialDelays.empty()))
@@ -119,6 +127,10 @@ PatternLibrary::Entry parseEntry(const Json& j) {
     e.height = number(j, "height", 1.0f, w);
     e.buttonDelay = number(j, "buttonDelay", 0.4f, w);
     e.constForce = number(j, "constForce", 0.0f, w);
+    if (j.contains("flats")) {
+        if (!j["flats"].is_boolean()) fail(w, "flats must be true or false");
+        e.flats = j["flats"].get<bool>();
+    }
     if (!j.contains("left") || !j.contains("right")) fail(w, "needs a left and a right hand");
     e.left = parseHand(j["left"], w + " left");
     e.right = parseHand(j["right"], w + " right");
@@ -275,7 +287,8 @@ engine::Node& PatternLibrary::build(engine::Scene& scene, const Entry& entry, en
         p.events = h.events;
         p.delays = h.delays;
         p.buttonDelay = entry.buttonDelay;
-        p.constForce = entry.constForce;
+        p.constForce = h.constForce.value_or(entry.constForce);
+        p.flats = entry.flats;
         p.propTemplates = propTemplates;
     }
     return root;

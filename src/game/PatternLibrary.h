@@ -25,6 +25,7 @@ class PatternLibrary {
         std::vector<float> initialDelays;
         std::vector<Pattern::Event> events;
         std::vector<float> delays;
+        std::optional<float> constForce;  // this hand's own, instead of the pattern's
     };
     struct Entry {
         std::string name;   // shown in the pattern menu; unique
@@ -39,6 +40,7 @@ class PatternLibrary {
         float height = 1.0f;
         float buttonDelay = 0.4f;
         float constForce = 0.0f;
+        bool flats = false;  // clubs thrown flat
         Hand left, right;
     };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "game/Pattern.h"
 
 namespace game::hooks {
 
@@ -54,7 +55,7 @@ void playThrowSound(engine::AudioSource* source) {
 
 bool flatThrowsOn() {
     const GameUIHandler* ui = GameManager::getGameUIHandler();
-    return ui && ui->flats && ui->flats->isOn();
+    return (ui && ui->flats && ui->flats->isOn()) || Pattern::flatThrows();
 }
 
 }  // namespace game::hooks

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "balance/BalanceClub.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Dropdown.h"
@@ -78,15 +79,21 @@ TEST(PatternDemo, EachDemonstrationMakesTheRecogniserNameItsTrick) {
     }
 }
 
-// The data the menu lists covers every trick the recogniser can name.
+// The data the menu lists covers every trick the recogniser can name: each of the thirty
+// has a demonstration in the menu.
 TEST(PatternDemo, TheMenuHasADemonstrationForEveryPatternItNames) {
     std::set<std::string> names;
+    std::set<TrickType> shown;
     for (const PatternLibrary::Entry& e : PatternLibrary::shared().entries()) {
         EXPECT_TRUE(e.trick.empty() || trickNamed(e.trick) != TrickType::Undefined) << e.trick;
         if (e.menu) {
             EXPECT_TRUE(names.insert(e.name).second) << e.name;
+            if (!e.trick.empty()) shown.insert(trickNamed(e.trick));
         }
     }
+    for (int t = 1; t <= static_cast<int>(TrickType::BalanceSnake); ++t)
+        EXPECT_TRUE(shown.count(static_cast<TrickType>(t)))
+            << TrickHandler::getTrick(static_cast<TrickType>(t));
 }
 
 struct Fixture {
@@ -132,6 +139,41 @@ TEST(PatternDemo, HalfTheTimeScaleTakesTwiceTheRealTime) {
     };
     const double normal = realSeconds(1.0f);
     EXPECT_NEAR(realSeconds(0.5f) / normal, 2.0, 0.05);
+}
+
+// A demonstration after another with the same props starts from a fresh deal: the one hand
+// pattern leaves every ball in the right hand, the cascade after it starts with two in the
+// left as always.
+TEST(PatternDemo, ADemonstrationAfterAnotherStartsFromAFreshDeal) {
+    Fixture f;
+    const Outcome first =
+        runPattern(f.scene, f.gs, f.build(*PatternLibrary::shared().find("One Hand 3")), 60.0);
+    ASSERT_TRUE(first.finished);
+    for (int i = 0; i < 120; ++i) f.scene.frame(1.0 / 60.0);
+    EXPECT_EQ(f.gs.juggler->getHand(true)->getObjectCount(), 0);
+    engine::Node& next = f.build(cascade3());
+    next.setActive(true);
+    EXPECT_EQ(f.gs.juggler->getHand(true)->getObjectCount(), 2);
+    EXPECT_EQ(f.gs.juggler->getHand(false)->getObjectCount(), 1);
+    EXPECT_TRUE(runPattern(f.scene, f.gs, next, 60.0).finished);
+}
+
+// Once a balancing pattern is over, the player's own club answers the tilt again: the
+// pattern's constant lean goes with it.
+TEST(PatternDemo, APatternsLeanOnTheBalancedClubEndsWithIt) {
+    Fixture f;
+    GameManager::state = GameManager::GameState::PRACTICE;
+    engine::Node& object = f.build(*PatternLibrary::shared().find("Balance Half Shower 3"));
+    Pattern& right = f.hand(object, false);
+    object.setActive(true);
+    for (int i = 0; i < 3 * 60; ++i) f.scene.frame(1.0 / 60.0);
+    auto* club = dynamic_cast<BalanceClub*>(right.hand->balanceClub.get());
+    ASSERT_NE(club, nullptr);
+    EXPECT_TRUE(club->patternDriven);
+    EXPECT_GT(club->constForce, 0.0f);
+    object.setActive(false);
+    EXPECT_FALSE(club->patternDriven);
+    EXPECT_FLOAT_EQ(club->constForce, 0.0f);
 }
 
 PatternLibrary::Entry leadIn(std::vector<Event> events, std::vector<float> delays) {
