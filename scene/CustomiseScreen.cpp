@@ -1,5 +1,4 @@
 #include "scene/CustomiseScreen.h"
-#include "scene/Label.h"
 
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "presentation/OrientationLayout.h"
 #include "scene/CharacterCustomiser.h"
 #include "scene/GameScene.h"
+#include "scene/ScreenBuilder.h"
 #include "simulation/Juggler.h"
 
 namespace game {
@@ -26,100 +26,78 @@ namespace {
 using engine::Node;
 using Placement = OrientationLayout::Placement;
 
-constexpr glm::vec4 PANEL{0.07f, 0.08f, 0.10f, 1.0f};  // covers the practice settings
-constexpr glm::vec4 ARROW{1.0f, 0.66f, 0.22f, 1.0f};
-constexpr glm::vec4 ON_ARROW{0.07f, 0.07f, 0.09f, 1.0f};
-constexpr glm::vec4 TEXT{0.97f, 0.97f, 0.98f, 1.0f};
-constexpr glm::vec4 CONTROL{0.22f, 0.24f, 0.28f, 1.0f};
+using palette::CONTROL;
+using palette::TEXT;
+
+constexpr glm::vec4 PANEL = palette::slate(1.0f);  // covers the practice settings
+constexpr ButtonStyle ACCENT_KEY{.radius = 14.0f};
+constexpr ButtonStyle PLAIN_KEY{.fill = CONTROL, .ink = TEXT, .radius = 14.0f};
 constexpr int MAX_ROWS = 12;
 constexpr float ROW = 46.0f;
 
 // A node stretched over the fractions [x0, x1] of its parent's width.
-Node& slot(engine::Scene& scene, const std::string& name, Node& parent, float x0, float x1) {
-    Node& n = scene.createNode(name, &parent);
-    auto& rt = n.addComponent<engine::RectTransform>();
-    rt.setAnchors({x0, 0.0f}, {x1, 1.0f});
-    rt.sizeDelta = glm::vec2(-6.0f);
-    return n;
+Node& slot(ScreenBuilder& make, const std::string& name, Node& parent, float x0, float x1) {
+    return make.area(parent, name, {x0, 0.0f}, {x1, 1.0f}, 3.0f);
 }
 
-engine::Button& arrow(engine::Scene& scene, Node& parent, const std::string& name, bool left,
+engine::Button& arrow(ScreenBuilder& make, Node& parent, const std::string& name, bool left,
                       bool accent = true) {
-    Node& n = slot(scene, name, parent, left ? 0.0f : 0.8f, left ? 0.2f : 1.0f);
-    auto& img = n.addComponent<engine::Image>();
-    img.color = accent ? ARROW : CONTROL;
-    img.cornerRadius = 14.0f;
-    label(scene, n, left ? "<" : ">", 28.0f, accent ? ON_ARROW : TEXT);
-    return n.addComponent<engine::Button>();
+    Node& n = slot(make, name, parent, left ? 0.0f : 0.8f, left ? 0.2f : 1.0f);
+    return make.button(n, left ? "<" : ">", 28.0f, accent ? ACCENT_KEY : PLAIN_KEY);
 }
 
-// A row `top` units below the panel's top edge.
-Node& row(engine::Scene& scene, const std::string& name, Node& panel, float top) {
-    Node& n = scene.createNode(name, &panel);
-    auto& rt = n.addComponent<engine::RectTransform>();
-    rt.setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    rt.pivot = {0.5f, 1.0f};
-    rt.sizeDelta = {-40.0f, ROW};
-    rt.anchoredPosition = {0.0f, -top};
-    return n;
-}
-
-void buildOptionRows(engine::Scene& scene, Node& panel, CharacterCustomiser& c) {
+void buildOptionRows(ScreenBuilder& make, Node& panel, CharacterCustomiser& c) {
     engine::Ref<CharacterCustomiser> ref(&c);
     for (int i = 0; i < MAX_ROWS; ++i) {
-        Node& r = row(scene, "Option" + std::to_string(i), panel,
-                      96.0f + static_cast<float>(i) * (ROW + 6.0f));
-        arrow(scene, r, "Left", true).onClick().addListener([ref, i] {
+        Node& r = make.row(panel, "Option" + std::to_string(i),
+                           96.0f + static_cast<float>(i) * (ROW + 6.0f), ROW, 20.0f);
+        arrow(make, r, "Left", true).onClick().addListener([ref, i] {
             if (ref) ref->select(i, true);
         });
         // The caption is the colour button: a tap tries the pattern's next colouring.
-        Node& value = slot(scene, "Value", r, 0.2f, 0.8f);
-        c.valueTexts.emplace_back(&label(scene, value, "", 24.0f, TEXT));
+        Node& value = slot(make, "Value", r, 0.2f, 0.8f);
+        c.valueTexts.emplace_back(&make.label(value, "", 24.0f, TEXT));
         value.addComponent<engine::Image>().color = glm::vec4(1.0f, 1.0f, 1.0f, 0.05f);
         value.addComponent<engine::Button>().onClick().addListener([ref, i] {
             if (ref) ref->selectColour(i);
         });
-        arrow(scene, r, "Right", false).onClick().addListener([ref, i] {
+        arrow(make, r, "Right", false).onClick().addListener([ref, i] {
             if (ref) ref->select(i, false);
         });
         c.rows.emplace_back(&r);
     }
 }
 
-void buildFooter(engine::Scene& scene, Node& panel, CustomiseScreen& screen) {
-    Node& f = scene.createNode("Footer", &panel);
-    auto& rt = f.addComponent<engine::RectTransform>();
+void buildFooter(ScreenBuilder& make, Node& panel, CustomiseScreen& screen) {
+    Node& f = make.node(panel, "Footer");
+    auto& rt = ScreenBuilder::rect(f);
     rt.setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     rt.pivot = {0.5f, 0.0f};
     rt.sizeDelta = {-40.0f, 56.0f};
     rt.anchoredPosition = {0.0f, 18.0f};
     engine::Ref<CharacterCustomiser> ref(screen.customiser);
-    Node& face = slot(scene, "FaceCam", f, 0.0f, 0.48f);
-    face.addComponent<engine::Image>().color = CONTROL;
-    label(scene, face, "Face", 26.0f, TEXT);
-    face.addComponent<engine::Button>().onClick().addListener([ref] {
-        if (ref) ref->enableFaceCam(!ref->faceCam());
-    });
-    Node& done = slot(scene, "Done", f, 0.52f, 1.0f);
-    done.addComponent<engine::Image>().color = ARROW;
-    label(scene, done, "Done", 26.0f, ON_ARROW);
+    Node& face = slot(make, "FaceCam", f, 0.0f, 0.48f);
+    make.button(face, "Face", 26.0f, {.fill = CONTROL, .ink = TEXT, .radius = 0.0f})
+        .onClick()
+        .addListener([ref] {
+            if (ref) ref->enableFaceCam(!ref->faceCam());
+        });
+    Node& done = slot(make, "Done", f, 0.52f, 1.0f);
     CustomiseScreen copy = screen;
-    done.addComponent<engine::Button>().onClick().addListener(
-        [copy]() mutable { copy.toggleCustomize(); });
+    make.button(done, "Done", 26.0f, {.radius = 0.0f}).onClick().addListener([copy]() mutable {
+        copy.toggleCustomize();
+    });
 }
 
 // The empty stage beside the panel, where the character stands: dragging across it turns
 // the character round. A child of the panel, so it comes and goes with the screen and the
 // character stands unturned whenever the screen opens.
-void buildTurnSurface(engine::Scene& scene, Node& panel, CharacterCustomiser& c) {
-    Node& n = scene.createNode("TurnSurface", &panel);
-    n.addComponent<engine::RectTransform>();
-    auto& l = n.addComponent<OrientationLayout>();
-    l.portrait = Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 460.0f}, {0.0f, 16.0f}};
-    l.landscape =
-        Placement{{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f}, {740.0f, 0.0f}, {-16.0f, 0.0f}};
-    l.apply();
-    n.addComponent<engine::Image>().color = glm::vec4(0.0f);
+void buildTurnSurface(ScreenBuilder& make, Node& panel, CharacterCustomiser& c) {
+    Node& n = make.node(panel, "TurnSurface");
+    ScreenBuilder::layout(
+        n, Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 460.0f}, {0.0f, 16.0f}},
+        Placement{{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f}, {740.0f, 0.0f}, {-16.0f, 0.0f}});
+    ScreenBuilder::image(n, glm::vec4(0.0f));
     auto& turn = n.addComponent<RotateOnDrag>();
     c.turner = &turn;
     if (!c.characters.empty() && c.characters.front()) turn.target = &c.characters.front()->node();
@@ -145,18 +123,13 @@ void CustomiseScreen::toggleCustomize() {
 
 CustomiseScreen buildCustomiseScreen(engine::Scene& scene, Node& canvas, const GameScene& gs) {
     CustomiseScreen out;
-    Node& panel = scene.createNode("Customise", &canvas);
-    panel.addComponent<engine::RectTransform>();
-    auto& l = panel.addComponent<OrientationLayout>();
+    ScreenBuilder make(scene);
+    Node& panel = make.node(canvas, "Customise");
     // Phone: across the bottom under the character. Desktop: down the right side.
-    l.portrait =
-        Placement{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {-32.0f, 740.0f}, {0.0f, 16.0f}};
-    l.landscape =
-        Placement{{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {480.0f, -32.0f}, {-16.0f, 0.0f}};
-    l.apply();
-    auto& bg = panel.addComponent<engine::Image>();
-    bg.color = PANEL;
-    bg.cornerRadius = 28.0f;
+    ScreenBuilder::layout(
+        panel, Placement{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {-32.0f, 740.0f}, {0.0f, 16.0f}},
+        Placement{{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {480.0f, -32.0f}, {-16.0f, 0.0f}});
+    ScreenBuilder::image(panel, PANEL, 28.0f);
     out.panel = &panel;
 
     auto& c = panel.addComponent<CharacterCustomiser>();
@@ -165,17 +138,17 @@ CustomiseScreen buildCustomiseScreen(engine::Scene& scene, Node& canvas, const G
     out.customiser = &c;
 
     engine::Ref<CharacterCustomiser> ref(&c);
-    Node& title = row(scene, "Character", panel, 24.0f);
-    arrow(scene, title, "Left", true, false).onClick().addListener([ref] {
+    Node& title = make.row(panel, "Character", 24.0f, ROW, 20.0f);
+    arrow(make, title, "Left", true, false).onClick().addListener([ref] {
         if (ref) ref->prevJuggler();
     });
-    c.nameText = &label(scene, slot(scene, "Name", title, 0.2f, 0.8f), "", 34.0f, TEXT);
-    arrow(scene, title, "Right", false, false).onClick().addListener([ref] {
+    c.nameText = &make.label(slot(make, "Name", title, 0.2f, 0.8f), "", 34.0f, TEXT);
+    arrow(make, title, "Right", false, false).onClick().addListener([ref] {
         if (ref) ref->nextJuggler();
     });
-    buildOptionRows(scene, panel, c);
-    buildFooter(scene, panel, out);
-    buildTurnSurface(scene, panel, c);
+    buildOptionRows(make, panel, c);
+    buildFooter(make, panel, out);
+    buildTurnSurface(make, panel, c);
     c.refresh();
     panel.setActive(false);
     return out;

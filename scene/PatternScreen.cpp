@@ -1,5 +1,4 @@
 #include "scene/PatternScreen.h"
-#include "scene/Label.h"
 
 #include <string>
 
@@ -23,6 +22,7 @@
 #include "presentation/OrientationLayout.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "scene/ScreenBuilder.h"
 #include "simulation/Juggler.h"
 
 namespace game {
@@ -32,119 +32,90 @@ using engine::Node;
 
 constexpr glm::vec4 HINT{1.0f, 0.66f, 0.22f, 0.55f};
 constexpr glm::vec4 ARROW{1.0f, 0.72f, 0.30f, 1.0f};
-constexpr glm::vec4 PANEL{0.07f, 0.08f, 0.10f, 0.88f};
+constexpr glm::vec4 PANEL = palette::slate(0.88f);
 constexpr glm::vec4 FIELD{0.95f, 0.95f, 0.97f, 1.0f};
 constexpr glm::vec4 DARK_TEXT{0.10f, 0.10f, 0.12f, 1.0f};
-constexpr glm::vec4 TEXT{0.97f, 0.97f, 0.98f, 1.0f};
 
-// A box anchored at `anchor` of its parent, `size` units large, its centre `offset` away.
-Node& box(engine::Scene& scene, const char* name, Node& parent, glm::vec2 anchor, glm::vec2 offset,
-          glm::vec2 size) {
-    Node& n = scene.createNode(name, &parent);
-    auto& rt = n.addComponent<engine::RectTransform>();
-    rt.setAnchors(anchor, anchor);
-    rt.pivot = glm::vec2(0.5f);
-    rt.sizeDelta = size;
-    rt.anchoredPosition = offset;
-    return n;
-}
-
-engine::Dropdown& dropdown(engine::Scene& scene, const char* name, Node& parent, float y) {
-    Node& n = box(scene, name, parent, {0.5f, 1.0f}, {0.0f, y}, {500.0f, 72.0f});
-    auto& back = n.addComponent<engine::Image>();
-    back.color = FIELD;
-    back.cornerRadius = 16.0f;
+engine::Dropdown& dropdown(ScreenBuilder& make, const char* name, Node& parent, float y) {
+    Node& n = make.box(parent, name, {0.5f, 1.0f}, {0.0f, y}, {500.0f, 72.0f});
+    ScreenBuilder::image(n, FIELD, 16.0f);
     auto& d = n.addComponent<engine::Dropdown>();
-    d.captionText = &label(scene, n, "", 28.0f, DARK_TEXT);
+    d.captionText = &make.label(n, "", 28.0f, DARK_TEXT);
     return d;
 }
 
-Node& menuButton(engine::Scene& scene, const char* name, Node& parent, float x,
+Node& menuButton(ScreenBuilder& make, const char* name, Node& parent, float x,
                  const std::string& caption) {
-    Node& n = box(scene, name, parent, {0.5f, 0.0f}, {x, 60.0f}, {230.0f, 76.0f});
-    auto& back = n.addComponent<engine::Image>();
-    back.color = {1.0f, 0.66f, 0.22f, 1.0f};
-    back.cornerRadius = 20.0f;
-    n.addComponent<engine::Button>();
-    label(scene, n, caption, 30.0f, DARK_TEXT);
+    Node& n = make.box(parent, name, {0.5f, 0.0f}, {x, 60.0f}, {230.0f, 76.0f});
+    make.button(n, caption, 30.0f, {.ink = DARK_TEXT});
     return n;
 }
 
 // A copy of a widget's placement (and of its orientation layout) on another canvas.
-Node& placedLike(engine::Scene& scene, const char* name, Node& parent, const Node& like) {
-    Node& n = scene.createNode(name, &parent);
-    auto& rt = n.addComponent<engine::RectTransform>();
+Node& placedLike(ScreenBuilder& make, const std::string& name, Node& parent, const Node& like) {
+    Node& n = make.node(parent, name);
+    auto& rt = ScreenBuilder::rect(n);
     if (const auto* src = like.getComponent<engine::RectTransform>()) {
         rt.setAnchors(src->anchorMin, src->anchorMax);
         rt.pivot = src->pivot;
         rt.sizeDelta = src->sizeDelta;
         rt.anchoredPosition = src->anchoredPosition;
     }
-    if (const auto* src = like.getComponent<OrientationLayout>()) {
-        auto& l = n.addComponent<OrientationLayout>();
-        l.portrait = src->portrait;
-        l.landscape = src->landscape;
-        l.apply();
-    }
+    if (const auto* src = like.getComponent<OrientationLayout>())
+        ScreenBuilder::layout(n, src->portrait, src->landscape);
     return n;
 }
 
 // A lit ring where a touch zone is, shown while that zone is the one to press. The zones
 // themselves are hidden during a demonstration (the player's presses would interfere), so
 // the rings live on the pattern screen at the zones' places.
-Node* zoneHint(engine::Scene& scene, Node& canvas, TouchPress* zone) {
+Node* zoneHint(ScreenBuilder& make, Node& canvas, TouchPress* zone) {
     if (!zone || !zone->node().parent()) return nullptr;
     const Node& column = *zone->node().parent();
     Node* hints = canvas.find(column.name() + "Hints");
-    if (!hints) hints = &placedLike(scene, (column.name() + "Hints").c_str(), canvas, column);
-    Node& n = placedLike(scene, "Hint", *hints, zone->node());
-    auto& ring = n.addComponent<engine::Image>();
-    ring.color = HINT;
-    ring.cornerRadius = 24.0f;
-    ring.raycastTarget = false;
+    if (!hints) hints = &placedLike(make, column.name() + "Hints", canvas, column);
+    Node& n = placedLike(make, "Hint", *hints, zone->node());
+    ScreenBuilder::image(n, HINT, 24.0f, false);
     n.setActive(false);
     return &n;
 }
 
-Node& arrow(engine::Scene& scene, Node& parent, const char* name, const char* glyph,
-            glm::vec2 offset) {
-    Node& n = box(scene, name, parent, {0.5f, 0.5f}, offset, {220.0f, 160.0f});
-    label(scene, n, glyph, 120.0f, ARROW);
+Node& arrow(ScreenBuilder& make, Node& parent, const char* name, const char* glyph) {
+    Node& n = make.box(parent, name, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 160.0f});
+    make.label(n, glyph, 120.0f, ARROW);
     n.setActive(false);
     return n;
 }
 
-void buildHints(engine::Scene& scene, Node& canvas, const GameScreen& gs, PatternSelect& s) {
+void buildHints(ScreenBuilder& make, Node& canvas, const GameScreen& gs, PatternSelect& s) {
     // The screen's zones: the right hand's same, cross, low, then the left hand's.
-    s.rightSame = zoneHint(scene, canvas, gs.zones[0]);
-    s.rightCross = zoneHint(scene, canvas, gs.zones[1]);
-    s.rightLow = zoneHint(scene, canvas, gs.zones[2]);
-    s.leftSame = zoneHint(scene, canvas, gs.zones[3]);
-    s.leftCross = zoneHint(scene, canvas, gs.zones[4]);
-    s.leftLow = zoneHint(scene, canvas, gs.zones[5]);
-    Node& swipes = box(scene, "Swipes", canvas, {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 200.0f});
-    s.swipeDown = &arrow(scene, swipes, "SwipeDown", "\xE2\x86\x93", {0.0f, 0.0f});
-    s.swipeDownDouble = &arrow(scene, swipes, "SwipeDownDouble", "\xE2\x87\x8A", {0.0f, 0.0f});
+    s.rightSame = zoneHint(make, canvas, gs.zones[0]);
+    s.rightCross = zoneHint(make, canvas, gs.zones[1]);
+    s.rightLow = zoneHint(make, canvas, gs.zones[2]);
+    s.leftSame = zoneHint(make, canvas, gs.zones[3]);
+    s.leftCross = zoneHint(make, canvas, gs.zones[4]);
+    s.leftLow = zoneHint(make, canvas, gs.zones[5]);
+    Node& swipes = make.box(canvas, "Swipes", {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 200.0f});
+    s.swipeDown = &arrow(make, swipes, "SwipeDown", "\xE2\x86\x93");
+    s.swipeDownDouble = &arrow(make, swipes, "SwipeDownDouble", "\xE2\x87\x8A");
     // The club goes up on the right hand with a swipe to the left, and the other way round.
-    s.swipeLeft = &arrow(scene, swipes, "SwipeLeft", "\xE2\x86\x90", {0.0f, 0.0f});
-    s.swipeRight = &arrow(scene, swipes, "SwipeRight", "\xE2\x86\x92", {0.0f, 0.0f});
-    s.hand = &arrow(scene, swipes, "Clap", "\xE2\x9C\x8B", {0.0f, 0.0f});
+    s.swipeLeft = &arrow(make, swipes, "SwipeLeft", "\xE2\x86\x90");
+    s.swipeRight = &arrow(make, swipes, "SwipeRight", "\xE2\x86\x92");
+    s.hand = &arrow(make, swipes, "Clap", "\xE2\x9C\x8B");
 }
 
-Node& buildMenu(engine::Scene& scene, Node& canvas, PatternSelect& s) {
-    Node& menu = scene.createNode("PatternMenuUI", &canvas);
-    menu.addComponent<engine::RectTransform>().stretch();
+Node& buildMenu(ScreenBuilder& make, Node& canvas, PatternSelect& s) {
+    Node& menu = make.area(canvas, "PatternMenuUI");
     // Top left, clear of the character in the middle of the stage.
-    Node& panel = box(scene, "Panel", menu, {0.0f, 1.0f}, {300.0f, -250.0f}, {560.0f, 420.0f});
-    auto& back = panel.addComponent<engine::Image>();
-    back.color = PANEL;
-    back.cornerRadius = 28.0f;
-    Node& title = box(scene, "Title", panel, {0.5f, 1.0f}, {0.0f, -50.0f}, {520.0f, 60.0f});
-    label(scene, title, Localization::Translate(Language::Strings::SELECT_PATTERN), 34.0f, TEXT);
-    s.filterDropdown = &dropdown(scene, "Filter", panel, -130.0f);
-    s.patternDropdown = &dropdown(scene, "Pattern", panel, -220.0f);
-    s.backButton = &menuButton(scene, "Back", panel, -130.0f, "\xE2\x86\x90");
-    s.restartButton = &menuButton(scene, "Restart", panel, 130.0f, "\xE2\x86\xBB");
+    Node& panel = make.box(menu, "Panel", {0.0f, 1.0f}, {300.0f, -250.0f}, {560.0f, 420.0f});
+    ScreenBuilder::image(panel, PANEL, 28.0f);
+    Node& title = make.box(panel, "Title", {0.5f, 1.0f}, {0.0f, -50.0f}, {520.0f, 60.0f});
+    make.label(title, Localization::Translate(Language::Strings::SELECT_PATTERN), 34.0f,
+               palette::TEXT);
+    s.filterDropdown = &dropdown(make, "Filter", panel, -130.0f);
+    s.patternDropdown = &dropdown(make, "Pattern", panel, -220.0f);
+    s.backButton = &menuButton(make, "Back", panel, -130.0f, "\xE2\x86\x90");
+    s.restartButton = &menuButton(make, "Restart", panel, 130.0f, "\xE2\x86\xBB");
     return menu;
 }
 
@@ -171,11 +142,9 @@ void wireButtons(PatternSelect& s, Node& canvas, PracticeScreen* practiceScreen)
 PatternScreen buildPatternScreen(engine::Scene& scene, const GameScene& gameScene,
                                  const GameScreen& gameScreen) {
     PatternScreen out;
+    ScreenBuilder make(scene);
     Node& canvas = scene.createNode("PatternScreen");
-    canvas.addComponent<engine::RectTransform>();
-    auto& c = canvas.addComponent<engine::Canvas>();
-    c.referenceResolution = {720.0f, 1280.0f};
-    c.matchWidthOrHeight = 0.5f;
+    ScreenBuilder::canvas(canvas, {720.0f, 1280.0f});
     // The menu object holds the demonstrations; it stays inactive until they are built,
     // so that it reads them all when it wakes.
     Node& holder = scene.createNode("Patterns");
@@ -183,8 +152,8 @@ PatternScreen buildPatternScreen(engine::Scene& scene, const GameScene& gameScen
     auto& select = holder.addComponent<PatternSelect>();
     for (const PatternLibrary::Entry& e : PatternLibrary::shared().entries())
         if (e.menu) PatternLibrary::build(scene, e, &holder, gameScene.propTemplates);
-    buildHints(scene, canvas, gameScreen, select);
-    Node& menu = buildMenu(scene, canvas, select);
+    buildHints(make, canvas, gameScreen, select);
+    Node& menu = buildMenu(make, canvas, select);
     select.menuUI = &menu;
     if (gameScreen.ui) select.gameUI = gameScreen.ui->gameUI.get();
     wireButtons(select, canvas, gameScreen.practice);
