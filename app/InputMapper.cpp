@@ -109,6 +109,56 @@ void InputMapper::releaseKey(engine::Key k) {
     held_.erase(std::remove(held_.begin(), held_.end(), k), held_.end());
 }
 
+void InputMapper::handleMouseButton(const SDL_Event& e) {
+    if (e.button.button != SDL_BUTTON_LEFT) return;
+    input_.setMousePosition(toPixels(e.button.x, e.button.y));
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        // Pressed again in the frame it was let go: still one press.
+        mouseUpNextFrame_ = false;
+        input_.pressMouse();
+    } else if (input_.mouseButtonDown()) {
+        mouseUpNextFrame_ = true;
+    } else {
+        input_.releaseMouse();
+    }
+}
+
+void InputMapper::handleFingerUp(const SDL_Event& e) {
+    auto it = fingers_.find(e.tfinger.fingerId);
+    if (it == fingers_.end()) return;
+    const int id = it->second;
+    fingers_.erase(it);
+    const auto& touches = input_.touches();
+    const bool beganNow = std::any_of(touches.begin(), touches.end(), [&](const engine::Touch& t) {
+        return t.fingerId == id && t.phase == engine::TouchPhase::Began;
+    });
+    const glm::vec2 at = fingerToPixels(e.tfinger.x, e.tfinger.y);
+    if (beganNow) {
+        // Down and up in one frame: the game sees Began now and Ended next frame.
+        updateTouch(id, engine::TouchPhase::Moved, at, e.tfinger.pressure);
+        endNextFrame_.push_back(id);
+    } else {
+        updateTouch(id, engine::TouchPhase::Ended, at, e.tfinger.pressure);
+    }
+}
+
+void InputMapper::handleKey(const SDL_Event& e) {
+    const auto key = mapKey(e.key.keysym.sym);
+    if (!key) return;
+    if (e.type == SDL_KEYDOWN) {
+        if (e.key.repeat) return;
+        releaseNextFrame_.erase(
+            std::remove(releaseNextFrame_.begin(), releaseNextFrame_.end(), *key),
+            releaseNextFrame_.end());
+        input_.pressKey(*key);
+        if (std::find(held_.begin(), held_.end(), *key) == held_.end()) held_.push_back(*key);
+    } else if (input_.keyDown(*key)) {
+        releaseNextFrame_.push_back(*key);
+    } else {
+        releaseKey(*key);
+    }
+}
+
 bool InputMapper::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
@@ -116,17 +166,7 @@ bool InputMapper::handle(const SDL_Event& e) {
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT) return true;
-            input_.setMousePosition(toPixels(e.button.x, e.button.y));
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                // Pressed again in the frame it was let go: still one press.
-                mouseUpNextFrame_ = false;
-                input_.pressMouse();
-            } else if (input_.mouseButtonDown()) {
-                mouseUpNextFrame_ = true;
-            } else {
-                input_.releaseMouse();
-            }
+            handleMouseButton(e);
             return true;
         case SDL_FINGERDOWN: {
             if (!input_.touchSupported())
@@ -144,46 +184,13 @@ bool InputMapper::handle(const SDL_Event& e) {
                         fingerToPixels(e.tfinger.x, e.tfinger.y), e.tfinger.pressure);
             return true;
         }
-        case SDL_FINGERUP: {
-            auto it = fingers_.find(e.tfinger.fingerId);
-            if (it == fingers_.end()) return true;
-            const int id = it->second;
-            fingers_.erase(it);
-            const auto& touches = input_.touches();
-            const bool beganNow =
-                std::any_of(touches.begin(), touches.end(), [&](const engine::Touch& t) {
-                    return t.fingerId == id && t.phase == engine::TouchPhase::Began;
-                });
-            if (beganNow) {
-                // Down and up in one frame: the game sees Began now and Ended next frame.
-                updateTouch(id, engine::TouchPhase::Moved, fingerToPixels(e.tfinger.x, e.tfinger.y),
-                            e.tfinger.pressure);
-                endNextFrame_.push_back(id);
-            } else {
-                updateTouch(id, engine::TouchPhase::Ended, fingerToPixels(e.tfinger.x, e.tfinger.y),
-                            e.tfinger.pressure);
-            }
+        case SDL_FINGERUP:
+            handleFingerUp(e);
             return true;
-        }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const auto key = mapKey(e.key.keysym.sym);
-            if (!key) return true;
-            if (e.type == SDL_KEYDOWN) {
-                if (e.key.repeat) return true;
-                releaseNextFrame_.erase(
-                    std::remove(releaseNextFrame_.begin(), releaseNextFrame_.end(), *key),
-                    releaseNextFrame_.end());
-                input_.pressKey(*key);
-                if (std::find(held_.begin(), held_.end(), *key) == held_.end())
-                    held_.push_back(*key);
-            } else if (input_.keyDown(*key)) {
-                releaseNextFrame_.push_back(*key);
-            } else {
-                releaseKey(*key);
-            }
+        case SDL_KEYUP:
+            handleKey(e);
             return true;
-        }
         case SDL_MOUSEWHEEL: {
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             input_.addMouseScroll(

@@ -42,6 +42,9 @@ class InputMapper {
     glm::vec2 fingerToPixels(float x, float y) const;
     int fingerIndex(std::int64_t sdlFinger);
     void releaseKey(engine::Key k);
+    void handleMouseButton(const SDL_Event& e);
+    void handleFingerUp(const SDL_Event& e);
+    void handleKey(const SDL_Event& e);
     void updateTouch(int fingerId, engine::TouchPhase phase, glm::vec2 position, float pressure);
 
     engine::Input& input_;

@@ -287,6 +287,26 @@ SkinColor& skinOption(engine::Scene& scene, engine::Node& options, const Parts& 
     return skin;
 }
 
+// What goes with any outfit: legwear, shoes and the extras with their colour.
+void addFinishingOptions(engine::Scene& scene, engine::Node& options, const Parts& p,
+                         CharacterSelect& select) {
+    auto add = [&](CharacterOption& o) { select.characterOptions.emplace_back(&o); };
+    add(forAll(scene, options, "Legwear", p.legs,
+               {p.skin, mat(rgb(0x34507e), "Denim"), mat(rgb(0x1c1c22), "Black"),
+                mat(rgb(0xd8cdb4), "Cream"),
+                mat(rgb(0xe8443a), "RedChecks", Pattern::Checker, rgb(0x1f1f24), 0.05f)}));
+    add(forAll(scene, options, "Shoes", p.feet,
+               {mat(rgb(0x1e1e24), "BlackShoes"), mat(rgb(0xf2f2f2), "WhiteShoes"),
+                mat(rgb(0xd9302e), "RedShoes"), mat(rgb(0x7a4a2a), "BrownShoes")}));
+    auto& extras = scene.createNode("Extras", &options).addComponent<SelectBinary>();
+    for (engine::Node* e : p.extras) extras.choices.emplace_back(e);
+    add(extras);
+    std::vector<engine::Node*> coloured = {p.extras[0], p.extras[2], p.extras[3]};
+    add(forAll(scene, options, "ExtrasColour", coloured,
+               {mat(rgb(0xd9302e), "RedExtras"), mat(rgb(0xf2c230), "YellowExtras"),
+                mat(rgb(0x2f7fd8), "BlueExtras"), mat(rgb(0xf4f4f4), "WhiteExtras")}));
+}
+
 }  // namespace
 
 std::string characterName(int character) {
@@ -346,20 +366,7 @@ CharacterSelect& dressCharacter(engine::Scene& scene, const Skeleton& skeleton,
     top.bottomSelect = &bottom;
     add(top);
     add(bottom);
-    add(forAll(scene, options, "Legwear", p.legs,
-               {p.skin, mat(rgb(0x34507e), "Denim"), mat(rgb(0x1c1c22), "Black"),
-                mat(rgb(0xd8cdb4), "Cream"),
-                mat(rgb(0xe8443a), "RedChecks", Pattern::Checker, rgb(0x1f1f24), 0.05f)}));
-    add(forAll(scene, options, "Shoes", p.feet,
-               {mat(rgb(0x1e1e24), "BlackShoes"), mat(rgb(0xf2f2f2), "WhiteShoes"),
-                mat(rgb(0xd9302e), "RedShoes"), mat(rgb(0x7a4a2a), "BrownShoes")}));
-    auto& extras = scene.createNode("Extras", &options).addComponent<SelectBinary>();
-    for (engine::Node* e : p.extras) extras.choices.emplace_back(e);
-    add(extras);
-    std::vector<engine::Node*> coloured = {p.extras[0], p.extras[2], p.extras[3]};
-    add(forAll(scene, options, "ExtrasColour", coloured,
-               {mat(rgb(0xd9302e), "RedExtras"), mat(rgb(0xf2c230), "YellowExtras"),
-                mat(rgb(0x2f7fd8), "BlueExtras"), mat(rgb(0xf4f4f4), "WhiteExtras")}));
+    addFinishingOptions(scene, options, p, select);
 
     // Each switch shows only what it chooses.
     for (engine::Node* n : {p.tee, p.jacket, p.dress, p.shorts, p.skirt}) n->setActive(false);

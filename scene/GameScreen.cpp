@@ -138,6 +138,7 @@ void buildClubControls(ScreenBuilder& make, Node& parent, bool left) {
 // A caption on the left of a settings row; the control takes the rest.
 constexpr float LABEL_END = 0.28f;
 constexpr float CONTROL_START = 0.30f;
+constexpr float ROW_INSET = 24.0f;  // the rows' margin inside the practice panel
 
 void rowLabel(ScreenBuilder& make, Node& r, const std::string& text) {
     Node& n = make.area(r, "Caption", {0.0f, 0.0f}, {LABEL_END, 1.0f});
@@ -283,6 +284,29 @@ void buildSoundSwitch(ScreenBuilder& make, Node& title, GameManager* gm) {
     });
 }
 
+// Height and speed. The game manager keeps the sliders, so that the game reads what the
+// player sets.
+void buildSliderRows(ScreenBuilder& make, Node& panel, GameManager* gm, PracticeScreen& practice) {
+    engine::Text* valueText = nullptr;
+    Node& height = make.row(panel, "Height", 216.0f, 56.0f, ROW_INSET);
+    rowLabel(make, height, ScreenBuilder::tr("HEIGHT", "Height"));
+    auto& heightSlider = sliderRow(make, height, gm ? gm->heightUISlider.get() : nullptr, 0.0f,
+                                   6.0f, 1.2f, valueText);
+    practice.heightSlider = &heightSlider;
+    practice.heightText = valueText;
+
+    Node& speed = make.row(panel, "Speed", 278.0f, 56.0f, ROW_INSET);
+    rowLabel(make, speed, ScreenBuilder::tr("SPEED", "Speed"));
+    auto& timeSlider =
+        sliderRow(make, speed, gm ? gm->timePractice.get() : nullptr, 0.1f, 1.0f, 1.0f, valueText);
+    practice.timeSlider = &timeSlider;
+    practice.timeText = valueText;
+    if (gm) {
+        gm->heightUISlider = &heightSlider;
+        gm->timePractice = &timeSlider;
+    }
+}
+
 Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
                          PracticeScreen& practice, GameScreen& out) {
     Node& panel = make.node(canvas, "Practice");
@@ -294,36 +318,17 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
         Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {500.0f, 468.0f}, {-16.0f, 0.0f}});
     ScreenBuilder::image(panel, PANEL, 28.0f);
 
-    constexpr float inset = 24.0f;
-    Node& title = make.row(panel, "Title", 16.0f, 48.0f, inset);
+    Node& title = make.row(panel, "Title", 16.0f, 48.0f, ROW_INSET);
     make.text(title, ScreenBuilder::tr("PRACTICE", "Practice"),
               {.size = 40.0f, .align = engine::TextAnchor::MiddleLeft, .bold = true});
     buildSoundSwitch(make, title, gs.gameManager);
 
-    buildKindRow(make, make.row(panel, "Kind", 72.0f, 64.0f, inset), practice);
-    buildCountRow(make, make.row(panel, "Number", 144.0f, 64.0f, inset), practice);
+    buildKindRow(make, make.row(panel, "Kind", 72.0f, 64.0f, ROW_INSET), practice);
+    buildCountRow(make, make.row(panel, "Number", 144.0f, 64.0f, ROW_INSET), practice);
 
-    GameManager* gm = gs.gameManager;
-    engine::Text* valueText = nullptr;
-    Node& height = make.row(panel, "Height", 216.0f, 56.0f, inset);
-    rowLabel(make, height, ScreenBuilder::tr("HEIGHT", "Height"));
-    auto& heightSlider = sliderRow(make, height, gm ? gm->heightUISlider.get() : nullptr, 0.0f,
-                                   6.0f, 1.2f, valueText);
-    practice.heightSlider = &heightSlider;
-    practice.heightText = valueText;
+    buildSliderRows(make, panel, gs.gameManager, practice);
 
-    Node& speed = make.row(panel, "Speed", 278.0f, 56.0f, inset);
-    rowLabel(make, speed, ScreenBuilder::tr("SPEED", "Speed"));
-    auto& timeSlider =
-        sliderRow(make, speed, gm ? gm->timePractice.get() : nullptr, 0.1f, 1.0f, 1.0f, valueText);
-    practice.timeSlider = &timeSlider;
-    practice.timeText = valueText;
-    if (gm) {
-        gm->heightUISlider = &heightSlider;
-        gm->timePractice = &timeSlider;
-    }
-
-    Node& catches = make.row(panel, "Catches", 336.0f, 44.0f, inset);
+    Node& catches = make.row(panel, "Catches", 336.0f, 44.0f, ROW_INSET);
     rowLabel(make, catches, ScreenBuilder::tr("CATCHES", "Catches"));
     Node& count = make.area(catches, "Count", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     out.ui->catchesText = &make.text(
@@ -335,16 +340,45 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
     auto start = [ref] {
         if (ref) ref->startRun();
     };
-    Node& play = make.row(panel, "Play", 384.0f, 68.0f, inset);
+    Node& play = make.row(panel, "Play", 384.0f, 68.0f, ROW_INSET);
     out.playButton = &make.button(play, ScreenBuilder::tr("START", "Start"), 40.0f, MAIN, "Label");
     out.playButton->onClick().addListener(start);
-    Node& again = make.row(panel, "Restart", 384.0f, 68.0f, inset);
+    Node& again = make.row(panel, "Restart", 384.0f, 68.0f, ROW_INSET);
     out.restartButton =
         &make.button(again, ScreenBuilder::tr("PLAY_AGAIN", "Play again"), 40.0f, MAIN, "Label");
     out.restartButton->onClick().addListener(start);
     out.ui->playButton = &play;
     out.ui->restartButton = &again;
     return panel;
+}
+
+// The catch button at the bottom and a clear count of the run's catches at the top centre,
+// out of the thumbs' way.
+void buildCatchControls(ScreenBuilder& make, Node& game, GameUIHandler& ui, GameScreen& out) {
+    Node& catchNode = make.node(game, "CatchButton");
+    ScreenBuilder::layout(
+        catchNode,
+        Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {208.0f, 100.0f}, {0.0f, 26.0f}},
+        Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {220.0f, 76.0f}, {0.0f, 16.0f}});
+    out.catchButton =
+        &make.button(catchNode, ScreenBuilder::tr("CATCH", "Catch"), 36.0f, MAIN, "Label");
+    engine::Ref<GameUIHandler> uiRef(&ui);
+    out.catchButton->onClick().addListener([uiRef] {
+        if (uiRef) uiRef->catchAll();
+    });
+    Node& counter = make.node(game, "CatchCounter");
+    ScreenBuilder::layout(
+        counter,
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {176.0f, 104.0f}, {0.0f, -24.0f}},
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {156.0f, 92.0f}, {0.0f, -16.0f}});
+    ScreenBuilder::image(counter, PANEL, 24.0f, false);
+    Node& number = make.area(counter, "Count", {0.0f, 0.30f}, {1.0f, 1.0f});
+    auto& counterText = make.label(number, "0", 46.0f, TEXT);
+    Node& caption = make.area(counter, "Caption", {0.0f, 0.04f}, {1.0f, 0.36f});
+    make.text(caption, ScreenBuilder::tr("CATCHES", "Catches"), {.size = 18.0f, .color = DIM_TEXT});
+    ui.catchCounter = &counter;
+    ui.catchCounterText = &counterText;
+    ui.catchButton = &catchNode;
 }
 
 }  // namespace
@@ -369,30 +403,7 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     Node& zones = make.area(game, "Buttons", {0.0f, 0.0f}, {1.0f, 1.0f});
     buildHand(make, zones, false, out);
     buildHand(make, zones, true, out);
-    Node& catchNode = make.node(game, "CatchButton");
-    ScreenBuilder::layout(
-        catchNode,
-        Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {208.0f, 100.0f}, {0.0f, 26.0f}},
-        Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {220.0f, 76.0f}, {0.0f, 16.0f}});
-    out.catchButton =
-        &make.button(catchNode, ScreenBuilder::tr("CATCH", "Catch"), 36.0f, MAIN, "Label");
-    engine::Ref<GameUIHandler> uiRef(ui);
-    out.catchButton->onClick().addListener([uiRef] {
-        if (uiRef) uiRef->catchAll();
-    });
-    // A clear count of the run's catches, top centre, out of the thumbs' way.
-    Node& counter = make.node(game, "CatchCounter");
-    ScreenBuilder::layout(
-        counter,
-        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {176.0f, 104.0f}, {0.0f, -24.0f}},
-        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {156.0f, 92.0f}, {0.0f, -16.0f}});
-    ScreenBuilder::image(counter, PANEL, 24.0f, false);
-    Node& number = make.area(counter, "Count", {0.0f, 0.30f}, {1.0f, 1.0f});
-    auto& counterText = make.label(number, "0", 46.0f, TEXT);
-    Node& caption = make.area(counter, "Caption", {0.0f, 0.04f}, {1.0f, 0.36f});
-    make.text(caption, ScreenBuilder::tr("CATCHES", "Catches"), {.size = 18.0f, .color = DIM_TEXT});
-    ui->catchCounter = &counter;
-    ui->catchCounterText = &counterText;
+    buildCatchControls(make, game, *ui, out);
     Node& clubs = make.area(game, "Modifiers", {0.0f, 0.0f}, {1.0f, 1.0f});
     buildClubControls(make, clubs, false);
     buildClubControls(make, clubs, true);
@@ -400,7 +411,6 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     clubs.setActive(false);  // a run with clubs shows them
     ui->gameUI = &game;
     ui->buttonsUI = &zones;
-    ui->catchButton = &catchNode;
 
     auto& practice = canvasNode.addComponent<PracticeScreen>();
     for (auto type :

@@ -107,19 +107,8 @@ DynamicRotation& buildCatchRig(engine::Scene& scene, engine::Node& ikPositions) 
     return rig.addComponent<DynamicRotation>();
 }
 
-}  // namespace
-
-Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out, int character) {
-    // The pirouette turns this pivot; the character itself stays on its mark.
-    engine::Node& pivot = scene.createNode("JugglerPivot", &parent);
-    engine::Node& root = scene.createNode("Juggler", &pivot);
-    root.setActive(false);
-
-    // The mannequin is built facing +z; turned round it faces the audience.
-    engine::Node& body = scene.createNode("Body", &root);
-    body.setLocalRotation(engine::fromEuler(0.0f, 180.0f, 0.0f));
-    const Skeleton skeleton = buildMannequin(scene, body);
-
+AnimatorReference& buildAnimator(engine::Scene& scene, engine::Node& root,
+                                 const Skeleton& skeleton) {
     engine::AnimationSystem::install(scene);
     auto& animator = root.addComponent<engine::Animator>();
     animator.setSkeleton(engine::HumanSkeleton::fromNames(*skeleton.root));
@@ -128,19 +117,27 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     auto& animatorRef = root.addComponent<AnimatorReference>();
     animatorRef.animator = &animator;
     animatorRef.modelRoot = skeleton.root;
-    root.addComponent<engine::AudioSource>();
-    dressCharacter(scene, skeleton, root, character);
+    return animatorRef;
+}
 
-    // The body collider for taps: solid, so that the camera's ray finds it, and slim
-    // enough that props passing in front of the chest never touch it.
-    engine::Node& tapNode = child(scene, root, "TapCollider", {0.0f, 1.0f, 0.0f});
-    auto& tap = tapNode.addComponent<engine::CapsuleCollider>();
-    tap.setRadius(0.16f);
-    tap.setHeight(1.7f);
+// The IK rig: targets, hints and every pose the hands move between.
+struct IkRig {
+    engine::Node* base;
+    engine::Node* positions;
+    engine::Node* rightFoot;
+    engine::Node* leftFoot;
+    engine::Node* spinRightFoot;
+    MirrorTransform* spin;
+    MirrorTransform* startBalance;
+    MirrorTransform* balance;
+    DynamicRotation* catchRig;
+};
 
-    // The IK rig: targets, hints and every pose the hands move between.
-    engine::Node& ikBase = scene.createNode("IK Base", &root);
+IkRig buildIkRig(engine::Scene& scene, engine::Node& root) {
+    IkRig rig{};
+    rig.base = &scene.createNode("IK Base", &root);
     engine::Node& ikPositions = scene.createNode("IK Positions", &root);
+    rig.positions = &ikPositions;
     engine::Node& ik = scene.createNode("IK", &ikPositions);
     // The elbows bend back and down towards the hips, so that the upper arms hang by the
     // sides and the forearms reach forward to the hands.
@@ -153,50 +150,36 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     const glm::vec3 facing(0.0f, 180.0f, 0.0f);
     child(scene, ik, "RightFootBalance", {-0.14f, -0.14f, 0.0f}, facing);
     child(scene, ik, "LeftFootBalance", {0.14f, -0.14f, 0.0f}, facing);
-    engine::Node& rightFoot = child(scene, ikPositions, "RightFoot", {-0.06f, 0.02f, 0.0f}, facing);
-    engine::Node& leftFoot = child(scene, ikPositions, "LeftFoot", {0.06f, 0.02f, 0.0f}, facing);
-    engine::Node& spinRightFoot =
-        child(scene, ikPositions, "SpinRightFoot", {-0.06f, 0.35f, -0.08f});
+    rig.rightFoot = &child(scene, ikPositions, "RightFoot", {-0.06f, 0.02f, 0.0f}, facing);
+    rig.leftFoot = &child(scene, ikPositions, "LeftFoot", {0.06f, 0.02f, 0.0f}, facing);
+    rig.spinRightFoot = &child(scene, ikPositions, "SpinRightFoot", {-0.06f, 0.35f, -0.08f});
     engine::Node& handPoses = scene.createNode("HandPoses", &ikPositions);
-    MirrorTransform& spin = pose(scene, handPoses, "Spin", {-0.13f, 1.12f + LIFT, -0.2f});
-    MirrorTransform& startBalance =
-        pose(scene, handPoses, "StartBalance", {-0.2f, 1.05f + LIFT, -0.35f});
-    MirrorTransform& balance = pose(scene, handPoses, "Balance", {-0.18f, 1.3f + LIFT, -0.3f});
-    DynamicRotation& catchRig = buildCatchRig(scene, ikPositions);
+    rig.spin = &pose(scene, handPoses, "Spin", {-0.13f, 1.12f + LIFT, -0.2f});
+    rig.startBalance = &pose(scene, handPoses, "StartBalance", {-0.2f, 1.05f + LIFT, -0.35f});
+    rig.balance = &pose(scene, handPoses, "Balance", {-0.18f, 1.3f + LIFT, -0.3f});
+    rig.catchRig = &buildCatchRig(scene, ikPositions);
+    return rig;
+}
 
-    // The prop templates and their default throws. The templates stay inactive.
-    engine::Node& templates = scene.createNode("PropTemplates", &parent);
-    templates.setActive(false);
-    engine::Node& configs = scene.createNode("ThrowConfigs", &root);
-    buildPropTemplates(scene, templates, configs, ikPositions);
-    out.propTemplates = &templates;
+// A hand object under `hands`, holding its grips and the poses it moves between.
+JuggleHand& buildHand(engine::Scene& scene, engine::Node& hands, bool left,
+                      const Skeleton& skeleton, const IkRig& rig, AnimatorReference& animatorRef) {
+    engine::Node& n = child(scene, hands, left ? "LeftHandTarget" : "RightHandTarget",
+                            {-props::WORK_Z, ADJUSTED_HEIGHT, left ? 0.22f : -0.22f});
+    n.addComponent<engine::AudioSource>();
+    auto& hand = n.addComponent<JuggleHand>();
+    engine::Node* bone = skeleton.bone(left ? "LeftHand" : "RightHand");
+    hand.grips = gripSlots(scene, *bone->find(props::BALL_GRIP));
+    hand.spinTransform = rig.spin;
+    hand.startBalanceTransform = rig.startBalance;
+    hand.balanceTransform = rig.balance;
+    hand.balancePivot = bone->find("BalancePivot");
+    hand.catchDynamic = rig.catchRig;
+    hand.animatorRef = &animatorRef;
+    return hand;
+}
 
-    // Grip points under the hand bones.
-    buildGripPoints(scene, *skeleton.bone("RightHand"), false);
-    buildGripPoints(scene, *skeleton.bone("LeftHand"), true);
-
-    // The hand objects. A hand knows its side from its local z, so they hang under a
-    // node turned a quarter round: +z there is the character's left.
-    engine::Node& hands = child(scene, root, "Hands", glm::vec3(0.0f), {0.0f, 90.0f, 0.0f});
-    auto makeHand = [&](const char* name, bool left) -> JuggleHand& {
-        engine::Node& n =
-            child(scene, hands, name, {-props::WORK_Z, ADJUSTED_HEIGHT, left ? 0.22f : -0.22f});
-        n.addComponent<engine::AudioSource>();
-        auto& hand = n.addComponent<JuggleHand>();
-        engine::Node* bone = skeleton.bone(left ? "LeftHand" : "RightHand");
-        hand.grips = gripSlots(scene, *bone->find(props::BALL_GRIP));
-        hand.spinTransform = &spin;
-        hand.startBalanceTransform = &startBalance;
-        hand.balanceTransform = &balance;
-        hand.balancePivot = bone->find("BalancePivot");
-        hand.catchDynamic = &catchRig;
-        hand.animatorRef = &animatorRef;
-        return hand;
-    };
-    JuggleHand& rightHand = makeHand("RightHandTarget", false);
-    JuggleHand& leftHand = makeHand("LeftHandTarget", true);
-
-    auto& juggler = root.addComponent<Juggler>();
+void setUpJuggler(Juggler& juggler, const IkRig& rig, engine::Animator& animator) {
     juggler.adjustedHeight = ADJUSTED_HEIGHT;
     juggler.lookUpInPirouette = 0.0f;
     // The wind-up starts gently and whips through the release; the hand settles into its
@@ -206,17 +189,62 @@ Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out
     juggler.catchSpeed =
         engine::AnimationCurve({{0.0f, 1.3f, 0.0f, 0.0f}, {1.0f, 0.8f, 0.0f, 0.0f}});
     juggler.animator = &animator;
+    juggler.ikPositions = rig.positions;
+    juggler.ikBase = rig.base;
+    juggler.rightFoot = rig.rightFoot;
+    juggler.leftFoot = rig.leftFoot;
+    juggler.spinRightFoot = rig.spinRightFoot;
+    juggler.balanceCrouch = 0.12f;
+}
+
+}  // namespace
+
+Juggler& buildJuggler(engine::Scene& scene, engine::Node& parent, GameScene& out, int character) {
+    // The pirouette turns this pivot; the character itself stays on its mark.
+    engine::Node& pivot = scene.createNode("JugglerPivot", &parent);
+    engine::Node& root = scene.createNode("Juggler", &pivot);
+    root.setActive(false);
+
+    // The mannequin is built facing +z; turned round it faces the audience.
+    engine::Node& body = scene.createNode("Body", &root);
+    body.setLocalRotation(engine::fromEuler(0.0f, 180.0f, 0.0f));
+    const Skeleton skeleton = buildMannequin(scene, body);
+    AnimatorReference& animatorRef = buildAnimator(scene, root, skeleton);
+    root.addComponent<engine::AudioSource>();
+    dressCharacter(scene, skeleton, root, character);
+
+    // The body collider for taps: solid, so that the camera's ray finds it, and slim
+    // enough that props passing in front of the chest never touch it.
+    engine::Node& tapNode = child(scene, root, "TapCollider", {0.0f, 1.0f, 0.0f});
+    auto& tap = tapNode.addComponent<engine::CapsuleCollider>();
+    tap.setRadius(0.16f);
+    tap.setHeight(1.7f);
+    const IkRig rig = buildIkRig(scene, root);
+
+    // The prop templates and their default throws. The templates stay inactive.
+    engine::Node& templates = scene.createNode("PropTemplates", &parent);
+    templates.setActive(false);
+    engine::Node& configs = scene.createNode("ThrowConfigs", &root);
+    buildPropTemplates(scene, templates, configs, *rig.positions);
+    out.propTemplates = &templates;
+
+    // Grip points under the hand bones.
+    buildGripPoints(scene, *skeleton.bone("RightHand"), false);
+    buildGripPoints(scene, *skeleton.bone("LeftHand"), true);
+
+    // The hand objects. A hand knows its side from its local z, so they hang under a
+    // node turned a quarter round: +z there is the character's left.
+    engine::Node& hands = child(scene, root, "Hands", glm::vec3(0.0f), {0.0f, 90.0f, 0.0f});
+    JuggleHand& rightHand = buildHand(scene, hands, false, skeleton, rig, animatorRef);
+    JuggleHand& leftHand = buildHand(scene, hands, true, skeleton, rig, animatorRef);
+
+    auto& juggler = root.addComponent<Juggler>();
+    setUpJuggler(juggler, rig, *animatorRef.animator);
     juggler.clap = &tap;
     juggler.rightHand = &rightHand;
     juggler.leftHand = &leftHand;
-    juggler.ikPositions = &ikPositions;
-    juggler.ikBase = &ikBase;
-    juggler.rightFoot = &rightFoot;
-    juggler.leftFoot = &leftFoot;
-    juggler.spinRightFoot = &spinRightFoot;
     juggler.balancingObject = &buildBalanceBall(scene, parent);
     juggler.balanceBody = &body;
-    juggler.balanceCrouch = 0.12f;
     buildClubBalance(scene, rightHand, juggler);
     buildClubBalance(scene, leftHand, juggler);
 

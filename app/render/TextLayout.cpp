@@ -14,6 +14,84 @@ bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
+// Pen advance and width of runs of text at one pixel size, kerning included.
+struct Measure {
+    FontAtlas& font;
+    int px;
+
+    float advance(char32_t prev, char32_t c) const {
+        return font.glyph(c, px).advance + (prev ? font.kerning(prev, c, px) : 0.0f);
+    }
+    float width(std::u32string_view s) const {
+        float w = 0.0f;
+        char32_t prev = 0;
+        for (char32_t c : s) {
+            w += advance(prev, c);
+            prev = c;
+        }
+        return w;
+    }
+};
+
+// A word longer than the line is cut where it no longer fits; the last piece is returned to
+// go on filling its line.
+Line cutWord(const Measure& m, const std::u32string& word, float maxWidth,
+             std::vector<Line>& lines) {
+    std::u32string piece;
+    for (char32_t c : word) {
+        if (!piece.empty() && m.width(piece + c) > maxWidth) {
+            lines.push_back({piece, m.width(piece)});
+            piece.clear();
+        }
+        piece += c;
+    }
+    return {piece, m.width(piece)};
+}
+
+// Words that would run past maxWidth start the next line.
+void wrapParagraph(const Measure& m, const std::u32string& paragraph, float maxWidth,
+                   std::vector<Line>& lines) {
+    Line current;
+    std::size_t i = 0;
+    while (i < paragraph.size()) {
+        std::size_t j = i;
+        while (j < paragraph.size() && isSpace(paragraph[j])) ++j;
+        std::size_t k = j;
+        while (k < paragraph.size() && !isSpace(paragraph[k])) ++k;
+        const std::u32string spaces = paragraph.substr(i, j - i);
+        const std::u32string word = paragraph.substr(j, k - j);
+        const std::u32string candidate = current.text + spaces + word;
+        const float w = m.width(candidate);
+        if (w <= maxWidth) {
+            current = {candidate, w};
+        } else if (current.text.empty()) {
+            current = cutWord(m, word, maxWidth, lines);
+        } else {
+            lines.push_back(current);
+            current = {word, m.width(word)};
+        }
+        i = k;
+    }
+    lines.push_back(current);
+}
+
+// Hard breaks first, then (with a maxWidth) the words that would run past it.
+std::vector<Line> breakLines(const Measure& m, const std::u32string& text, float maxWidth) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
+        const std::u32string paragraph = text.substr(start, end - start);
+        if (maxWidth <= 0.0f)
+            lines.push_back({paragraph, m.width(paragraph)});
+        else
+            wrapParagraph(m, paragraph, maxWidth, lines);
+        start = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::u32string TextLayout::decode(std::string_view s) {
@@ -68,66 +146,7 @@ std::u32string TextLayout::decode(std::string_view s) {
 
 TextLayout::TextLayout(FontAtlas& font, std::string_view utf8, const Options& o) {
     const int px = std::max(o.pixelSize, 1);
-    const std::u32string text = decode(utf8);
-    auto advanceOf = [&](char32_t prev, char32_t c) {
-        return font.glyph(c, px).advance + (prev ? font.kerning(prev, c, px) : 0.0f);
-    };
-    auto widthOf = [&](std::u32string_view s) {
-        float w = 0.0f;
-        char32_t prev = 0;
-        for (char32_t c : s) {
-            w += advanceOf(prev, c);
-            prev = c;
-        }
-        return w;
-    };
-
-    // Break into lines: hard breaks first, then words that would run past maxWidth.
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(U'\n', start);
-        if (end == std::u32string::npos) end = text.size();
-        const std::u32string paragraph = text.substr(start, end - start);
-        if (o.maxWidth <= 0.0f) {
-            lines.push_back({paragraph, widthOf(paragraph)});
-        } else {
-            Line current;
-            std::size_t i = 0;
-            while (i < paragraph.size()) {
-                std::size_t j = i;
-                while (j < paragraph.size() && isSpace(paragraph[j])) ++j;
-                std::size_t k = j;
-                while (k < paragraph.size() && !isSpace(paragraph[k])) ++k;
-                const std::u32string spaces = paragraph.substr(i, j - i);
-                std::u32string word = paragraph.substr(j, k - j);
-                const std::u32string candidate = current.text + spaces + word;
-                const float w = widthOf(candidate);
-                if (w <= o.maxWidth || current.text.empty()) {
-                    if (current.text.empty() && w > o.maxWidth) {
-                        // A word longer than the line is cut where it no longer fits.
-                        std::u32string piece;
-                        for (char32_t c : word) {
-                            if (!piece.empty() && widthOf(piece + c) > o.maxWidth) {
-                                lines.push_back({piece, widthOf(piece)});
-                                piece.clear();
-                            }
-                            piece += c;
-                        }
-                        current = {piece, widthOf(piece)};
-                    } else {
-                        current = {candidate, w};
-                    }
-                } else {
-                    lines.push_back(current);
-                    current = {word, widthOf(word)};
-                }
-                i = k;
-            }
-            lines.push_back(current);
-        }
-        start = end + 1;
-    }
+    const std::vector<Line> lines = breakLines(Measure{font, px}, decode(utf8), o.maxWidth);
 
     const FontAtlas::Metrics m = font.metrics(px);
     const float lineHeight = m.lineHeight * o.lineSpacing;

@@ -267,34 +267,8 @@ void UiPainter::drawNode(const engine::Node& node, glm::vec2 screen, const Rect&
 
 void UiPainter::drawWidgetExtras(const engine::Node& node, const Rect& rect, float scale) {
     // Controls built without child graphics still get a look of their own.
-    if (const auto* slider = node.getComponent<engine::Slider>();
-        slider && !hasGraphicBelow(node)) {
-        const bool vertical = slider->direction == engine::Slider::Direction::BottomToTop ||
-                              slider->direction == engine::Slider::Direction::TopToBottom;
-        const bool reversed = slider->direction == engine::Slider::Direction::RightToLeft ||
-                              slider->direction == engine::Slider::Direction::TopToBottom;
-        const float t = reversed ? 1.0f - slider->normalizedValue() : slider->normalizedValue();
-        const float thick = (vertical ? rect.width() : rect.height()) * 0.28f;
-        const float knob = (vertical ? rect.width() : rect.height()) * 0.42f;
-        const glm::vec2 c = rect.center();
-        glm::vec2 a, b;
-        if (vertical) {
-            a = glm::vec2(c.x, rect.min.y + knob);
-            b = glm::vec2(c.x, rect.max().y - knob);
-        } else {
-            a = glm::vec2(rect.min.x + knob, c.y);
-            b = glm::vec2(rect.max().x - knob, c.y);
-        }
-        const glm::vec2 h(thick * 0.5f);
-        const glm::vec2 at = glm::mix(a, b, t);
-        panel(glm::min(a, b) - h, glm::max(a, b) + h, thick * 0.5f,
-              tint(node, {0.22f, 0.24f, 0.3f, 0.9f}));
-        const glm::vec2 fillFrom = reversed ? b : a;
-        panel(glm::min(fillFrom, at) - h, glm::max(fillFrom, at) + h, thick * 0.5f,
-              tint(node, ACCENT));
-        panel(at - glm::vec2(knob), at + glm::vec2(knob), knob,
-              tint(node, {1.0f, 1.0f, 1.0f, 1.0f}));
-    }
+    if (const auto* slider = node.getComponent<engine::Slider>(); slider && !hasGraphicBelow(node))
+        drawSlider(node, rect, *slider);
     if (const auto* toggle = node.getComponent<engine::Toggle>();
         toggle && !toggle->graphic && !hasGraphicBelow(node)) {
         // A switch: a pill with a knob that sits right when on.
@@ -307,29 +281,8 @@ void UiPainter::drawWidgetExtras(const engine::Node& node, const Rect& rect, flo
         panel(k - glm::vec2(h * 0.4f), k + glm::vec2(h * 0.4f), h * 0.4f,
               tint(node, {1.0f, 1.0f, 1.0f, 1.0f}));
     }
-    if (const auto* field = node.getComponent<engine::InputField>(); field && field->isFocused()) {
-        // The caret blinks after the last character.
-        if (std::fmod(now_, 1.0) < 0.6) {
-            const engine::Text* label = field->textComponent.get();
-            const float px = (label ? label->fontSize : 24.0f) * scale;
-            Rect box = rect;
-            if (label) {
-                if (const auto* lrt = label->node().getComponent<engine::RectTransform>())
-                    box = lrt->screenRect(screen_);
-            }
-            TextLayout::Options o;
-            o.pixelSize = std::max(1, static_cast<int>(px + 0.5f));
-            const float width = TextLayout(font_, field->text(), o).size().x;
-            float x = box.min.x + width;
-            if (label && horizontalOf(label->alignment) == TextLayout::Align::Center)
-                x = box.center().x + width * 0.5f;
-            if (label && horizontalOf(label->alignment) == TextLayout::Align::Right)
-                x = box.max().x;
-            const float cy = box.center().y;
-            panel(glm::vec2(x + 1.0f, cy - px * 0.55f),
-                  glm::vec2(x + 1.0f + std::max(2.0f, px * 0.08f), cy + px * 0.55f), 0.0f, ACCENT);
-        }
-    }
+    if (const auto* field = node.getComponent<engine::InputField>(); field && field->isFocused())
+        drawCaret(rect, *field, scale);
     if (const auto* dropdown = node.getComponent<engine::Dropdown>()) {
         const float s = std::min(rect.height() * 0.45f, rect.width() * 0.2f);
         const glm::vec2 c(rect.max().x - s * 1.1f, rect.center().y);
@@ -338,6 +291,55 @@ void UiPainter::drawWidgetExtras(const engine::Node& node, const Rect& rect, flo
         icon(dropdown->isExpanded() ? "up" : "down", c - glm::vec2(s * 0.5f),
              c + glm::vec2(s * 0.5f), tint(node, color));
     }
+}
+
+void UiPainter::drawSlider(const engine::Node& node, const Rect& rect,
+                           const engine::Slider& slider) {
+    const bool vertical = slider.direction == engine::Slider::Direction::BottomToTop ||
+                          slider.direction == engine::Slider::Direction::TopToBottom;
+    const bool reversed = slider.direction == engine::Slider::Direction::RightToLeft ||
+                          slider.direction == engine::Slider::Direction::TopToBottom;
+    const float t = reversed ? 1.0f - slider.normalizedValue() : slider.normalizedValue();
+    const float thick = (vertical ? rect.width() : rect.height()) * 0.28f;
+    const float knob = (vertical ? rect.width() : rect.height()) * 0.42f;
+    const glm::vec2 c = rect.center();
+    glm::vec2 a, b;
+    if (vertical) {
+        a = glm::vec2(c.x, rect.min.y + knob);
+        b = glm::vec2(c.x, rect.max().y - knob);
+    } else {
+        a = glm::vec2(rect.min.x + knob, c.y);
+        b = glm::vec2(rect.max().x - knob, c.y);
+    }
+    const glm::vec2 h(thick * 0.5f);
+    const glm::vec2 at = glm::mix(a, b, t);
+    panel(glm::min(a, b) - h, glm::max(a, b) + h, thick * 0.5f,
+          tint(node, {0.22f, 0.24f, 0.3f, 0.9f}));
+    const glm::vec2 fillFrom = reversed ? b : a;
+    panel(glm::min(fillFrom, at) - h, glm::max(fillFrom, at) + h, thick * 0.5f, tint(node, ACCENT));
+    panel(at - glm::vec2(knob), at + glm::vec2(knob), knob, tint(node, {1.0f, 1.0f, 1.0f, 1.0f}));
+}
+
+void UiPainter::drawCaret(const Rect& rect, const engine::InputField& field, float scale) {
+    // The caret blinks after the last character.
+    if (std::fmod(now_, 1.0) >= 0.6) return;
+    const engine::Text* label = field.textComponent.get();
+    const float px = (label ? label->fontSize : 24.0f) * scale;
+    Rect box = rect;
+    if (label) {
+        if (const auto* lrt = label->node().getComponent<engine::RectTransform>())
+            box = lrt->screenRect(screen_);
+    }
+    TextLayout::Options o;
+    o.pixelSize = std::max(1, static_cast<int>(px + 0.5f));
+    const float width = TextLayout(font_, field.text(), o).size().x;
+    float x = box.min.x + width;
+    if (label && horizontalOf(label->alignment) == TextLayout::Align::Center)
+        x = box.center().x + width * 0.5f;
+    if (label && horizontalOf(label->alignment) == TextLayout::Align::Right) x = box.max().x;
+    const float cy = box.center().y;
+    panel(glm::vec2(x + 1.0f, cy - px * 0.55f),
+          glm::vec2(x + 1.0f + std::max(2.0f, px * 0.08f), cy + px * 0.55f), 0.0f, ACCENT);
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@ namespace engine {
 class Scene;
 class Node;
 class Image;
+class InputField;
+class Slider;
 class Text;
 }  // namespace engine
 
@@ -46,6 +48,9 @@ class UiPainter {
   private:
     void drawNode(const engine::Node& node, glm::vec2 screen, const engine::Rect& clip);
     void drawWidgetExtras(const engine::Node& node, const engine::Rect& rect, float scale);
+    void drawSlider(const engine::Node& node, const engine::Rect& rect,
+                    const engine::Slider& slider);
+    void drawCaret(const engine::Rect& rect, const engine::InputField& field, float scale);
     void setClip(const engine::Rect& clip);
 
     FlatBatch& batch_;

@@ -167,33 +167,38 @@ void Dropdown::show() {
     scroll.content = &contentRect;
 
     const float fontSize = captionText ? captionText->fontSize : 0.5f * itemPixels / scale;
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        Node& item = s.createNode("Item " + std::to_string(i), &content);
-        auto& itemRect = item.addComponent<RectTransform>();
-        itemRect.anchorMin = glm::vec2(0.0f, 1.0f);
-        itemRect.anchorMax = glm::vec2(1.0f, 1.0f);
-        itemRect.pivot = glm::vec2(0.5f, 1.0f);
-        itemRect.anchoredPosition = glm::vec2(0.0f, -static_cast<float>(i) * itemPixels / scale);
-        itemRect.sizeDelta = glm::vec2(0.0f, itemPixels / scale);
-        auto& itemImage = item.addComponent<Image>();
-        itemImage.color = static_cast<int>(i) == value_ ? selectedItemColor : glm::vec4(0.0f);
-        itemImage.sprite = options[i].sprite;
-        item.addComponent<DropdownItem>(*this, static_cast<int>(i));
-
-        Node& label = s.createNode("Label", &item);
-        label.addComponent<RectTransform>().stretch(10.0f);
-        auto& text = label.addComponent<Text>();
-        text.text = options[i].text;
-        text.fontSize = fontSize;
-        text.color = itemTextColor;
-        text.alignment = TextAnchor::MiddleLeft;
-        text.wordWrap = false;
-    }
+    for (std::size_t i = 0; i < options.size(); ++i)
+        addItem(content, i, itemPixels, scale, fontSize);
     // Open on the chosen entry.
     if (wanted > height && wanted > itemPixels) {
         const float top = static_cast<float>(value_) * itemPixels;
         scroll.setVerticalNormalizedPosition(1.0f - std::min(1.0f, top / (wanted - height)));
     }
+}
+
+void Dropdown::addItem(Node& content, std::size_t i, float itemPixels, float scale,
+                       float fontSize) {
+    Scene& s = scene();
+    Node& item = s.createNode("Item " + std::to_string(i), &content);
+    auto& itemRect = item.addComponent<RectTransform>();
+    itemRect.anchorMin = glm::vec2(0.0f, 1.0f);
+    itemRect.anchorMax = glm::vec2(1.0f, 1.0f);
+    itemRect.pivot = glm::vec2(0.5f, 1.0f);
+    itemRect.anchoredPosition = glm::vec2(0.0f, -static_cast<float>(i) * itemPixels / scale);
+    itemRect.sizeDelta = glm::vec2(0.0f, itemPixels / scale);
+    auto& itemImage = item.addComponent<Image>();
+    itemImage.color = static_cast<int>(i) == value_ ? selectedItemColor : glm::vec4(0.0f);
+    itemImage.sprite = options[i].sprite;
+    item.addComponent<DropdownItem>(*this, static_cast<int>(i));
+
+    Node& label = s.createNode("Label", &item);
+    label.addComponent<RectTransform>().stretch(10.0f);
+    auto& text = label.addComponent<Text>();
+    text.text = options[i].text;
+    text.fontSize = fontSize;
+    text.color = itemTextColor;
+    text.alignment = TextAnchor::MiddleLeft;
+    text.wordWrap = false;
 }
 
 void Dropdown::hide() {

@@ -65,6 +65,8 @@ class Dropdown : public Selectable {
 
   private:
     void set(int v, bool notify);
+    // One row of the open list; pixels are screen pixels, `scale` those per canvas unit.
+    void addItem(Node& content, std::size_t i, float itemPixels, float scale, float fontSize);
     int clampValue(int v) const;
 
     int value_ = 0;

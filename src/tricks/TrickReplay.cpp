@@ -85,6 +85,30 @@ std::string displayText(const std::optional<TrickHandler::Display>& shown) {
     return std::string(TrickHandler::trickTypeName(shown->trick));
 }
 
+// Claps and pirouettes reach the recognizer through their own hooks and are no throws; a
+// club balance has its hook and is a throw too. True when the line was a hook only.
+bool replayHook(TrickHandler& handler, ThrowType type, int props, TrickType& counted) {
+    switch (type) {
+        case ThrowType::CLAP:
+            handler.clap(props);
+            counted = TrickType::Clap;
+            return true;
+        case ThrowType::SPIN:
+            handler.pirouette(false, props);
+            counted = TrickType::Pirouette;
+            return true;
+        case ThrowType::DOUBLE_SPIN:
+            handler.pirouette(true, props);
+            counted = TrickType::DoublePirouette;
+            return true;
+        case ThrowType::BALANCE:
+            handler.balance(props);
+            return false;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 int TrickReplay::run(std::istream& in, std::ostream& out, std::ostream& err, int props,
@@ -119,28 +143,7 @@ int TrickReplay::run(std::istream& in, std::ostream& out, std::ostream& err, int
         shown.reset();
 
         TrickType counted = TrickType::Undefined;
-        bool hookOnly = true;
-        switch (current.type) {
-            case ThrowType::CLAP:
-                handler.clap(props);
-                counted = TrickType::Clap;
-                break;
-            case ThrowType::SPIN:
-                handler.pirouette(false, props);
-                counted = TrickType::Pirouette;
-                break;
-            case ThrowType::DOUBLE_SPIN:
-                handler.pirouette(true, props);
-                counted = TrickType::DoublePirouette;
-                break;
-            case ThrowType::BALANCE:
-                handler.balance(props);
-                hookOnly = false;
-                break;
-            default:
-                hookOnly = false;
-                break;
-        }
+        const bool hookOnly = replayHook(handler, current.type, props, counted);
 
         ThrowType stored = current.type;
         if (!hookOnly) {

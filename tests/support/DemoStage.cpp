@@ -182,22 +182,8 @@ engine::Text& label(engine::Scene& scene, Node& parent, const std::string& text,
     return t;
 }
 
-// The practice screen's controls: large, rounded, readable on a phone-sized window.
-void buildInterface(engine::Scene& scene, Node& root) {
-    root.addComponent<engine::EventSystem>();
-    Node& ui = scene.createNode("Canvas", &root);
-    auto& canvas = ui.addComponent<engine::Canvas>();
-    canvas.referenceResolution = glm::vec2(1280.0f, 720.0f);
-    const glm::vec4 panelColor(0.09f, 0.1f, 0.14f, 0.72f);
-
-    Node& counter = widget(scene, ui, "Catches", {0.0f, 1.0f}, {24.0f, -24.0f}, {220.0f, 96.0f});
-    auto& counterBack = counter.addComponent<engine::Image>();
-    counterBack.color = panelColor;
-    counterBack.cornerRadius = 22.0f;
-    label(scene, counter, "CATCHES", 18.0f, engine::TextAnchor::UpperLeft,
-          {0.75f, 0.78f, 0.85f, 1.0f});
-    label(scene, counter, "27", 44.0f, engine::TextAnchor::LowerLeft).bold = true;
-
+// A settings panel with a slider, a switch and a drop-down.
+void buildSettingsPanel(engine::Scene& scene, Node& ui, glm::vec4 panelColor) {
     Node& settings =
         widget(scene, ui, "Settings", {1.0f, 1.0f}, {-24.0f, -24.0f}, {300.0f, 250.0f});
     auto& settingsBack = settings.addComponent<engine::Image>();
@@ -224,6 +210,25 @@ void buildInterface(engine::Scene& scene, Node& root) {
         &label(scene, props, "", 22.0f, engine::TextAnchor::MiddleLeft, {0.1f, 0.1f, 0.12f, 1.0f});
     dropdown.addOptions({"3 balls", "4 balls", "5 balls"});
     dropdown.refreshShownValue();
+}
+
+// The practice screen's controls: large, rounded, readable on a phone-sized window.
+void buildInterface(engine::Scene& scene, Node& root) {
+    root.addComponent<engine::EventSystem>();
+    Node& ui = scene.createNode("Canvas", &root);
+    auto& canvas = ui.addComponent<engine::Canvas>();
+    canvas.referenceResolution = glm::vec2(1280.0f, 720.0f);
+    const glm::vec4 panelColor(0.09f, 0.1f, 0.14f, 0.72f);
+
+    Node& counter = widget(scene, ui, "Catches", {0.0f, 1.0f}, {24.0f, -24.0f}, {220.0f, 96.0f});
+    auto& counterBack = counter.addComponent<engine::Image>();
+    counterBack.color = panelColor;
+    counterBack.cornerRadius = 22.0f;
+    label(scene, counter, "CATCHES", 18.0f, engine::TextAnchor::UpperLeft,
+          {0.75f, 0.78f, 0.85f, 1.0f});
+    label(scene, counter, "27", 44.0f, engine::TextAnchor::LowerLeft).bold = true;
+
+    buildSettingsPanel(scene, ui, panelColor);
 
     Node& catchButton = widget(scene, ui, "Catch", {0.5f, 0.0f}, {0.0f, 28.0f}, {260.0f, 84.0f});
     auto& catchBack = catchButton.addComponent<engine::Image>();
