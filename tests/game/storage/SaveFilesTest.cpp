@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "engine/core/Scene.h"
@@ -302,6 +305,131 @@ TEST_F(StorageTest, FailedFlushIsReportedAndLeavesAWholePair) {
     Version::set({});
     const std::int32_t loaded = Storage::load(saveFile, versionFile).maxS;
     EXPECT_TRUE(loaded == 321 || loaded == 999) << loaded;
+}
+
+// Makes one of the disk calls of a save go wrong: the call fails with EIO, or the game dies
+// just before or just after it (nothing the save would do next happens, not even its
+// clean-up). Counts the calls so that a table can reach every one.
+class DiskFault {
+  public:
+    enum class Mode { Fails, DiesBefore, DiesAfter };
+    struct Died {};
+
+    DiskFault(int at, Mode mode) : healthy_(files::systemCalls()) {
+        state() = {at, mode, 0, healthy_, {}, {}};
+        auto& calls = files::systemCalls();
+        calls.write = [](int fd, const void* data, std::size_t size) -> ssize_t {
+            return call("write", fd, false, [&] { return state().healthy.write(fd, data, size); });
+        };
+        calls.fsync = [](int fd) {
+            return call("fsync", fd, false, [&] { return state().healthy.fsync(fd); });
+        };
+        calls.close = [](int fd) {
+            return call("close", fd, true, [&] { return state().healthy.close(fd); });
+        };
+        calls.rename = [](const char* from, const char* to) {
+            return call(std::string("rename to ") + to, -1, false,
+                        [&] { return state().healthy.rename(from, to); });
+        };
+    }
+    ~DiskFault() {
+        files::systemCalls() = healthy_;
+        // A process that died has its files closed for it.
+        for (int fd : state().open) ::close(fd);
+    }
+    DiskFault(const DiskFault&) = delete;
+    DiskFault& operator=(const DiskFault&) = delete;
+
+    static int count() { return state().count; }
+    static const std::vector<std::string>& names() { return state().names; }
+
+  private:
+    struct State {
+        int at;
+        Mode mode;
+        int count;
+        files::SystemCalls healthy;
+        std::vector<std::string> names;
+        std::set<int> open;
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+    template <typename Real>
+    static auto call(const std::string& name, int fd, bool closes, Real real) -> decltype(real()) {
+        State& s = state();
+        s.names.push_back(name);
+        if (fd >= 0 && !closes) s.open.insert(fd);
+        const bool hit = ++s.count == s.at;
+        if (hit && s.mode == Mode::DiesBefore) throw Died{};
+        if (hit && s.mode == Mode::Fails) {
+            if (closes) real();  // a failed close still frees its descriptor
+            if (closes) s.open.erase(fd);
+            errno = EIO;
+            return -1;
+        }
+        const auto result = real();
+        if (closes) s.open.erase(fd);
+        if (hit) throw Died{};
+        return result;
+    }
+    files::SystemCalls healthy_;
+};
+
+// A save that goes wrong at any write, fsync, close or rename on its way, by an error or by
+// the game dying there, leaves a pair that loads: the previous record or the new one, never
+// the first-run defaults. A failed save says so, and the next save after it is whole.
+TEST_F(StorageTest, ASaveInterruptedAtAnyDiskCallLeavesTheOldOrTheNewRecord) {
+    Version::GameData_v8 previous = sampleData();
+    previous.maxS = 111;
+    Version::GameData_v8 next = sampleData();
+    next.maxS = 222;
+    Version::GameData_v8 after = sampleData();
+    after.maxS = 333;
+    std::vector<std::string> points;
+    {
+        ASSERT_TRUE(Storage::save(previous, saveFile, versionFile));
+        DiskFault counting(0, DiskFault::Mode::Fails);
+        ASSERT_TRUE(Storage::save(next, saveFile, versionFile));
+        points = DiskFault::names();
+    }
+    // Staged file, version file and the move: each write has its flush, close and rename.
+    ASSERT_GE(points.size(), 10u);
+    const std::pair<DiskFault::Mode, const char*> modes[] = {
+        {DiskFault::Mode::Fails, "fails"},
+        {DiskFault::Mode::DiesBefore, "dies before"},
+        {DiskFault::Mode::DiesAfter, "dies after"}};
+    for (const auto& [mode, how] : modes) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const std::string where =
+                std::string(how) + " call " + std::to_string(i + 1) + " (" + points[i] + ")";
+            for (const std::string& f : {saveFile, versionFile, Storage::pendingFile(saveFile)})
+                files::remove(f);
+            Version::set({});
+            ASSERT_TRUE(Storage::save(previous, saveFile, versionFile)) << where;
+            bool saved = false;
+            bool died = false;
+            {
+                LogCapture quiet;
+                DiskFault fault(static_cast<int>(i) + 1, mode);
+                try {
+                    saved = Storage::save(next, saveFile, versionFile);
+                } catch (const DiskFault::Died&) {
+                    died = true;
+                }
+            }
+            EXPECT_EQ(died, mode != DiskFault::Mode::Fails) << where;
+            EXPECT_TRUE(died || !saved) << where;
+            // The game starts again on what the disk holds.
+            Version::set({});
+            const std::int32_t loaded = Storage::load(saveFile, versionFile).maxS;
+            EXPECT_TRUE(loaded == previous.maxS || loaded == next.maxS) << where << ": " << loaded;
+            EXPECT_TRUE(Storage::save(after, saveFile, versionFile)) << where;
+            Version::set({});
+            EXPECT_EQ(Storage::load(saveFile, versionFile).maxS, after.maxS) << where;
+        }
+    }
 }
 
 TEST(SaveDecoders, EveryTruncationAndHeaderByteChangeIsRefusedOrHarmless) {
