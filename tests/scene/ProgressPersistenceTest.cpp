@@ -17,10 +17,14 @@
 #include "engine/serialization/NrbfReader.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/GameManager.h"
 #include "presentation/BackAction.h"
+#include "scene/GameFlow.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+#include "storage/SaveCodec.h"
 
 namespace game {
 namespace {
@@ -129,6 +133,51 @@ TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesRea
     EXPECT_FALSE(GameManager::gameData.gpgs);
     EXPECT_TRUE(GameManager::gameData.p);
     EXPECT_TRUE(errors_.empty());
+}
+
+// The rest reading taken on the calibration screen is stored in the save file as `cal` and
+// is the neutral tilt again after a restart on the same data folder: the device held the
+// same way reads level.
+TEST_F(DataFolderFixture, TheCalibratedRestIsSavedAndLevelsTheSameTiltAfterARestart) {
+    constexpr float REST = 0.2f;  // g to the side while the player holds the phone at rest
+    std::string saveFile;
+    {
+        engine::Scene scene;
+        scene.input().setScreenSize(720, 1280);
+        GameScene gs = buildGameScene(scene);
+        GameScreen screen = buildGameScreen(scene, gs);
+        buildGameFlow(scene, gs, screen);
+        gs.gameManager->load();
+        scene.frame(1.0 / 60);
+        ASSERT_TRUE(engine::EventSystem::current()->click("MenuScreen/Menu/Settings"));
+        scene.frame(1.0 / 60);
+        ASSERT_TRUE(engine::EventSystem::current()->click("SettingsScreen/Panel/Calibrate"));
+        scene.input().setAcceleration({REST, -0.98f, 0.0f});
+        for (int i = 0; i < 20; ++i) scene.frame(1.0 / 60);  // the screen averages its readings
+        ASSERT_TRUE(engine::EventSystem::current()->click("GameScreen/CalibrationScreen/Confirm"));
+        EXPECT_NEAR(Calibration::read(scene.input()), 0.0f, 1e-5f);
+        saveFile = gs.gameManager->saveFile;
+        engine::Application::quit();  // the end of the run saves
+        GameManager::resetStatics();
+    }
+    Calibration::reset();
+
+    const auto bytes = engine::files::readBytes(saveFile);
+    ASSERT_TRUE(bytes);
+    const auto stored = SaveCodec::decodeGameData(*bytes);
+    ASSERT_TRUE(stored);
+    EXPECT_NEAR(stored->cal, REST, 1e-5f);
+
+    engine::Scene again;
+    again.input().setAcceleration({REST, -0.98f, 0.0f});
+    const GameScene gs = buildGameScene(again);
+    EXPECT_FLOAT_EQ(Calibration::read(again.input()), REST);  // nothing loaded yet
+    gs.gameManager->load();
+    EXPECT_NEAR(Calibration::getValue(), REST, 1e-5f);
+    EXPECT_NEAR(Calibration::read(again.input()), 0.0f, 1e-5f);
+    EXPECT_TRUE(errors_.empty());
+    GameManager::resetStatics();
+    Calibration::reset();
 }
 
 TEST_F(DataFolderFixture, NothingIsWrittenBeforeTheProgressWasLoaded) {
