@@ -163,12 +163,22 @@ PatternScreen buildPatternScreen(engine::Scene& scene, const GameScene& gameScen
     out.canvas = &canvas;
     out.menu = &menu;
     out.select = &select;
+    if (GameManager* gm = gameScene.gameManager) {
+        gm->patternSelect = &select;
+        gm->patternUI = &canvas;
+    }
     return out;
 }
 
 void openPatternMenu(const PatternScreen& screen) {
     // The practice settings step aside (they would enter practice when they start).
     if (screen.practice) screen.practice->setEnabled(false);
+    // The game manager enters the mode: the stage, the character and the way back.
+    if (GameManager* gm = GameManager::getInstance();
+        gm && gm->patternSelect.get() == screen.select) {
+        gm->startDemo(false);
+        return;
+    }
     GameManager::state = GameManager::GameState::SHOW_PATTERNS;
     if (GameUIHandler* ui = GameManager::getGameUIHandler()) ui->clearUI();
     if (screen.canvas) screen.canvas->setActive(true);

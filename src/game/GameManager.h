@@ -22,6 +22,7 @@ class Toggle;
 namespace game {
 
 class Crowd;
+class PatternSelect;
 class Juggler;
 class JuggleHand;
 class TrickHandler;
@@ -78,10 +79,12 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Slider> timePractice;    // practice time scale
     std::vector<engine::Ref<Juggler>> jugglers;
     int currentJuggler = 0;
-    engine::Ref<engine::Node> circus;    // the show stage of the challenges
-    engine::Ref<Crowd> crowd;            // its audience
-    engine::Ref<engine::Node> practice;  // the practice studio
-    engine::Ref<engine::Node> menuUI;    // the main menu; without one the game opens on practice
+    engine::Ref<engine::Node> circus;          // the show stage of the challenges
+    engine::Ref<Crowd> crowd;                  // its audience
+    engine::Ref<PatternSelect> patternSelect;  // the pattern menu
+    engine::Ref<engine::Node> patternUI;       // the pattern screen it sits on
+    engine::Ref<engine::Node> practice;        // the practice studio
+    engine::Ref<engine::Node> menuUI;  // the main menu; without one the game opens on practice
     engine::Ref<engine::Node> levelListUI;
     engine::Ref<engine::Node> levelParent;  // the Level objects
     engine::Ref<LevelManager> levelManager;
@@ -139,6 +142,9 @@ class GameManager : public engine::Component {
     void startPractice();
     void chooseLevel();
     void startShow(int index);
+    // The demonstration mode: the pattern menu over the practice stage; from a challenge's
+    // description, its own demonstrations, and back to the challenge afterwards.
+    void startDemo(bool backToChallenge);
     void restoreGame();
     void startGame(bool play);
     // A new act in the current mode: the same setup plays again when it can be kept.

@@ -12,6 +12,8 @@
 #include "game/GameUIHandler.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
+#include "game/PatternLibrary.h"
+#include "game/PatternSelect.h"
 #include "game/PracticeScreen.h"
 #include "localization/Localization.h"
 #include "presentation/BackAction.h"
@@ -218,6 +220,36 @@ void GameManager::startShow(int index) {
     setLevel(index);
     commonStart(level < numberOfLevels ? GameState::LEVEL : GameState::END_GAME, false, false);
     if (juggler) juggler->playFanfare();
+}
+
+void GameManager::startDemo(bool backToChallenge) {
+    if (gameUIHandler) {
+        if (backToChallenge) gameUIHandler->storePopup();
+        gameUIHandler->clearUI();
+    }
+    if (juggler && juggler->node().activeInHierarchy()) juggler->quit();
+    engine::Ref<GameManager> self(this);
+    if (backAction)
+        backAction->show([self, backToChallenge] {
+            if (!self) return;
+            setActive(self->patternUI, false);
+            if (self->patternSelect) self->patternSelect->stopPattern();
+            if (backToChallenge) {
+                self->restoreGame();
+            } else {
+                self->startPractice();
+            }
+        });
+    height = 1.6f;
+    commonStart(GameState::SHOW_PATTERNS, false, false);
+    setActive(patternUI, true);
+    if (!patternSelect) return;
+    patternSelect->init();
+    const AchievementHandler* a = backToChallenge ? getAchievement() : nullptr;
+    if (!a || a->showPatterns.empty()) return;
+    // The challenge names its tricks; the menu starts their demonstrations.
+    const auto names = PatternLibrary::shared().namesForTricks(a->showPatterns, a->numberOfObjects);
+    if (!names.empty()) patternSelect->startPattern(names);
 }
 
 void GameManager::restoreGame() {

@@ -1,6 +1,7 @@
 #include "game/PatternLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -264,6 +265,26 @@ std::string PatternLibrary::botSummary() const {
         s += (s.empty() ? "" : ", ") + bot + " " + countRange(counts) + (clubs ? " clubs" : "");
     }
     return s;
+}
+
+std::vector<std::string> PatternLibrary::namesForTricks(const std::vector<std::string>& tricks,
+                                                        int props) const {
+    auto key = [](const std::string& trick) {
+        std::string k;
+        for (char c : trick)
+            if (c != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    std::vector<std::string> out;
+    for (const std::string& wanted : tricks) {
+        const Entry* best = nullptr;
+        for (const Entry& e : entries_) {
+            if (!e.menu || key(e.trick) != wanted) continue;
+            if (!best || (e.props == props && best->props != props)) best = &e;
+        }
+        if (best) out.push_back(best->name);
+    }
+    return out;
 }
 
 engine::Node& PatternLibrary::build(engine::Scene& scene, const Entry& entry, engine::Node* parent,

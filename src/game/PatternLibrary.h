@@ -58,6 +58,11 @@ class PatternLibrary {
     // Empty when the autoplayer can juggle `bot` with `props` props of `kind`; otherwise a
     // line that says what it can do.
     std::string botProblem(const std::string& bot, int props, JugglerObject::Type kind) const;
+    // The demonstrations a challenge asks for by trick ("halfbox", "fountainsynced": the
+    // trick's name in lower case without spaces), one per trick, the one with `props` props
+    // when there is one; unknown tricks are left out.
+    std::vector<std::string> namesForTricks(const std::vector<std::string>& tricks,
+                                            int props) const;
     // "cascade 3-13 odd, fountain 2-14 even, ..." for the usage text.
     std::string botSummary() const;
 

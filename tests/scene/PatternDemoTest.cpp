@@ -8,10 +8,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Dropdown.h"
+#include "game/AchievementHandler.h"
 #include "game/GameManager.h"
 #include "game/Pattern.h"
 #include "game/PatternLibrary.h"
 #include "game/PatternSelect.h"
+#include "presentation/BackAction.h"
+#include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/PatternScreen.h"
@@ -275,6 +278,49 @@ TEST(PatternDemo, TheSelfTestWalksTheList) {
     ASSERT_GE(select.testResults.size(), 2u);
     EXPECT_EQ(select.testResults[0], std::make_pair(select.options[1], true));
     EXPECT_EQ(select.testResults[1], std::make_pair(select.options[2], true));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// From a challenge's description the demonstration mode shows the challenge's own trick on
+// the stage; the way back returns to the challenge.
+TEST(PatternDemo, AChallengeShowsItsOwnTrickAndTheWayBackReturnsToIt) {
+    engine::Scene scene;
+    scene.input().setScreenSize(720, 1280);
+    GameScene gs = buildGameScene(scene);
+    GameScreen screen = buildGameScreen(scene, gs);
+    PatternScreen menu = buildPatternScreen(scene, gs, screen);
+    GameFlow flow = buildGameFlow(scene, gs, screen);
+    scene.frame(1.0 / 60.0);
+    GameManager& gm = *gs.gameManager;
+    int level = 0;
+    for (int l = 1; l <= GameManager::numberOfLevels && !level; ++l) {
+        gm.startShow(l);
+        const AchievementHandler* a = GameManager::getAchievement();
+        if (a && a->showPatterns == std::vector<std::string>{"halfbox"}) level = l;
+    }
+    ASSERT_NE(level, 0) << "no half box challenge";
+    gm.startDemo(true);
+    scene.frame(1.0 / 60.0);
+    EXPECT_EQ(GameManager::state, GameManager::GameState::SHOW_PATTERNS);
+    EXPECT_TRUE(gm.practice->activeInHierarchy());
+    EXPECT_TRUE(menu.canvas->activeInHierarchy());
+    engine::Node* shown = menu.select->patternLookup["Half Box 3"].get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(menu.select->options, std::vector<std::string>{"Half Box 3"});
+
+    flow.backAction->back(false);
+    scene.frame(1.0 / 60.0);
+    EXPECT_EQ(GameManager::state, GameManager::GameState::LEVEL);
+    EXPECT_EQ(GameManager::level, level);
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_FALSE(menu.canvas->activeInHierarchy());
+    GameManager::resetStatics();
 }
 
 }  // namespace
