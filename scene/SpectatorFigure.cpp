@@ -51,44 +51,36 @@ glm::mat4 at(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
 }
 
-glm::mat4 lying(glm::vec3 position) {  // a capsule turned to point forward
-    return glm::rotate(at(position), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-}
-
+// Few facets: sixty of them sit in the frame at once, each a handful of pixels tall.
 void addHead(Mesh& body, const SpectatorLook& look) {
-    const auto head = Mesh::sphere(0.1f, 14, 10);
-    append(body, *head, at({0.0f, 1.12f, 0.01f}), look.skin);
-    const glm::vec4 dark(0.1f, 0.08f, 0.08f, 1.0f);
-    const auto dot = Mesh::sphere(0.013f, 6, 4);
-    for (float x : {-0.036f, 0.036f}) append(body, *dot, at({x, 1.135f, 0.1f}), dark);
-    append(body, *dot, at({0.0f, 1.08f, 0.103f}, {2.2f, 0.7f, 0.6f}),
-           glm::vec4(0.6f, 0.2f, 0.2f, 1.0f));
-    const auto cap = Mesh::sphere(0.107f, 14, 10);
+    append(body, *Mesh::sphere(0.1f, 10, 7), at({0.0f, 1.12f, 0.01f}), look.skin);
+    const auto eye = Mesh::sphere(0.014f, 4, 3);
+    for (float x : {-0.036f, 0.036f})
+        append(body, *eye, at({x, 1.135f, 0.1f}), glm::vec4(0.1f, 0.08f, 0.08f, 1.0f));
+    const auto cap = Mesh::sphere(0.107f, 10, 7);
     if (look.hairStyle == 2) {
         append(body, *cap, at({0.0f, 1.16f, -0.005f}, {1.0f, 0.72f, 1.0f}), look.hair);
-        append(body, *Mesh::sphere(0.035f, 8, 6), at({0.0f, 1.255f, -0.01f}), look.trousers);
+        append(body, *Mesh::sphere(0.035f, 6, 4), at({0.0f, 1.255f, -0.01f}), look.trousers);
         return;
     }
     append(body, *cap, at({0.0f, 1.14f, -0.016f}, {1.0f, 0.93f, 1.0f}), look.hair);
     if (look.hairStyle == 1)
-        append(body, *Mesh::capsule(0.075f, 0.32f, 10, 3),
+        append(body, *Mesh::capsule(0.075f, 0.32f, 8, 2),
                at({0.0f, 1.02f, -0.06f}, {1.2f, 1.0f, 0.8f}), look.hair);
 }
 
 std::shared_ptr<Mesh> bodyMesh(const SpectatorLook& look) {
     auto body = std::make_shared<Mesh>();
     const float width = look.broad ? 1.22f : 1.0f;
-    append(*body, *Mesh::capsule(0.15f, 0.58f, 12, 3),
+    append(*body, *Mesh::capsule(0.15f, 0.58f, 10, 2),
            at({0.0f, SEAT + 0.27f, 0.0f}, {width, 1.0f, 0.75f}), look.shirt);
     addHead(*body, look);
-    const auto thigh = Mesh::capsule(0.075f, 0.45f, 10, 3);
-    const auto shin = Mesh::capsule(0.065f, 0.47f, 10, 3);
-    const auto shoe = Mesh::box({0.095f, 0.07f, 0.17f}, 0.02f, 2);
-    for (float x : {-0.085f, 0.085f}) {
-        append(*body, *thigh, lying({x * width, SEAT + 0.02f, 0.17f}), look.trousers);
-        append(*body, *shin, at({x * width, 0.235f, 0.38f}), look.trousers);
-        append(*body, *shoe, at({x * width, 0.035f, 0.42f}), glm::vec4(0.12f, 0.1f, 0.1f, 1.0f));
-    }
+    // The legs are mostly behind the row in front: a lap, shins and feet as plain blocks.
+    const float legs = 0.3f * width;
+    append(*body, *Mesh::box({legs, 0.14f, 0.42f}), at({0.0f, SEAT, 0.17f}), look.trousers);
+    append(*body, *Mesh::box({legs - 0.04f, 0.4f, 0.12f}), at({0.0f, 0.24f, 0.38f}), look.trousers);
+    append(*body, *Mesh::box({legs, 0.07f, 0.18f}), at({0.0f, 0.035f, 0.42f}),
+           glm::vec4(0.12f, 0.1f, 0.1f, 1.0f));
     body->recalculateBounds();
     return body;
 }
@@ -96,9 +88,9 @@ std::shared_ptr<Mesh> bodyMesh(const SpectatorLook& look) {
 // Hangs from the shoulder along -y.
 std::shared_ptr<Mesh> armMesh(const SpectatorLook& look) {
     auto arm = std::make_shared<Mesh>();
-    append(*arm, *Mesh::capsule(0.048f, 0.27f, 10, 3), at({0.0f, -0.12f, 0.0f}), look.shirt);
-    append(*arm, *Mesh::capsule(0.04f, 0.26f, 10, 3), at({0.0f, -0.33f, 0.0f}), look.skin);
-    append(*arm, *Mesh::sphere(0.05f, 10, 6), at({0.0f, -0.46f, 0.0f}), look.skin);
+    append(*arm, *Mesh::capsule(0.048f, 0.27f, 6, 1), at({0.0f, -0.12f, 0.0f}), look.shirt);
+    append(*arm, *Mesh::capsule(0.04f, 0.26f, 6, 1), at({0.0f, -0.33f, 0.0f}), look.skin);
+    append(*arm, *Mesh::sphere(0.05f, 6, 4), at({0.0f, -0.46f, 0.0f}), look.skin);
     arm->recalculateBounds();
     return arm;
 }
