@@ -1,12 +1,14 @@
 #include "scene/CircusStage.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Euler.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -42,6 +44,79 @@ engine::MeshRenderer& mesh(engine::Scene& scene, engine::Node& parent, const cha
     return r;
 }
 
+// A soft round glow in the xy plane facing -z: opaque white at the centre fading to nothing
+// at the rim (vertex alpha), for light pools on the curtain and the floor.
+std::shared_ptr<engine::Mesh> glowMesh(float radius) {
+    constexpr int RINGS = 6, SEGMENTS = 32;
+    auto m = std::make_shared<engine::Mesh>();
+    m->positions.emplace_back(0.0f);
+    m->colors.emplace_back(1.0f);
+    for (int r = 1; r <= RINGS; ++r) {
+        const float t = static_cast<float>(r) / RINGS;
+        const float fade = (1.0f - t) * (1.0f - t);
+        for (int k = 0; k < SEGMENTS; ++k) {
+            const float a = 2.0f * PI * static_cast<float>(k) / SEGMENTS;
+            m->positions.emplace_back(radius * t * std::cos(a), radius * t * std::sin(a), 0.0f);
+            m->colors.emplace_back(1.0f, 1.0f, 1.0f, fade);
+        }
+    }
+    m->normals.assign(m->positions.size(), glm::vec3(0.0f, 0.0f, -1.0f));
+    auto at = [](int ring, int k) {
+        return ring == 0 ? 0u
+                         : static_cast<std::uint32_t>(1 + (ring - 1) * SEGMENTS + k % SEGMENTS);
+    };
+    for (int r = 0; r < RINGS; ++r) {
+        for (int k = 0; k < SEGMENTS; ++k) {
+            m->indices.insert(m->indices.end(), {at(r, k), at(r + 1, k + 1), at(r + 1, k)});
+            if (r > 0)
+                m->indices.insert(m->indices.end(), {at(r, k), at(r, k + 1), at(r + 1, k + 1)});
+        }
+    }
+    m->recalculateBounds();
+    return m;
+}
+
+// Light added where a glow lies: black under a warm emission, so that the blend brightens
+// what is behind it towards the light's colour. Lit at its vertices (cheap over a wide area).
+std::shared_ptr<engine::Material> glowMaterial(glm::vec3 light, float strength) {
+    auto m = material({0.0f, 0.0f, 0.0f, strength}, 0.0f, 0.0f);
+    m->emission = light;
+    return m;
+}
+
+// A flat disc facing up in rings, its vertex colours falling from 1 inside `bright` metres
+// to `rim` at the edge: the floor's pool of light, drawn at its vertices.
+std::shared_ptr<engine::Mesh> pooledDisc(float radius, float bright, float rim) {
+    auto m = ringedDisc(radius, 0.2f);
+    m->colors.resize(m->positions.size());
+    for (std::size_t i = 0; i < m->positions.size(); ++i) {
+        const glm::vec3 p = m->positions[i];
+        const float r = std::sqrt(p.x * p.x + p.z * p.z);
+        m->colors[i] =
+            glm::vec4(glm::vec3(glm::mix(1.0f, rim, glm::smoothstep(bright, radius, r))), 1.0f);
+    }
+    return m;
+}
+
+// Marquee bulbs along the stage's lip, one mesh: warm dots that glow whatever the light.
+void buildBulbs(engine::Scene& scene, engine::Node& stage) {
+    constexpr int BULBS = 40;
+    const auto bulb = engine::Mesh::sphere(0.035f, 8, 6);
+    auto m = std::make_shared<engine::Mesh>();
+    for (int b = 0; b < BULBS; ++b) {
+        const float a = 2.0f * PI * static_cast<float>(b) / BULBS;
+        const glm::vec3 at(STAGE_RADIUS * std::cos(a), 0.05f, STAGE_RADIUS * std::sin(a));
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const glm::vec3& p : bulb->positions) m->positions.push_back(p + at);
+        m->normals.insert(m->normals.end(), bulb->normals.begin(), bulb->normals.end());
+        for (std::uint32_t i : bulb->indices) m->indices.push_back(base + i);
+    }
+    m->recalculateBounds();
+    auto glow = material({1.0f, 0.85f, 0.5f, 1.0f}, 0.0f, 0.0f);
+    glow->emission = {0.9f, 0.7f, 0.35f};
+    mesh(scene, stage, "Bulbs", m, glow, {0.0f, 0.0f, 0.0f});
+}
+
 void buildPlatform(engine::Scene& scene, engine::Node& stage) {
     // Hall floor, a dark carpet round the stage.
     mesh(scene, stage, "HallFloor", engine::Mesh::disc(14.0f, 64),
@@ -56,34 +131,111 @@ void buildPlatform(engine::Scene& scene, engine::Node& stage) {
          {0.0f, -0.5f * STAGE_HEIGHT, 0.0f});
     mesh(scene, stage, "Lip", engine::Mesh::torus(STAGE_RADIUS, 0.05f, 96, 12),
          material({0.95f, 0.76f, 0.32f, 1.0f}, 48.0f, 0.6f), {0.0f, 0.0f, 0.0f});
-    // The ring mat: cream and red wedges, with a plain centre where the character stands.
-    auto mat = material({0.93f, 0.88f, 0.78f, 1.0f}, 8.0f, 0.05f);
+    // The ring mat: cream and red wedges, brightest in the pool of light round the mark and
+    // darkening towards the lip, with a plain centre where the character stands.
+    auto mat = material({0.93f, 0.88f, 0.78f, 1.0f}, 0.0f, 0.0f);
     mat->pattern = engine::Material::Pattern::Stripes;
-    mat->secondaryColor = {0.72f, 0.12f, 0.13f, 1.0f};
+    mat->secondaryColor = {0.64f, 0.09f, 0.12f, 1.0f};
     mat->patternScale = 12.0f;
-    mesh(scene, stage, "RingMat", engine::Mesh::disc(STAGE_RADIUS - 0.04f, 96), mat,
+    mesh(scene, stage, "RingMat", pooledDisc(STAGE_RADIUS - 0.04f, 0.9f, 0.55f), mat,
          {0.0f, 0.003f, 0.0f});
-    mesh(scene, stage, "Mark", engine::Mesh::disc(0.9f, 64),
-         material({0.96f, 0.92f, 0.84f, 1.0f}, 8.0f, 0.05f), {0.0f, 0.005f, 0.0f});
+    mesh(scene, stage, "Mark", pooledDisc(0.9f, 0.5f, 0.85f),
+         material({0.96f, 0.92f, 0.84f, 1.0f}, 0.0f, 0.0f), {0.0f, 0.005f, 0.0f});
+    buildBulbs(scene, stage);
+}
+
+// Velvet hung in folds round the back of the stage, one sheet: the crests catch the light,
+// the hollows between them and the curtain's top and far sides fall into shade, so the
+// stage stands in front of depth rather than a wall.
+std::shared_ptr<engine::Mesh> curtainMesh() {
+    constexpr float HALF_WIDTH = 8.5f, HEIGHT = 9.0f, FOLD = 0.5f, DEPTH = 0.13f;
+    constexpr int COLUMNS = 272, ROWS = 12;
+    auto m = std::make_shared<engine::Mesh>();
+    for (int i = 0; i <= COLUMNS; ++i) {
+        const float x = -HALF_WIDTH + 2.0f * HALF_WIDTH * static_cast<float>(i) / COLUMNS;
+        const float phase = 2.0f * PI * x / FOLD;
+        const float z = CURTAIN_Z - 0.04f * x * x + DEPTH * std::sin(phase);
+        const float slope = -0.08f * x + DEPTH * 2.0f * PI / FOLD * std::cos(phase);
+        const glm::vec3 normal = glm::normalize(glm::vec3(slope, 0.0f, -1.0f));
+        const float crest = 0.62f + 0.38f * std::max(0.0f, -std::sin(phase) * 0.5f + 0.5f);
+        const float side = 1.0f - 0.45f * glm::smoothstep(2.5f, 8.0f, std::abs(x));
+        for (int j = 0; j <= ROWS; ++j) {
+            const float y = -STAGE_HEIGHT + HEIGHT * static_cast<float>(j) / ROWS;
+            const float rise = 1.0f - 0.6f * glm::smoothstep(1.0f, 7.0f, y);
+            m->positions.emplace_back(x, y, z);
+            m->normals.push_back(normal);
+            m->colors.emplace_back(glm::vec3(crest * side * rise), 1.0f);
+        }
+    }
+    auto at = [](int i, int j) { return static_cast<std::uint32_t>(i * (ROWS + 1) + j); };
+    for (int i = 0; i < COLUMNS; ++i)
+        for (int j = 0; j < ROWS; ++j)
+            m->indices.insert(m->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                                 at(i + 1, j + 1), at(i + 1, j)});
+    m->recalculateBounds();
+    return m;
 }
 
 void buildCurtain(engine::Scene& scene, engine::Node& stage) {
     engine::Node& curtain = scene.createNode("Curtain", &stage);
-    // Folds of velvet: tall cylinders side by side in two shades, curving round the back.
-    auto deep = material({0.48f, 0.04f, 0.08f, 1.0f}, 10.0f, 0.12f);
-    auto light = material({0.62f, 0.07f, 0.11f, 1.0f}, 10.0f, 0.12f);
-    constexpr int FOLDS = 44;
-    constexpr float HEIGHT = 9.0f;
-    for (int i = 0; i < FOLDS; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(FOLDS - 1) - 0.5f;
-        const float x = t * 16.0f;
-        const float z = CURTAIN_Z - 0.04f * x * x;
-        mesh(scene, curtain, "Fold", engine::Mesh::cylinder(0.24f, HEIGHT, 12),
-             i % 2 ? light : deep, {x, 0.5f * HEIGHT - STAGE_HEIGHT, z});
+    mesh(scene, curtain, "Velvet", curtainMesh(), material({0.62f, 0.07f, 0.11f, 1.0f}, 0.0f, 0.0f),
+         {0.0f, 0.0f, 0.0f});
+    // The spots' pools on the velvet: a wide warm one behind the act, two smaller to the sides.
+    struct Pool {
+        glm::vec3 at;
+        float radius, strength;
+    };
+    for (const Pool& p : {Pool{{0.0f, 2.2f, CURTAIN_Z - 0.35f}, 3.2f, 0.34f},
+                          Pool{{-4.3f, 1.6f, CURTAIN_Z - 1.0f}, 1.7f, 0.26f},
+                          Pool{{4.3f, 1.6f, CURTAIN_Z - 1.0f}, 1.7f, 0.26f}}) {
+        mesh(scene, curtain, "CurtainPool", glowMesh(p.radius),
+             glowMaterial({1.0f, 0.78f, 0.55f}, p.strength), p.at);
     }
-    // A gold valance along the top and a gold fringe at the curtain's foot.
+    // A gold valance along the top.
     mesh(scene, curtain, "Valance", engine::Mesh::box({17.0f, 0.7f, 0.5f}, 0.1f),
          material({0.85f, 0.64f, 0.24f, 1.0f}, 40.0f, 0.5f), {0.0f, 5.6f, CURTAIN_Z - 0.5f});
+}
+
+// A shaft of light from `from` widening down to `to`, seen through the hall's haze: a card
+// facing the audience, soft at its edges, faint where it leaves the dark above, strongest
+// half way and fading into its pool on the floor.
+std::shared_ptr<engine::Mesh> beamMesh(glm::vec3 from, glm::vec3 to, float rTop, float rBottom) {
+    constexpr int ACROSS = 8, ALONG = 4;
+    const glm::vec3 axis = from - to;
+    const glm::vec3 side = glm::normalize(glm::cross(axis, glm::vec3(0.0f, 0.0f, 1.0f)));
+    auto m = std::make_shared<engine::Mesh>();
+    for (int j = 0; j <= ALONG; ++j) {
+        const float v = static_cast<float>(j) / ALONG;
+        const float strength = v < 0.5f ? 0.35f + 1.3f * v : 2.0f - 2.0f * v;
+        for (int i = 0; i <= ACROSS; ++i) {
+            const float u = 2.0f * static_cast<float>(i) / ACROSS - 1.0f;
+            const float edge = (1.0f - u * u) * (1.0f - u * u);
+            m->positions.push_back(to + axis * v + side * (u * glm::mix(rBottom, rTop, v)));
+            m->colors.emplace_back(1.0f, 1.0f, 1.0f, strength * edge);
+        }
+    }
+    m->normals.assign(m->positions.size(), glm::vec3(0.0f, 0.0f, -1.0f));
+    auto at = [](int i, int j) { return static_cast<std::uint32_t>(j * (ACROSS + 1) + i); };
+    for (int j = 0; j < ALONG; ++j)
+        for (int i = 0; i < ACROSS; ++i)
+            m->indices.insert(m->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                                 at(i + 1, j + 1), at(i + 1, j)});
+    m->recalculateBounds();
+    return m;
+}
+
+void buildBeams(engine::Scene& scene, engine::Node& stage) {
+    // Two spots high at the back cross their beams behind the act, each ending in a pool.
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec3 from(3.4f * side, 8.5f, 3.6f), to(-0.9f * side, 0.0f, 1.0f);
+        mesh(scene, stage, "Beam", beamMesh(from, to, 0.12f, 0.75f),
+             glowMaterial({1.0f, 0.86f, 0.62f}, 0.2f), {0.0f, 0.0f, 0.0f});
+        engine::Node& pool =
+            mesh(scene, stage, "BeamPool", glowMesh(0.7f), glowMaterial({1.0f, 0.86f, 0.62f}, 0.3f),
+                 to + glm::vec3(0.0f, 0.01f, 0.0f))
+                .node();
+        pool.setLocalRotation(engine::fromEuler(90.0f, 0.0f, 0.0f));
+    }
 }
 
 void buildLights(engine::Scene& scene, engine::Node& stage) {
@@ -117,6 +269,7 @@ engine::Node& buildCircusStage(engine::Scene& scene, engine::Node& parent) {
     buildPlatform(scene, stage);
     buildCurtain(scene, stage);
     buildLights(scene, stage);
+    buildBeams(scene, stage);
     buildStageFloor(scene, stage);
     // The crowd on its stands round the ring, seated on the hall floor.
     buildAudience(scene, stage, -STAGE_HEIGHT);

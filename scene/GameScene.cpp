@@ -201,11 +201,11 @@ void buildBounds(engine::Scene& scene, engine::Node& stage) {
     }
 }
 
-// A flat disc facing up in rings of 25 cm, so that its light, worked out at the vertices,
-// still shows the pool under the stage light.
-std::shared_ptr<engine::Mesh> practiceMat(float radius) {
+}  // namespace
+
+std::shared_ptr<engine::Mesh> ringedDisc(float radius, float ringStep) {
     std::vector<glm::vec2> profile;
-    for (float r = 0.0f; r < radius; r += 0.25f) profile.emplace_back(r, 0.0f);
+    for (float r = 0.0f; r < radius; r += ringStep) profile.emplace_back(r, 0.0f);
     profile.emplace_back(radius, 0.0f);
     auto m = engine::Mesh::lathe(profile, 96);
     // Turned like the studio: the lathe's flat profile faces down.
@@ -214,6 +214,8 @@ std::shared_ptr<engine::Mesh> practiceMat(float radius) {
         std::swap(m->indices[t + 1], m->indices[t + 2]);
     return m;
 }
+
+namespace {
 
 // The practice stage: a quiet studio floor with its "Ground" collider and trigger, the
 // "Finish" bounds around the act and the stage reference on the character's mark.
@@ -241,7 +243,7 @@ engine::Node& buildStage(engine::Scene& scene, engine::Node& parent, GameScene& 
     mat->shininess = 0.0f;
     mat->specular = 0.0f;
     mat->rimStrength = 0.0f;
-    circle.addComponent<engine::MeshRenderer>(practiceMat(1.9f), mat).castShadows = false;
+    circle.addComponent<engine::MeshRenderer>(ringedDisc(1.9f, 0.25f), mat).castShadows = false;
     auto& chalk = scene.createNode("ChalkRing", &stage).addComponent<engine::LineRenderer>();
     for (int i = 0; i < 96; ++i) {
         const float a = 2.0f * PI * static_cast<float>(i) / 96.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "simulation/JugglerObject.h"
@@ -8,6 +9,7 @@ namespace engine {
 class Scene;
 class Node;
 class Camera;
+class Mesh;
 }  // namespace engine
 
 namespace game {
@@ -30,6 +32,10 @@ struct GameScene {
 // A stage's floor: the solid ground with its "Ground" trigger just above (top at y = 0)
 // and the bounds of the act round it.
 void buildStageFloor(engine::Scene& scene, engine::Node& stage);
+
+// A flat disc facing up, in rings `ringStep` metres apart: a stage floor whose light,
+// worked out at its vertices, still shows the pools under the stage lights.
+std::shared_ptr<engine::Mesh> ringedDisc(float radius, float ringStep);
 
 // Builds the whole practice scene: stage, lights, camera, the juggling character with its
 // rig and hands, the prop templates and their throws, the game manager and its screen.

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -159,6 +160,40 @@ TEST(PracticePanel, LeavesTheCharacterInViewAtBothWindowShapes) {
                 f.gs.camera->worldToScreenPoint({0.0f, height, 0.0f}, glm::vec2(size));
             EXPECT_FALSE(panel.contains({p.x, p.y})) << size.x << "x" << size.y << " at " << height;
         }
+    }
+}
+
+// During an act nothing the screen draws lies over the character: on an upright window the
+// zones, the counter and the buttons keep to the sides, the top and the bottom.
+TEST(ActScreen, NoPanelCoversTheCharacterDuringAnAct) {
+    for (const glm::ivec2 size : {glm::ivec2(720, 1280), glm::ivec2(1280, 720)}) {
+        ScreenFixture f(size.x, size.y);
+        ASSERT_TRUE(f.screen.practice->startRun());
+        f.frames(90);
+        ASSERT_TRUE(f.zonesShown());
+        std::vector<const engine::Node*> open = {&f.scene.root()};
+        int panels = 0;
+        while (!open.empty()) {
+            const engine::Node* n = open.back();
+            open.pop_back();
+            if (!n->activeInHierarchy()) continue;
+            for (const engine::Node* child : n->children()) open.push_back(child);
+            const auto* image = n->getComponent<engine::Image>();
+            if (!image || !image->enabled() || image->color.w <= 0.0f) continue;
+            ++panels;
+            const engine::Rect rect = f.rectOf(*n);
+            // The middle of the figure from the crown to the ankles, and its shoulders.
+            for (const glm::vec3 point :
+                 {glm::vec3(0.0f, 1.75f, 0.0f), glm::vec3(0.0f, 1.2f, 0.0f),
+                  glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.0f, 0.1f, 0.0f),
+                  glm::vec3(-0.2f, 1.45f, 0.0f), glm::vec3(0.2f, 1.45f, 0.0f)}) {
+                const glm::vec3 p = f.gs.camera->worldToScreenPoint(point, glm::vec2(size));
+                EXPECT_FALSE(rect.contains({p.x, p.y}))
+                    << n->name() << " covers the figure at " << point.x << "," << point.y << " on "
+                    << size.x << "x" << size.y;
+            }
+        }
+        EXPECT_GT(panels, 6) << "the zones, the counter and the buttons were looked at";
     }
 }
 

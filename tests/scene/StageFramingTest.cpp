@@ -16,8 +16,10 @@
 #include "presentation/FieldOfViewFit.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
+#include "tricks/TrickHandler.h"
 
 namespace game {
 namespace {
@@ -106,6 +108,52 @@ INSTANTIATE_TEST_SUITE_P(Acts, StageFramingTest,
                              return std::to_string(a.props) + a.prop + "_" +
                                     std::to_string(a.width) + "x" + std::to_string(a.height);
                          });
+
+// The highest throws the height slider allows: the camera climbs with the setting, so the
+// character's head and the prop at the top of its flight are both in the picture, upright
+// or wide.
+TEST(StageFramingTest, HighThrowsKeepTheHeadAndTheHighestPropInView) {
+    struct Case {
+        int props;
+        float height;  // the slider's setting
+        int width, height_;
+    };
+    for (const Case c : {Case{3, 6.0f, 1280, 720}, Case{3, 6.0f, 720, 1280},
+                         Case{7, 4.5f, 720, 1280}, Case{1, 3.0f, 1280, 720}}) {
+        const std::string what = std::to_string(c.props) + " props at " + std::to_string(c.height) +
+                                 ", " + std::to_string(c.width) + "x" + std::to_string(c.height_);
+        engine::Scene scene;
+        scene.input().setScreenSize(c.width, c.height_);
+        GameScene gs = buildGameScene(scene);
+        gs.gameManager->heightUISlider->setValue(c.height);
+        ASSERT_TRUE(startPractice(gs, c.props, JugglerObject::Type::BALL)) << what;
+        for (int frame = 0; frame < 60; ++frame) scene.frame(1.0 / 60.0);
+        gs.juggler->getHand(gs.juggler->startLeft)
+            ->throwObject(TrickHandler::ThrowType::CROSS, 1.0f);
+        const glm::vec2 screen(c.width, c.height_);
+        auto inFrame = [&](const glm::vec3& world) {
+            const glm::vec3 p = gs.camera->worldToScreenPoint(world, screen);
+            return p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y;
+        };
+        float highest = 0.0f;
+        for (int frame = 0; frame < 240; ++frame) {
+            scene.frame(1.0 / 60.0);
+            // The other hand is full and lets the prop fall: the act is over, the top was seen.
+            if (!gs.juggler->isJuggling()) break;
+            ASSERT_TRUE(inFrame({0.0f, 1.8f, 0.0f})) << what << ": head, frame " << frame;
+            glm::vec3 top(0.0f);
+            for (int i = 0; i < gs.juggler->getNumberOfObjects(); ++i) {
+                const glm::vec3 p = gs.juggler->getObject(i)->node().position();
+                if (p.y > top.y) top = p;
+            }
+            highest = std::max(highest, top.y);
+            // The top of the ball.
+            ASSERT_TRUE(inFrame(top + glm::vec3(0.0f, 0.05f, 0.0f)))
+                << what << ": highest prop at " << top.y << " m, frame " << frame;
+        }
+        EXPECT_GT(highest, c.height + 0.9f) << what << ": the throw went up";
+    }
+}
 
 TEST(FieldOfViewFitTest, NarrowScreensWidenTheViewWideOnesKeepTheBase) {
     FieldOfViewFit fit;
