@@ -4,6 +4,7 @@
 
 #include "customization/CharacterOption.h"
 #include "customization/CharacterSelect.h"
+#include "customization/SelectDress.h"
 #include "customization/SelectForAll.h"
 #include "customization/SelectMaterial.h"
 #include "customization/SelectMulti.h"
@@ -93,9 +94,18 @@ void CharacterCustomiser::enableFaceCam(bool enable) {
 void CharacterCustomiser::refresh() {
     if (nameText) nameText->text = characterName(current_);
     CharacterSelect* s = looks();
+    // Under a dress the lower garment is not worn: its row goes, so that stepping it cannot
+    // show it through the dress.
+    const CharacterOption* underDress = nullptr;
+    if (s)
+        for (const auto& o : s->characterOptions)
+            if (const auto* dress = dynamic_cast<const SelectDress*>(o.get());
+                dress && dress->current() == dress->dressIndex)
+                underDress = dress->bottomSelect.get();
     for (std::size_t i = 0; i < valueTexts.size(); ++i) {
         const bool has = s && i < s->characterOptions.size() && s->characterOptions[i];
-        if (i < rows.size() && rows[i]) rows[i]->setActive(has);
+        const bool hidden = has && s->characterOptions[i].get() == underDress;
+        if (i < rows.size() && rows[i]) rows[i]->setActive(has && !hidden);
         if (!has || !valueTexts[i]) continue;
         CharacterOption* o = s->characterOptions[i].get();
         valueTexts[i]->text =

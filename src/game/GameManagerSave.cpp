@@ -82,13 +82,17 @@ void GameManager::save() {
 
 void GameManager::load() {
     ensureSavePaths();
-    gameData = Storage::load(saveFile, versionFile);
+    bool stored = false;
+    gameData = Storage::load(saveFile, versionFile, &stored);
     loaded_ = true;
     const Version::GameData_v8& d = gameData;
     maxStreak = d.maxS;
     if (gpgsToggle) gpgsToggle->setIsOnWithoutNotify(d.gpgs);
-    // Outfits last: putting one on may change what the other options show.
+    // Outfits last: putting one on may change what the other options show. Without a stored
+    // record the characters keep their own looks: a new record's zeros would dress all of
+    // them alike.
     for (const bool outfits : {false, true}) {
+        if (!stored) break;
         const std::size_t characters = std::min(jugglers.size(), d.c0.size());
         for (std::size_t i = 0; i < characters; ++i) {
             const auto options = optionsOf(jugglers[i].get());

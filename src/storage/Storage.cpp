@@ -81,7 +81,9 @@ std::string Storage::readFile(const std::string& fileName) {
     return Util::ToString(std::vector<std::uint8_t>(digest.begin(), digest.end()));
 }
 
-Version::GameData_v8 Storage::load(const std::string& saveFile, const std::string& versionFile) {
+Version::GameData_v8 Storage::load(const std::string& saveFile, const std::string& versionFile,
+                                   bool* stored) {
+    if (stored) *stored = true;
     Version::VersionData_v1 version;
     if (files::exists(versionFile)) {
         std::string error;
@@ -105,6 +107,7 @@ Version::GameData_v8 Storage::load(const std::string& saveFile, const std::strin
         if (auto data = trusted(saveFile)) return *data;
         if (auto data = trusted(pending)) return *data;
     }
+    if (stored) *stored = false;
     Version::GameData_v8 fresh;
     fresh.gpgs = true;
     return fresh;

@@ -33,8 +33,9 @@ class Storage {
     // The digest of a file (32 upper-case hex digits); empty when it cannot be read.
     static std::string readFile(const std::string& fileName);
     // The stored record when the version file vouches for it, else a new one with the
-    // game services switched on. Never fails.
-    static Version::GameData_v8 load(const std::string& saveFile, const std::string& versionFile);
+    // game services switched on. Never fails. `stored` (when given) tells which it was.
+    static Version::GameData_v8 load(const std::string& saveFile, const std::string& versionFile,
+                                     bool* stored = nullptr);
     // Where a save file is staged before the version file commits it.
     static std::string pendingFile(const std::string& saveFile);
     // What a file would hold after the general writer put message into it.

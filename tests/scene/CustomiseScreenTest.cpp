@@ -68,6 +68,30 @@ class CustomiseFixture {
 
     CharacterSelect& looks() { return *customise.customiser->looks(); }
 
+    bool rowShown(std::size_t option) {
+        const engine::Node* n = customise.panel->find("Option" + std::to_string(option));
+        return n && n->activeInHierarchy();
+    }
+    SelectDress* outfit() {
+        for (auto& o : looks().characterOptions)
+            if (auto* d = dynamic_cast<SelectDress*>(o.get())) return d;
+        return nullptr;
+    }
+    std::size_t indexOf(const CharacterOption* option) {
+        const auto& all = looks().characterOptions;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].get() == option) return i;
+        return all.size();
+    }
+    // Steps the outfit on with its arrow until it is (or is not) the dress.
+    bool wearDress(bool wear) {
+        SelectDress* top = outfit();
+        const std::string arrow = "Option" + std::to_string(indexOf(top)) + "/Right";
+        for (int k = 0; k < 40 && (top->current() == top->dressIndex) != wear; ++k)
+            if (!tap(arrow)) return false;
+        return (top->current() == top->dressIndex) == wear;
+    }
+
     engine::Scene scene;
     GameScene gs;
     GameScreen screen;
@@ -85,6 +109,8 @@ TEST_P(CustomiseScreenTest, TheArrowsWalkEveryOptionOfEveryCharacterRoundItsWhol
         EXPECT_EQ(f.customise.customiser->nameText->text, characterName(c));
         for (std::size_t i = 0; i < f.looks().characterOptions.size(); ++i) {
             CharacterOption& o = *f.looks().characterOptions[i];
+            // The lower garments' row shows only while the outfit is not the dress.
+            if (!f.rowShown(i)) ASSERT_TRUE(f.wearDress(false)) << i;
             const std::string right = "Option" + std::to_string(i) + "/Right";
             std::set<int> seen = {o.getValue()};
             const int start = o.getValue();
@@ -197,6 +223,51 @@ std::map<std::string, std::string> looksOf(const GameScene& gs) {
     return out;
 }
 
+// Under the dress the lower garments' row goes away, so that stepping it cannot bring the
+// skirt or the shorts out through the dress; taking the dress off brings both back.
+TEST(CustomiseDressTest, TheLowerGarmentsRowGoesUnderTheDress) {
+    CustomiseFixture f(720, 1280);
+    SelectDress* top = f.outfit();
+    ASSERT_NE(top, nullptr);
+    const std::size_t bottomRow = f.indexOf(top->bottomSelect.get());
+    ASSERT_TRUE(f.wearDress(false));
+    ASSERT_TRUE(f.rowShown(bottomRow));
+    ASSERT_TRUE(f.tap("Option" + std::to_string(bottomRow) + "/Right"));
+    const int bottom = top->bottomSelect->getValue();
+    engine::Node* worn = top->bottomSelect->getCurrentTarget();
+    ASSERT_TRUE(worn && worn->activeSelf());
+
+    ASSERT_TRUE(f.wearDress(true));
+    EXPECT_FALSE(f.rowShown(bottomRow));
+    EXPECT_FALSE(f.tap("Option" + std::to_string(bottomRow) + "/Right"));
+    EXPECT_FALSE(worn->activeSelf());
+
+    ASSERT_TRUE(f.wearDress(false));
+    EXPECT_TRUE(f.rowShown(bottomRow));
+    EXPECT_EQ(top->bottomSelect->getValue(), bottom);
+    EXPECT_TRUE(worn->activeSelf());
+}
+
+// At the first start there is no save: each character wears its own look, not the first
+// value of every option (which would dress all three alike).
+TEST(CustomiseSaveTest, AtTheFirstStartEveryCharacterWearsItsOwnLook) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "jsfirstXXXXXX").string();
+    const std::string dir = ::mkdtemp(pattern.data());
+    engine::DataFolder::setPath(dir);
+    CustomiseFixture f(1280, 720);
+    f.gs.gameManager->load();
+    f.frames(2);
+    std::set<std::vector<int>> looks;
+    for (int c = 0; c < CHARACTER_COUNT; ++c) {
+        EXPECT_EQ(f.looks().values(), f.looks().defaultValues) << c;
+        looks.insert(f.looks().values());
+        ASSERT_TRUE(f.tap("Character/Right"));
+    }
+    EXPECT_EQ(looks.size(), static_cast<std::size_t>(CHARACTER_COUNT));
+    fs::remove_all(dir);
+}
+
 // Every option of every character moved with its arrows, the first character in the dress,
 // saved; a fresh start on the same data folder wears exactly the same.
 TEST(CustomiseSaveTest, EveryCharactersLookComesBackAfterARestart) {
@@ -213,17 +284,12 @@ TEST(CustomiseSaveTest, EveryCharactersLookComesBackAfterARestart) {
             CharacterSelect& s = f.looks();
             for (std::size_t i = 0; i < s.characterOptions.size(); ++i) {
                 const std::string row = "Option" + std::to_string(i);
+                if (!f.rowShown(i)) ASSERT_TRUE(f.wearDress(false)) << i;
                 for (std::size_t k = 0; k < 1 + i % 3 + static_cast<std::size_t>(c); ++k)
                     ASSERT_TRUE(f.tap(row + "/Right"));
                 ASSERT_TRUE(f.tap(row + "/Value"));
             }
-            if (c == 0) {
-                auto* top = dynamic_cast<SelectDress*>(s.characterOptions[4].get());
-                ASSERT_NE(top, nullptr);
-                for (int k = 0; k < 30 && top->current() != top->dressIndex; ++k)
-                    ASSERT_TRUE(f.tap("Option4/Right"));
-                ASSERT_EQ(top->current(), top->dressIndex);
-            }
+            if (c == 0) ASSERT_TRUE(f.wearDress(true));
             values.push_back(s.values());
             ASSERT_TRUE(f.tap("Character/Right"));
         }
