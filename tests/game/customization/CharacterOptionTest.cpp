@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "simulation/AnimatorReference.h"
+#include "simulation/Util.h"
 
 namespace game {
 namespace {
@@ -120,6 +122,8 @@ TEST_F(CharacterOptionTest, NegativeAndOversizedValuesStayInRange) {
     auto& obj = scene.createNode("Hair", &options).addComponent<SelectObject>();
     obj.choices = {scene.createNode("Short", &model), scene.createNode("Long", &model)};
     auto& skin = scene.createNode("Skin", &options).addComponent<SkinColor>();
+    auto& top = scene.createNode("Top", &options).addComponent<SelectMulti>();
+    top.materials = {material("Tee", garment("Tee"), 3), material("Vest", garment("Vest"), 2)};
 
     struct Case {
         CharacterOption* option;
@@ -127,10 +131,11 @@ TEST_F(CharacterOptionTest, NegativeAndOversizedValuesStayInRange) {
         int expect;
     };
     const Case cases[] = {
-        {&m, -1, 3},    {&m, -9, 3},      {&m, 13, 1},  // wrapped
-        {&mb, -1, 2},   {&mb, -7, 2},     {&mb, 7, 1},  // wrapped
-        {&obj, -5, 0},  {&obj, 9, 1},                   // clamped
-        {&skin, -3, 0}, {&skin, 250, 99},               // clamped
+        {&top, -1, 4},  {&top, -5, 0},    {&top, 3, 3},  // counted back over both garments
+        {&m, -1, 3},    {&m, -9, 3},      {&m, 13, 1},   // wrapped
+        {&mb, -1, 2},   {&mb, -7, 2},     {&mb, 7, 1},   // wrapped
+        {&obj, -5, 0},  {&obj, 9, 1},                    // clamped
+        {&skin, -3, 0}, {&skin, 250, 99},                // clamped
     };
     for (const Case& c : cases) {
         c.option->setValue(c.value);
@@ -282,6 +287,56 @@ TEST_F(CharacterOptionTest, PathTargetsAreFoundUnderTheModelOrLoggedOnce) {
     lost.setValue(1);  // nothing to dress: no crash, no new line
     lost.next();
     EXPECT_EQ(lost.getValue(), 0);
+}
+
+// Whatever is missing, the option writes its one line, then does nothing when stepped,
+// and the character's other options go on dressing it.
+TEST_F(CharacterOptionTest, MissingTargetsAreToldInOneLineAndNothingElseBreaks) {
+    engine::Node& shirt = garment("Shirt");
+    SelectMaterial& healthy = material("ShirtColour", shirt, 3);
+    engine::Node& stray = scene.createNode("Stray");  // no animator reference above it
+    auto& noRef = scene.createNode("Scarf", &stray).addComponent<SelectMaterial>();
+    noRef.usePath = true;
+    noRef.choices = makeMaterials(2);
+    auto& lost = scene.createNode("Cape", &options).addComponent<SelectMaterial>();
+    lost.usePath = true;
+    lost.choices = makeMaterials(2);
+    auto& bare = scene.createNode("Belt", &options).addComponent<SelectMaterial>();
+    bare.choices = makeMaterials(2);
+    auto& top = scene.createNode("Top", &options).addComponent<SelectMulti>();
+    top.materials = {bare};
+    auto& sleeves = scene.createNode("SleeveParts", &options).addComponent<SelectBinaryMat>();
+    sleeves.on = std::make_shared<engine::Material>();
+    sleeves.off = std::make_shared<engine::Material>();
+    scene.frame(0.0);
+
+    struct Case {
+        CharacterOption* option;
+        std::string line;  // the one line it writes
+    };
+    const Case cases[] = {
+        {&noRef, "Scarf: Animator Ref is required if path is used"},
+        {&lost, "Cape: Could not find Cape under Model"},
+        {&bare, Util::GetPath(bare.node()) + ": Target not found"},
+        {&top, Util::GetPath(top.node()) + ": target is not set"},
+        {&sleeves, Util::GetPath(sleeves.node()) + ": Target is not assigned"},
+    };
+    const std::vector<std::string> atStart = logLines;
+    for (const Case& c : cases) {
+        logLines.clear();
+        c.option->setValue(1);
+        c.option->next();
+        c.option->previous();
+        const auto told = std::count(atStart.begin(), atStart.end(), c.line) +
+                          std::count(logLines.begin(), logLines.end(), c.line);
+        EXPECT_GE(told, 1) << c.line;
+        // Told when found missing; stepping it adds at most the same line.
+        for (const std::string& l : logLines) EXPECT_EQ(l, c.line);
+    }
+    for (int v : {1, 2, 0}) {
+        healthy.setValue(v);
+        EXPECT_EQ(worn(shirt), healthy.choices[std::size_t(v)].get());
+    }
 }
 
 TEST_F(CharacterOptionTest, SelectObjectShowsOneAndTellsListenersOfEverySwitch) {
