@@ -44,6 +44,17 @@ engine::MeshRenderer& mesh(engine::Scene& scene, engine::Node& parent, const cha
     return r;
 }
 
+// Triangles over a grid of (columns + 1) x (rows + 1) vertices laid out column by column,
+// facing -z when columns run along +x and rows along +y; then the bounds.
+void gridTriangles(engine::Mesh& m, int columns, int rows) {
+    auto at = [rows](int i, int j) { return static_cast<std::uint32_t>(i * (rows + 1) + j); };
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j)
+            m.indices.insert(m.indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                               at(i + 1, j + 1), at(i + 1, j)});
+    m.recalculateBounds();
+}
+
 // A soft round glow in the xy plane facing -z: opaque white at the centre fading to nothing
 // at the rim (vertex alpha), for light pools on the curtain and the floor.
 std::shared_ptr<engine::Mesh> glowMesh(float radius) {
@@ -167,12 +178,7 @@ std::shared_ptr<engine::Mesh> curtainMesh() {
             m->colors.emplace_back(glm::vec3(crest * side * rise), 1.0f);
         }
     }
-    auto at = [](int i, int j) { return static_cast<std::uint32_t>(i * (ROWS + 1) + j); };
-    for (int i = 0; i < COLUMNS; ++i)
-        for (int j = 0; j < ROWS; ++j)
-            m->indices.insert(m->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
-                                                 at(i + 1, j + 1), at(i + 1, j)});
-    m->recalculateBounds();
+    gridTriangles(*m, COLUMNS, ROWS);
     return m;
 }
 
@@ -204,23 +210,18 @@ std::shared_ptr<engine::Mesh> beamMesh(glm::vec3 from, glm::vec3 to, float rTop,
     const glm::vec3 axis = from - to;
     const glm::vec3 side = glm::normalize(glm::cross(axis, glm::vec3(0.0f, 0.0f, 1.0f)));
     auto m = std::make_shared<engine::Mesh>();
-    for (int j = 0; j <= ALONG; ++j) {
-        const float v = static_cast<float>(j) / ALONG;
-        const float strength = v < 0.5f ? 0.35f + 1.3f * v : 2.0f - 2.0f * v;
-        for (int i = 0; i <= ACROSS; ++i) {
-            const float u = 2.0f * static_cast<float>(i) / ACROSS - 1.0f;
-            const float edge = (1.0f - u * u) * (1.0f - u * u);
+    for (int i = 0; i <= ACROSS; ++i) {
+        const float u = 2.0f * static_cast<float>(i) / ACROSS - 1.0f;
+        const float edge = (1.0f - u * u) * (1.0f - u * u);
+        for (int j = 0; j <= ALONG; ++j) {
+            const float v = static_cast<float>(j) / ALONG;
+            const float strength = v < 0.5f ? 0.35f + 1.3f * v : 2.0f - 2.0f * v;
             m->positions.push_back(to + axis * v + side * (u * glm::mix(rBottom, rTop, v)));
             m->colors.emplace_back(1.0f, 1.0f, 1.0f, strength * edge);
         }
     }
     m->normals.assign(m->positions.size(), glm::vec3(0.0f, 0.0f, -1.0f));
-    auto at = [](int i, int j) { return static_cast<std::uint32_t>(j * (ACROSS + 1) + i); };
-    for (int j = 0; j < ALONG; ++j)
-        for (int i = 0; i < ACROSS; ++i)
-            m->indices.insert(m->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
-                                                 at(i + 1, j + 1), at(i + 1, j)});
-    m->recalculateBounds();
+    gridTriangles(*m, ACROSS, ALONG);
     return m;
 }
 
