@@ -24,8 +24,7 @@ std::uint64_t keyOf(char32_t codepoint, int pixelSize) {
 
 }  // namespace
 
-FontAtlas::FontAtlas(const std::string& fontPath, int textureSize)
-    : size_(textureSize), pixels_(static_cast<std::size_t>(textureSize) * textureSize, 0) {
+FontAtlas::FontAtlas(const std::string& fontPath, int textureSize) : size_(textureSize) {
     auto face = std::make_unique<Face>();
     if (FT_Init_FreeType(&face->library) != 0) {
         engine::log::error("font: FreeType could not start");
@@ -37,7 +36,6 @@ FontAtlas::FontAtlas(const std::string& fontPath, int textureSize)
         return;
     }
     face_ = face.release();
-    dirtyMaxY_ = size_;
 }
 
 FontAtlas::~FontAtlas() {
@@ -99,13 +97,17 @@ bool FontAtlas::place(int w, int h, int& x, int& y) {
     return true;
 }
 
+int FontAtlas::rowsInUse() const {
+    return static_cast<int>(pixels_.size() / static_cast<std::size_t>(std::max(size_, 1)));
+}
+
 void FontAtlas::reset() {
     // A full atlas starts over; the glyphs in use come back on their next lookup.
     glyphs_.clear();
     std::fill(pixels_.begin(), pixels_.end(), 0);
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     dirtyMinY_ = 0;
-    dirtyMaxY_ = size_;
+    dirtyMaxY_ = rowsInUse();
 }
 
 FontAtlas::Glyph FontAtlas::glyph(char32_t codepoint, int pixelSize) {
@@ -126,6 +128,9 @@ FontAtlas::Glyph FontAtlas::glyph(char32_t codepoint, int pixelSize) {
         reset();
         if (!place(w, h, x, y)) return glyphs_.emplace(key, Glyph{}).first->second;
     }
+    // The copy holds the rows in use only: most of the atlas is never filled.
+    const auto needed = static_cast<std::size_t>(y + h) * static_cast<std::size_t>(size_);
+    if (pixels_.size() < needed) pixels_.resize(needed, 0);
     for (unsigned row = 0; row < bm.rows; ++row) {
         const std::uint8_t* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
         std::uint8_t* dst = pixels_.data() +
@@ -155,21 +160,23 @@ GLuint FontAtlas::texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    if (dirtyMaxY_ > dirtyMinY_) {
+    if (!textureAllocated_) {
+        // Storage without contents: only the rows glyphs are put in are ever written or
+        // sampled (a glyph's quad keeps inside its own padded rectangle).
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        textureAllocated_ = true;
+    }
+    const int last = std::min(dirtyMaxY_, rowsInUse());
+    if (last > dirtyMinY_) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (!textureAllocated_) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         pixels_.data());
-            textureAllocated_ = true;
-        } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, size_, dirtyMaxY_ - dirtyMinY_, GL_RED,
-                            GL_UNSIGNED_BYTE,
-                            pixels_.data() + static_cast<std::size_t>(dirtyMinY_) * size_);
-        }
-        dirtyMinY_ = size_;
-        dirtyMaxY_ = 0;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, size_, last - dirtyMinY_, GL_RED,
+                        GL_UNSIGNED_BYTE,
+                        pixels_.data() + static_cast<std::size_t>(dirtyMinY_) * size_);
     }
+    dirtyMinY_ = size_;
+    dirtyMaxY_ = 0;
     return texture_;
 }
 

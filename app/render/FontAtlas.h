@@ -55,11 +55,12 @@ class FontAtlas {
     void selectSize(int pixelSize);
     bool place(int w, int h, int& x, int& y);
     void reset();
+    int rowsInUse() const;
 
     Face* face_ = nullptr;
     int size_;
     int currentPixelSize_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> pixels_;  // the rows in use, from the top
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows to upload, [min, max)
