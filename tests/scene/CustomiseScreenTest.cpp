@@ -110,7 +110,9 @@ TEST_P(CustomiseScreenTest, TheArrowsWalkEveryOptionOfEveryCharacterRoundItsWhol
         for (std::size_t i = 0; i < f.looks().characterOptions.size(); ++i) {
             CharacterOption& o = *f.looks().characterOptions[i];
             // The lower garments' row shows only while the outfit is not the dress.
-            if (!f.rowShown(i)) ASSERT_TRUE(f.wearDress(false)) << i;
+            if (!f.rowShown(i)) {
+                ASSERT_TRUE(f.wearDress(false)) << i;
+            }
             const std::string right = "Option" + std::to_string(i) + "/Right";
             std::set<int> seen = {o.getValue()};
             const int start = o.getValue();
@@ -284,12 +286,16 @@ TEST(CustomiseSaveTest, EveryCharactersLookComesBackAfterARestart) {
             CharacterSelect& s = f.looks();
             for (std::size_t i = 0; i < s.characterOptions.size(); ++i) {
                 const std::string row = "Option" + std::to_string(i);
-                if (!f.rowShown(i)) ASSERT_TRUE(f.wearDress(false)) << i;
+                if (!f.rowShown(i)) {
+                    ASSERT_TRUE(f.wearDress(false)) << i;
+                }
                 for (std::size_t k = 0; k < 1 + i % 3 + static_cast<std::size_t>(c); ++k)
                     ASSERT_TRUE(f.tap(row + "/Right"));
                 ASSERT_TRUE(f.tap(row + "/Value"));
             }
-            if (c == 0) ASSERT_TRUE(f.wearDress(true));
+            if (c == 0) {
+                ASSERT_TRUE(f.wearDress(true));
+            }
             values.push_back(s.values());
             ASSERT_TRUE(f.tap("Character/Right"));
         }
