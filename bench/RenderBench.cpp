@@ -124,8 +124,12 @@ class MinimalRenderer {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         program_.use();
+        // The game's view culling too: the same meshes reach the rasteriser.
+        const app::Renderer::ViewVolume view(viewProj);
         for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>()) {
-            if (!r->isDrawn()) continue;
+            if (!r->isDrawn() ||
+                !view.mayContain(r->worldCenter(), app::Renderer::boundingRadius(*r)))
+                continue;
             drawMesh(*r, viewProj);
         }
         // The game's shadows, texts and interface: as many draw calls again, each tiny.
@@ -177,24 +181,21 @@ double millisecondsOf(const std::chrono::steady_clock::time_point& start) {
         .count();
 }
 
-// The autoplayer's practice act with N balls (cascade for odd counts, fountain for even).
-void BM_PracticeFrame(benchmark::State& state) {
+// Renders the bot's act after `warmup` frames, the game's renderer and the minimal one side
+// by side each iteration: the iteration time is the game's frame, the counters the rest.
+void measureAct(benchmark::State& state, const app::Options& options, int warmup) {
     Gl gl;
     if (!gl.open(state)) return;
     MinimalRenderer baseline;
     engine::Scene scene;
     scene.input().setScreenSize(W, H);
-    app::Options options;
-    options.props = static_cast<int>(state.range(0));
-    options.bot = options.props % 2 ? "cascade" : "fountain";
     app::BotSession bot(scene, options);
     auto step = [&] {
         bot.beforeFrame();
         scene.frame(1.0 / 60.0);
         bot.afterFrame();
     };
-    // Into the act, every prop in the air or in a hand.
-    for (int i = 0; i < 300; ++i) step();
+    for (int i = 0; i < warmup; ++i) step();
     gl.render(scene);
     double gameMs = 0.0, baseMs = 0.0;
     long frames = 0;
@@ -219,6 +220,15 @@ void BM_PracticeFrame(benchmark::State& state) {
     state.counters["baseTriangles"] = static_cast<double>(baseline.triangles);
     state.counters["dropped"] = bot.finished() ? 1 : 0;
 }
+
+// The autoplayer's practice act with N balls (cascade for odd counts, fountain for even).
+void BM_PracticeFrame(benchmark::State& state) {
+    app::Options options;
+    options.props = static_cast<int>(state.range(0));
+    options.bot = options.props % 2 ? "cascade" : "fountain";
+    // Into the act, every prop in the air or in a hand.
+    measureAct(state, options, 300);
+}
 BENCHMARK(BM_PracticeFrame)
     ->Arg(3)
     ->Arg(7)
@@ -226,6 +236,15 @@ BENCHMARK(BM_PracticeFrame)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// A challenge on the circus stage, its audience round the ring: the campaign bot's third
+// level, three balls in the air.
+void BM_ChallengeFrame(benchmark::State& state) {
+    app::Options options;
+    options.bot = "campaign";
+    measureAct(state, options, 4200);
+}
+BENCHMARK(BM_ChallengeFrame)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_DemoStageFrame(benchmark::State& state) {
     Gl gl;

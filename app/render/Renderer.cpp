@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/matrix_access.hpp>
+
 #include "app/DriverAllocations.h"
 #include "app/render/Shaders.h"
 #include "app/render/TextLayout.h"
@@ -61,6 +63,7 @@ struct Renderer::LightRig {
 struct Renderer::Pass {
     const engine::Camera& camera;
     glm::mat4 viewProj;
+    ViewVolume view;
     glm::vec3 eye;
     float pixelsPerMetre;  // across, at one metre from the eye
     LightRig lights;
@@ -99,6 +102,24 @@ Renderer::Renderer(const std::string& fontPath)
 Renderer::~Renderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+}
+
+Renderer::ViewVolume::ViewVolume(const glm::mat4& viewProj) {
+    // The six planes of the clip volume, pointing inwards (rows of the matrix combined).
+    const glm::vec4 row[4] = {glm::row(viewProj, 0), glm::row(viewProj, 1), glm::row(viewProj, 2),
+                              glm::row(viewProj, 3)};
+    const glm::vec4 planes[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                                 row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    for (int i = 0; i < 6; ++i) {
+        const float length = glm::length(glm::vec3(planes[i]));
+        planes_[i] = length > 0.0f ? planes[i] / length : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
+bool Renderer::ViewVolume::mayContain(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
 }
 
 float Renderer::pixelsPerMetre(const engine::Camera& camera, const Target& target) {
@@ -183,8 +204,10 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
     if (!camera) drawBackdrop(nullptr, target);
     if (camera) {
         const glm::vec2 screen(static_cast<float>(target.width), static_cast<float>(target.height));
+        const glm::mat4 viewProj = camera->viewProjectionMatrix(screen);
         const Pass pass{*camera,
-                        camera->viewProjectionMatrix(screen),
+                        viewProj,
+                        ViewVolume(viewProj),
                         camera->node().position(),
                         pixelsPerMetre(*camera, target),
                         gatherLights(scene),
@@ -247,8 +270,11 @@ std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::Mes
     const LightRig& l = pass.lights;
     std::vector<Item> items;
     for (engine::MeshRenderer* r : drawn) {
-        const float distance = glm::length(r->worldCenter() - pass.eye);
+        const glm::vec3 centre = r->worldCenter();
         const float reach = boundingRadius(*r);
+        // Out of the picture: not a triangle of it is sent (most of a crowd round the ring).
+        if (!pass.view.mayContain(centre, reach)) continue;
+        const float distance = glm::length(centre - pass.eye);
         // Fog only for what reaches into it: the rest skips the sum altogether.
         const bool fog = distance + reach > pass.fogStart;
         const std::shared_ptr<engine::Mesh>& mesh =

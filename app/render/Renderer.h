@@ -55,6 +55,17 @@ class Renderer {
     int samples() const { return profile_.samples; }
     FontAtlas& font() { return *font_; }
 
+    // The camera's view as six planes: a sphere wholly outside it is not drawn.
+    class ViewVolume {
+      public:
+        explicit ViewVolume(const glm::mat4& viewProjection);
+        // False only when the sphere lies wholly outside the view.
+        bool mayContain(const glm::vec3& centre, float radius) const;
+
+      private:
+        glm::vec4 planes_[6];
+    };
+
     // Level of detail: how many pixels across a mesh of `radius` metres (its bounds' sphere,
     // as boundingRadius gives it) covers at `distance` metres from the eye; the renderer
     // draws MeshRenderer::meshForPixels of that.

@@ -121,6 +121,32 @@ TEST_F(RendererTest, AFarBallIsDrawnWithItsCoarserLevelAndANearOneInFull) {
     EXPECT_GT(centre.x, 120);  // still there, still red
 }
 
+// Out of the picture a mesh sends no triangles; one that only reaches into it is drawn.
+TEST_F(RendererTest, MeshesOutOfTheViewAreNotDrawnThoseReachingIntoItAre) {
+    addCamera();  // at (0, 1, -3), looking along +z
+    auto& ball = scene.createNode("Ball");
+    auto& r = ball.addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(0.5f, 18, 12),
+        std::make_shared<engine::Material>(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)));
+    const long full = static_cast<long>(r.mesh->indices.size() / 3);
+    const struct {
+        glm::vec3 at;
+        bool drawn;
+    } cases[] = {
+        {{0.0f, 1.0f, 0.0f}, true},    // ahead
+        {{0.0f, 1.0f, -6.0f}, false},  // behind the camera
+        {{12.0f, 1.0f, 0.0f}, false},  // far to the right
+        {{0.0f, 9.0f, 0.0f}, false},   // far above
+        {{2.3f, 1.0f, 0.0f}, true},    // its centre just outside, its side in the picture
+    };
+    for (const auto& c : cases) {
+        ball.setPosition(c.at);
+        render();
+        EXPECT_EQ(renderer->stats().triangles, c.drawn ? full : 0)
+            << c.at.x << "," << c.at.y << "," << c.at.z;
+    }
+}
+
 TEST_F(RendererTest, ABallCastsASoftShadowOnTheFloor) {
     auto& cam = addCamera();
     cam.node().setPosition({0.0f, 3.0f, -3.0f});
