@@ -295,8 +295,11 @@ std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::Mes
         std::stable_sort(items.begin(), items.end(),
                          [](const Item& a, const Item& b) { return a.distance > b.distance; });
     } else {
-        // Fewer program, mesh and material changes.
+        // Front to back: a pixel hidden by what is already drawn fails the depth test before
+        // it is shaded (on llvmpipe a crowd before the curtain and the ring saves a third of
+        // the frame). Then fewer program, mesh and material changes.
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
             const auto ka = a.variant.key(), kb = b.variant.key();
             if (ka != kb) return ka < kb;
             if (*a.mesh != *b.mesh) return *a.mesh < *b.mesh;
