@@ -13,8 +13,9 @@
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
-#include "game/Autoplayer.h"
+#include "game/PatternLibrary.h"
 #include "localization/Localization.h"
+#include "scene/GameScene.h"
 #include "services/GameServices.h"
 #include "storage/Inspector.h"
 #include "tricks/TrickReplay.h"
@@ -74,11 +75,11 @@ int run(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     game::GameServices::setConnection({options.services, options.player});
     applyLanguage(options);
-    if (!options.bot.empty() && options.bot != "campaign" &&
-        !game::Autoplayer::parsePattern(options.bot))
-        return badCommandLine(
-            "--bot: unknown pattern '" + options.bot +
-            "' (cascade, fountain, shower, box, cascade-pirouette, club-balance)");
+    if (!options.bot.empty() && options.bot != "campaign") {
+        const std::string problem = game::PatternLibrary::shared().botProblem(
+            options.bot, options.props, game::propTypeFromName(options.prop));
+        if (!problem.empty()) return badCommandLine("--bot: " + problem);
+    }
     if (options.testPatterns && !options.headless)
         return badCommandLine("--test-patterns runs headless; add --headless");
     if (options.headless) {

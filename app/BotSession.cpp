@@ -12,6 +12,7 @@
 #include "game/Autoplayer.h"
 #include "game/BalanceSteering.h"
 #include "game/GameManager.h"
+#include "game/PatternLibrary.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "services/GameServices.h"
@@ -32,21 +33,20 @@ BotSession::BotSession(engine::Scene& scene, const Options& options)
         start_ = scene.time().time();
         return;
     }
-    const auto pattern = game::Autoplayer::parsePattern(options.bot);
-    if (!pattern) return;
-    // The player's own settings: the throw height for the pattern and the practice speed.
-    const auto schedule = game::Autoplayer::scheduleFor(*pattern, options.props);
-    if (game::GameManager* gm = gameScene_->gameManager) {
-        if (gm->heightUISlider) gm->heightUISlider->setValue(schedule.height);
-        if (gm->timePractice) gm->timePractice->setValue(options.timeScale);
-    }
-    if (!game::startPractice(*gameScene_, options.props, game::propTypeFromName(options.prop),
-                             options.balance)) {
+    const game::PatternLibrary::Entry* entry =
+        game::PatternLibrary::shared().forBot(options.bot, options.props);
+    if (!entry) return;
+    if (game::GameManager* gm = gameScene_->gameManager; gm && gm->timePractice)
+        gm->timePractice->setValue(options.timeScale);
+    const game::JugglerObject::Type kind = game::propTypeFromName(options.prop);
+    if (!game::startPractice(*gameScene_, options.props, kind, options.balance)) {
         engine::log::error("the practice act could not start");
         return;
     }
     game::Juggler& juggler = *gameScene_->juggler;
-    bot_ = std::make_unique<game::Autoplayer>(scene, juggler, *pattern, options.props);
+    // The pattern takes over the act with its own throw height, as a player's settings.
+    bot_ = std::make_unique<game::Autoplayer>(scene, juggler, *entry, kind,
+                                              gameScene_->propTemplates);
     steering_ = std::make_unique<game::BalanceSteering>(scene, juggler);
     if (game::BalancingObject* ball = juggler.balancingObject.get())
         ball->subscribeFall(this, [this] { ++falls_; });

@@ -57,11 +57,22 @@ ValueFlag wholeNumber(std::string& error, const char* flag, long long lo, long l
 }
 
 // A path or name that must not be empty.
-ValueFlag text(std::string& error, const char* flag, std::string& out, bool mayBeEmpty = false) {
-    return [&error, flag, &out, mayBeEmpty](const std::string& v) {
+ValueFlag text(std::string& error, const char* flag, std::string& out) {
+    return [&error, flag, &out](const std::string& v) {
         out = v;
-        return mayBeEmpty || !v.empty() || fail(error, std::string(flag) + ": empty path");
+        return !v.empty() || fail(error, std::string(flag) + ": empty path");
     };
+}
+
+// Whether the pattern fits the count and the prop is known only once every flag is read,
+// so App checks that; an empty name is refused here with the list of what there is.
+bool parseBot(const std::string& v, Options& o, std::string& error) {
+    if (v.empty())
+        return fail(error,
+                    "--bot: expected a pattern (" + game::PatternLibrary::shared().botSummary() +
+                        ", or campaign)");
+    o.bot = v;
+    return true;
 }
 
 bool parseProp(const std::string& v, Options& o, std::string& error) {
@@ -152,7 +163,7 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--data-dir", text(e, "--data-dir", o.dataDir)},
         {"--seed", wholeNumber(e, "--seed", 0, 4294967295LL,
                                [&o](long long n) { o.seed = static_cast<unsigned>(n); })},
-        {"--bot", text(e, "--bot", o.bot, true)},
+        {"--bot", with(parseBot)},
         {"--pattern", with(parsePattern)},
         {"--props", wholeNumber(e, "--props", 1, game::GameManager::MAX_NUM_ITEMS,
                                 [&o](long long n) { o.props = static_cast<int>(n); })},
@@ -278,7 +289,9 @@ std::string usage() {
            "  --screen customise    open the customisation screen at start\n"
            "  --character N         the character on show, 1..3 (default 1)\n"
            "  --face                the customisation screen's face close-up\n"
-           "  -h, --help            this text\n";
+           "  -h, --help            this text\n"
+           "patterns of --bot, with the numbers of props each is juggled with:\n  " +
+           game::PatternLibrary::shared().botSummary() + "\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {

@@ -1,83 +1,60 @@
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "tricks/TrickHandler.h"
+#include "engine/core/Ref.h"
+#include "game/PatternLibrary.h"
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 
 class Juggler;
-class JuggleHand;
+class Pattern;
 
-// Plays practice mode by itself through the commands a player has: throws and touch
-// ends on the hands, and swipes for the pirouettes. Each pattern is a timed schedule of
-// beats; a beat waits for its hand to hold a prop, the way a player waits for a catch.
+// Plays an act by itself through the commands a player has: it runs one of the library's
+// patterns without end (the same timed throws the pattern menu demonstrates), and keeps a
+// balanced club upright with the tilt keys the way a player would.
 class Autoplayer {
   public:
-    enum class Pattern { Cascade, Fountain, Shower, Box, CascadePirouette, ClubBalance };
-
-    struct Schedule {
-        float beat = 0.5f;    // seconds of game time between beats
-        float height = 1.0f;  // throw height setting, metres above the adjusted height
-    };
-
-    static std::optional<Pattern> parsePattern(const std::string& name);
-    static const char* patternName(Pattern pattern);
-    // The beat and throw height the autoplayer uses for a pattern and prop count.
-    static Schedule scheduleFor(Pattern pattern, int props);
-
-    Autoplayer(engine::Scene& scene, Juggler& juggler, Pattern pattern, int props);
+    // Starts the act: `entry`'s props of `kind` (taken from `propTemplates`), in the game
+    // manager's current mode. The pattern's object lives under `parent` (or the scene root).
+    Autoplayer(engine::Scene& scene, Juggler& juggler, const PatternLibrary::Entry& entry,
+               JugglerObject::Type kind, engine::Node* propTemplates,
+               engine::Node* parent = nullptr);
+    ~Autoplayer();
+    Autoplayer(const Autoplayer&) = delete;
+    Autoplayer& operator=(const Autoplayer&) = delete;
 
     // Call once before every frame of the scene.
     void beforeFrame();
     // Call once after every frame: counts releases, drops and pirouettes.
     void afterFrame();
+    // Ends the pattern (the act stays as it is).
+    void stop();
 
+    const PatternLibrary::Entry& entry() const { return entry_; }
     int releases() const { return releases_; }
     int drops() const { return drops_; }
     int pirouettes() const { return pirouettes_; }
     bool dropped() const { return drops_ > 0; }
 
   private:
-    struct Action {
-        bool firstHand;  // the hand that started with the extra prop
-        TrickHandler::ThrowType type;
-    };
-
-    std::vector<Action> beatActions(long beat) const;
-    JuggleHand* hand(bool firstHand) const;
-    bool ready(const JuggleHand& hand, TrickHandler::ThrowType type) const;
-    bool tryPirouette();
-    // Stands a club on the first hand and keeps it up with the tilt keys.
-    void balanceClub(double now);
+    void steerClub();
 
     engine::Scene& scene_;
     Juggler& juggler_;
-    Pattern pattern_;
-    int props_;
-    Schedule schedule_;
-    bool firstIsLeft_ = true;
-    int openingThrows_ = 2;  // shower: the first hand's props, all thrown on the beat
-    long beat_ = 0;
-    double nextBeat_ = 0.0;
-    std::vector<Action> pending_;
-    static constexpr double START_DELAY = 1.0;  // seconds of game time before the first throw
-    bool started_ = false;
-    bool pirouettePending_ = false;
-    int throwsSincePirouette_ = 0;
+    PatternLibrary::Entry entry_;
+    engine::Ref<engine::Node> pattern_;
     bool wasSpinning_ = false;
     std::vector<bool> held_;
     std::vector<bool> droppedSeen_;
     int releases_ = 0;
     int drops_ = 0;
     int pirouettes_ = 0;
-    bool balanceAsked_ = false;
 };
 
 }  // namespace game

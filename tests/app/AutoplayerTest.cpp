@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/HeadlessRunner.h"
+#include "game/PatternLibrary.h"
 
 namespace app {
 namespace {
@@ -28,7 +29,9 @@ TEST(Autoplayer, JugglesTheStandardPatternsWithoutADrop) {
     };
     const Case cases[] = {{"cascade", 3, "ball", "Cascade"},
                           {"cascade", 3, "club", "Cascade"},
-                          {"fountain", 4, "ball", "Fountain"}};
+                          {"fountain", 4, "ball", "Fountain"},
+                          {"shower", 3, "ring", "Shower"},
+                          {"box", 3, "ball", "Box"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + c.kind);
         const BotReport r = runBot(botOptions(c.pattern, c.props, c.kind, 30.0));
@@ -50,6 +53,25 @@ TEST(Autoplayer, CascadesHoldAtEveryFrameRate) {
             EXPECT_EQ(r.result, "running");
             EXPECT_EQ(r.drops, 0);
             EXPECT_GE(r.catches, 15 * props);
+        }
+    }
+}
+
+// Every pattern at every count it is juggled with keeps going and keeps catching: a stall
+// (both hands holding, nothing thrown) shows as too few catches, a drop as the result.
+TEST(Autoplayer, HoldsEveryPatternAtEveryCount) {
+    const game::PatternLibrary& library = game::PatternLibrary::shared();
+    ASSERT_FALSE(library.botNames().empty());
+    for (const std::string& pattern : library.botNames()) {
+        for (const int props : library.botCounts(pattern)) {
+            SCOPED_TRACE(pattern + " " + std::to_string(props));
+            const bool clubs = pattern == "club-balance";
+            const BotReport r = runBot(botOptions(pattern, props, clubs ? "club" : "ball", 20.0));
+            EXPECT_EQ(r.result, "running");
+            // A balanced club only stands; everything else throws at least once a second.
+            if (!clubs) {
+                EXPECT_GE(r.catches, 15);
+            }
         }
     }
 }

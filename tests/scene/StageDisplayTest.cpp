@@ -27,7 +27,8 @@ TEST(StageDisplay, NamesTheCascadeOnStageAndHidesItAgain) {
     engine::Scene scene;
     GameScene gs = buildGameScene(scene);
     ASSERT_TRUE(startPractice(gs, 3, JugglerObject::Type::BALL));
-    Autoplayer bot(scene, *gs.juggler, *Autoplayer::parsePattern("cascade"), 3);
+    Autoplayer bot(scene, *gs.juggler, *PatternLibrary::shared().forBot("cascade", 3),
+                   JugglerObject::Type::BALL, gs.propTemplates);
     Spot* spot = gs.trickHandler->spot.get();
     ASSERT_NE(spot, nullptr);
 

@@ -42,10 +42,10 @@ TEST_P(StageFramingTest, PropsAndTheWholeFigureStayInTheFrame) {
     scene.input().setScreenSize(act.width, act.height);
     GameScene gs = buildGameScene(scene);
     buildGameScreen(scene, gs);
-    const auto schedule = Autoplayer::scheduleFor(Autoplayer::Pattern::Cascade, act.props);
-    gs.gameManager->heightUISlider->setValue(schedule.height);
     ASSERT_TRUE(startPractice(gs, act.props, propTypeFromName(act.prop)));
-    Autoplayer bot(scene, *gs.juggler, Autoplayer::Pattern::Cascade, act.props);
+    const PatternLibrary::Entry* cascade = PatternLibrary::shared().forBot("cascade", act.props);
+    ASSERT_NE(cascade, nullptr);
+    Autoplayer bot(scene, *gs.juggler, *cascade, propTypeFromName(act.prop), gs.propTemplates);
 
     const glm::vec2 screen(act.width, act.height);
     auto inFrame = [&](const glm::vec3& world) {
