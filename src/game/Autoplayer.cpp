@@ -40,17 +40,21 @@ void Autoplayer::stop() {
 
 void Autoplayer::steerClub() {
     engine::Input& in = scene_.input();
-    bool pushBack = false, pushOver = false;
+    bool pushBack = false, pushOver = false, standing = false;
     for (const bool left : {true, false}) {
         const JuggleHand* h = juggler_.getHand(left);
         const auto* club = h ? dynamic_cast<const BalanceClub*>(h->balanceClub.get()) : nullptr;
         if (!club || !club->enabled()) continue;
+        standing = true;
         // Lean and its rate together, so the push stops before the club swings past upright.
         const float lean =
             club->getAngle() * std::numbers::pi_v<float> / 180.0f + 0.4f * club->angularVelocity;
         pushBack = lean > 0.002f;
         pushOver = lean < -0.002f;
     }
+    // The tilt keys are the ball's too: leave them alone while no club stands.
+    if (!standing && !steering_) return;
+    steering_ = standing;
     pushBack ? in.pressKey(engine::Key::I) : in.releaseKey(engine::Key::I);
     pushOver ? in.pressKey(engine::Key::W) : in.releaseKey(engine::Key::W);
 }

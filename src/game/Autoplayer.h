@@ -49,6 +49,7 @@ class Autoplayer {
     Juggler& juggler_;
     PatternLibrary::Entry entry_;
     engine::Ref<engine::Node> pattern_;
+    bool steering_ = false;  // holding the tilt keys for a standing club
     bool wasSpinning_ = false;
     std::vector<bool> held_;
     std::vector<bool> droppedSeen_;

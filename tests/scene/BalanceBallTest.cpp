@@ -12,6 +12,7 @@
 #include "game/Autoplayer.h"
 #include "game/BalanceSteering.h"
 #include "game/GameManager.h"
+#include "game/PatternLibrary.h"
 #include "game/PracticeScreen.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -88,7 +89,8 @@ float soleGap(const Juggler& juggler, const BalancingObject& ball, engine::Human
 // the highest prop.
 TEST_F(BalanceBallTest, TheFeetStayOnTheBallAndTheGazeFollowsTheHighestProp) {
     BalanceSteering steering(scene, *juggler);
-    Autoplayer bot(scene, *juggler, Autoplayer::Pattern::Cascade, 3);
+    Autoplayer bot(scene, *juggler, *PatternLibrary::shared().forBot("cascade", 3),
+                   JugglerObject::Type::BALL, gs.propTemplates);
     const JugglingState* state = juggler->animator->getBehaviour<JugglingState>();
     float worstGap = 0.0f, furthestRoll = 0.0f, highestGaze = 0.0f, highestApex = 0.0f;
     for (int i = 0; i < 20 * 60; ++i) {
