@@ -45,8 +45,8 @@ BotSession::BotSession(engine::Scene& scene, const Options& options)
     }
     game::Juggler& juggler = *gameScene_->juggler;
     // The pattern takes over the act with its own throw height, as a player's settings.
-    bot_ = std::make_unique<game::Autoplayer>(scene, juggler, *entry, kind,
-                                              gameScene_->propTemplates);
+    bot_ =
+        std::make_unique<game::Autoplayer>(scene, juggler, *entry, kind, gameScene_->propTemplates);
     steering_ = std::make_unique<game::BalanceSteering>(scene, juggler);
     if (game::BalancingObject* ball = juggler.balancingObject.get())
         ball->subscribeFall(this, [this] { ++falls_; });

@@ -13,6 +13,7 @@
 #include "game/GameUIHandler.h"
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
+#include "game/PatternLibrary.h"
 #include "localization/Localization.h"
 #include "scene/GameScene.h"
 #include "simulation/Juggler.h"
@@ -33,18 +34,21 @@ bool shown(engine::Scene& scene, const char* path) {
 }
 
 // The autoplayer pattern that juggles what a challenge asks.
-Autoplayer::Pattern patternFor(const game::AchievementHandler& a) {
+const game::PatternLibrary::Entry* patternFor(const game::AchievementHandler& a) {
+    const game::PatternLibrary& library = game::PatternLibrary::shared();
+    const int n = a.numberOfObjects;
     for (TrickType t : a.tricks) {
-        if (t == TrickType::Pirouette || t == TrickType::DoublePirouette)
-            return Autoplayer::Pattern::CascadePirouette;
-        if (t == TrickType::Balance) return Autoplayer::Pattern::ClubBalance;
-        if (t == TrickType::Shower) return Autoplayer::Pattern::Shower;
-        if (t == TrickType::Box) return Autoplayer::Pattern::Box;
-        if (t == TrickType::Fountain) return Autoplayer::Pattern::Fountain;
+        const char* bot = t == TrickType::Pirouette || t == TrickType::DoublePirouette
+                              ? "cascade-pirouette"
+                          : t == TrickType::Balance  ? "club-balance"
+                          : t == TrickType::Shower   ? "shower"
+                          : t == TrickType::Box      ? "box"
+                          : t == TrickType::Fountain ? "fountain"
+                                                     : "";
+        if (const game::PatternLibrary::Entry* e = library.forBot(bot, n)) return e;
     }
     // Two props go one in each hand, like any even count.
-    const bool even = a.numberOfObjects % 2 == 0;
-    return even ? Autoplayer::Pattern::Fountain : Autoplayer::Pattern::Cascade;
+    return library.forBot(n % 2 == 0 ? "fountain" : "cascade", n);
 }
 
 std::string quoted(const std::string& s) {
@@ -100,7 +104,11 @@ void CampaignBot::startAct() {
     current_ = Act{};
     current_.level = game::GameManager::level;
     current_.challenge = game::GameManager::getRoutine();
-    bot_ = std::make_unique<Autoplayer>(scene_, *juggler, patternFor(*a), a->numberOfObjects);
+    const game::PatternLibrary::Entry* entry = patternFor(*a);
+    if (!entry) return;
+    const game::JugglerObject::Type kind =
+        a->type == game::JugglerObject::Type::UNDEFINED ? game::JugglerObject::Type::BALL : a->type;
+    bot_ = std::make_unique<Autoplayer>(scene_, *juggler, *entry, kind, gameScene_.propTemplates);
     inAct_ = true;
 }
 

@@ -68,9 +68,8 @@ ValueFlag text(std::string& error, const char* flag, std::string& out) {
 // so App checks that; an empty name is refused here with the list of what there is.
 bool parseBot(const std::string& v, Options& o, std::string& error) {
     if (v.empty())
-        return fail(error,
-                    "--bot: expected a pattern (" + game::PatternLibrary::shared().botSummary() +
-                        ", or campaign)");
+        return fail(error, "--bot: expected a pattern (" +
+                               game::PatternLibrary::shared().botSummary() + ", or campaign)");
     o.bot = v;
     return true;
 }

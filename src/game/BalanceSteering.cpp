@@ -12,10 +12,13 @@
 namespace game {
 namespace {
 
-// How far ahead the steering looks (seconds of lean rate), how much the body's lean (the
-// ball's roll away from the mark) counts, and a dead band against chatter, in degrees.
-constexpr float LOOK_AHEAD = 0.35f;
-constexpr float BODY_WEIGHT = 0.2f;
+// How far ahead the steering looks (seconds of lean rate), how much the body's lean (35
+// degrees per metre the ball has rolled from the mark) counts, and a dead band against
+// chatter, in degrees. The body's lean is held against the ball's: counted with it, the
+// steering let a push roll the ball 19 cm out, beyond where the feet can follow its
+// surface; held against it, pushes at any moment of a cascade stay within about 15 cm.
+constexpr float LOOK_AHEAD = 0.5f;
+constexpr float BODY_WEIGHT = -0.6f;
 constexpr float DEAD_BAND = 0.05f;
 
 }  // namespace
@@ -52,7 +55,6 @@ void BalanceSteering::beforeFrame() {
     const float dt = scene_.time().deltaTime();
     const float rate = dt > 0.0f ? (lean - lastLean_) / dt : 0.0f;
     lastLean_ = lean;
-    // The body leans by 35 degrees per metre the ball has rolled from the mark.
     const float bodyLean = engine::toSignedEuler(juggler_.node().localRotation()).z;
     const float u = lean + LOOK_AHEAD * rate + BODY_WEIGHT * bodyLean;
     press(u > DEAD_BAND, u < -DEAD_BAND);

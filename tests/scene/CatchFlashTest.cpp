@@ -3,9 +3,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/ui/Slider.h"
 #include "game/Autoplayer.h"
 #include "game/GameManager.h"
+#include "game/PatternLibrary.h"
 #include "scene/GameScene.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
@@ -18,10 +18,9 @@ namespace {
 TEST(CatchFlashTest, ACatchFlashesARingRoundTheHandThatFadesAway) {
     engine::Scene scene;
     GameScene gs = buildGameScene(scene);
-    const auto schedule = Autoplayer::scheduleFor(Autoplayer::Pattern::Cascade, 3);
-    gs.gameManager->heightUISlider->setValue(schedule.height);
     ASSERT_TRUE(startPractice(gs, 3, JugglerObject::Type::BALL));
-    Autoplayer bot(scene, *gs.juggler, Autoplayer::Pattern::Cascade, 3);
+    Autoplayer bot(scene, *gs.juggler, *PatternLibrary::shared().forBot("cascade", 3),
+                   JugglerObject::Type::BALL, gs.propTemplates);
     int flashing = 0, dark = 0;
     for (int frame = 0; frame < 600; ++frame) {
         bot.beforeFrame();
