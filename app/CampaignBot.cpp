@@ -3,20 +3,28 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "balance/Calibration.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/AchievementHandler.h"
 #include "game/Autoplayer.h"
+#include "game/BalanceSteering.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
 #include "game/PatternLibrary.h"
+#include "game/PracticeScreen.h"
 #include "localization/Localization.h"
+#include "presentation/PrivacyHandler.h"
 #include "scene/GameScene.h"
+#include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
+#include "tricks/TrickHandler.h"
 
 namespace app {
 namespace {
@@ -33,23 +41,60 @@ bool shown(engine::Scene& scene, const char* path) {
     return n && n->activeInHierarchy();
 }
 
-// The autoplayer pattern that juggles what a challenge asks.
-const game::PatternLibrary::Entry* patternFor(const game::AchievementHandler& a) {
-    const game::PatternLibrary& library = game::PatternLibrary::shared();
-    const int n = a.numberOfObjects;
-    for (TrickType t : a.tricks) {
-        const char* bot = t == TrickType::Pirouette || t == TrickType::DoublePirouette
-                              ? "cascade-pirouette"
-                          : t == TrickType::Balance  ? "club-balance"
-                          : t == TrickType::Shower   ? "shower"
-                          : t == TrickType::Box      ? "box"
-                          : t == TrickType::Fountain ? "fountain"
-                                                     : "";
-        if (const game::PatternLibrary::Entry* e = library.forBot(bot, n)) return e;
+using Entry = game::PatternLibrary::Entry;
+
+TrickType trickNamed(const std::string& name) {
+    for (int i = 1; i < game::TRICK_TYPE_COUNT; ++i) {
+        const auto t = static_cast<TrickType>(i);
+        if (game::TrickHandler::getTrick(t) == name) return t;
     }
-    // Two props go one in each hand, like any even count.
-    return library.forBot(n % 2 == 0 ? "fountain" : "cascade", n);
+    return TrickType::Undefined;
 }
+
+bool juggles(const Entry& e, int props, game::JugglerObject::Type kind) {
+    return e.props == props && std::find(e.kinds.begin(), e.kinds.end(), kind) != e.kinds.end();
+}
+
+// The library's pattern that shows `trick` with the challenge's props; for an Undefined
+// entry (a trick of free choice), one whose trick is not in `taken`.
+const Entry* patternShowing(TrickType trick, int props, game::JugglerObject::Type kind,
+                            const std::vector<TrickType>& taken) {
+    for (const Entry& e : game::PatternLibrary::shared().entries()) {
+        if (!juggles(e, props, kind) || e.trick.empty()) continue;
+        const TrickType shown = trickNamed(e.trick);
+        const bool free = std::find(taken.begin(), taken.end(), shown) == taken.end();
+        if (trick == TrickType::Undefined ? free && shown != TrickType::Undefined : shown == trick)
+            return &e;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<CampaignBot::Step> CampaignBot::planFor(const game::AchievementHandler& a,
+                                                    game::JugglerObject::Type kind) {
+    const int n = a.numberOfObjects;
+    std::vector<Step> plan;
+    std::vector<TrickType> taken(a.tricks.begin(), a.tricks.end());
+    for (TrickType t : a.tricks) {
+        const Entry* e = patternShowing(t, n, kind, taken);
+        if (!e) continue;
+        const TrickType shown = trickNamed(e->trick);
+        taken.push_back(shown);
+        plan.push_back({e, shown});
+    }
+    if (a.tricks.empty()) {
+        // Any catches will do: one prop goes from hand to hand, two go one in each hand like
+        // any even count.
+        const game::PatternLibrary& library = game::PatternLibrary::shared();
+        const Entry* e = n == 1 ? library.find("One Ball")
+                                : library.forBot(n % 2 == 0 ? "fountain" : "cascade", n);
+        if (e) plan.push_back({e, TrickType::Undefined});
+    }
+    return plan;
+}
+
+namespace {
 
 std::string quoted(const std::string& s) {
     std::string out = "\"";
@@ -69,7 +114,7 @@ std::string quoted(const std::string& s) {
 }  // namespace
 
 CampaignBot::CampaignBot(engine::Scene& scene, game::GameScene& gameScene)
-    : scene_(scene), gameScene_(gameScene) {}
+    : scene_(scene), gameScene_(gameScene), steering_(scene, *gameScene.juggler) {}
 
 CampaignBot::~CampaignBot() = default;
 
@@ -99,17 +144,45 @@ bool CampaignBot::pressFirstOpenLevel() {
 
 void CampaignBot::startAct() {
     const game::AchievementHandler* a = game::GameManager::getAchievement();
-    game::Juggler* juggler = gameScene_.juggler;
-    if (!a || !juggler) return;
+    if (!a || !gameScene_.juggler) return;
     current_ = Act{};
     current_.level = game::GameManager::level;
     current_.challenge = game::GameManager::getRoutine();
-    const game::PatternLibrary::Entry* entry = patternFor(*a);
-    if (!entry) return;
-    const game::JugglerObject::Type kind =
+    kind_ =
         a->type == game::JugglerObject::Type::UNDEFINED ? game::JugglerObject::Type::BALL : a->type;
-    bot_ = std::make_unique<Autoplayer>(scene_, *juggler, *entry, kind, gameScene_.propTemplates);
+    plan_ = planFor(*a, kind_);
+    step_ = 0;
+    target_ = a->minimumCatches;
     inAct_ = true;
+    playStep();
+}
+
+void CampaignBot::playStep() {
+    bot_.reset();
+    if (step_ >= plan_.size()) return;
+    bot_ = std::make_unique<Autoplayer>(scene_, *gameScene_.juggler, *plan_[step_].entry, kind_,
+                                        gameScene_.propTemplates);
+    if (step_ > 0) bot_->takeOver();
+}
+
+// A challenge of several tricks takes them one after another, as the screen's counts of
+// each ("Box: 10/10") tell a player when to change. The change comes as the hand that opens
+// the next pattern catches: its first throw then follows the catch as it does after the
+// deal, and the props in the air come down into its rhythm.
+void CampaignBot::nextTrickWhenDone() {
+    const game::TrickHandler* th = gameScene_.trickHandler;
+    if (!th || step_ + 1 >= plan_.size()) return;
+    if (!th->isTrickPassed(plan_[step_].trick, target_)) return;
+    const game::PatternLibrary::Entry& next = *plan_[step_ + 1].entry;
+    const game::JuggleHand* opener =
+        gameScene_.juggler->getHand(next.left.startDelay <= next.right.startDelay);
+    const int held = opener ? opener->getObjectCount() : 0;
+    const bool caught = held > openerHeld_;
+    openerHeld_ = held;
+    if (!caught) return;
+    ++step_;
+    openerHeld_ = 99;
+    playStep();
 }
 
 void CampaignBot::endAct() {
@@ -136,7 +209,9 @@ void CampaignBot::beforeFrame() {
     const bool playing = ui && ui->isPlaying();
     if (inAct_ && !playing && shown(scene_, INFO)) endAct();
     if (!inAct_ && playing) startAct();
+    steering_.beforeFrame();
     if (bot_) {
+        nextTrickWhenDone();
         bot_->beforeFrame();
         if (shown(scene_, "GameScreen/GameUI/CatchButton") && game::GameManager::isChallenge())
             press("GameScreen/GameUI/CatchButton");
@@ -146,8 +221,14 @@ void CampaignBot::beforeFrame() {
         --wait_;
         return;
     }
-    if (shown(scene_, INFO) && lossesInARow_ >= GIVE_UP_AFTER &&
-        game::GameManager::state == game::GameManager::GameState::LEVEL) {
+    if (inAct_ && playing) {
+        // Nothing it knows juggles this challenge: leave it for the next open level, as a
+        // stuck player would.
+        inAct_ = false;
+        skipped_.push_back(game::GameManager::level);
+        press("Navigation/Back");
+    } else if (shown(scene_, INFO) && lossesInARow_ >= GIVE_UP_AFTER &&
+               game::GameManager::state == game::GameManager::GameState::LEVEL) {
         // Back to the level list: the dialog and the act close together.
         skipped_.push_back(game::GameManager::level);
         lossesInARow_ = 0;
@@ -202,7 +283,27 @@ std::string CampaignBot::progressJson(engine::Scene& scene) {
                   "{\"state\": \"%s\", \"level\": %d, \"streak\": %d, \"maxStreak\": %d, ",
                   states[static_cast<int>(game::GameManager::state)], game::GameManager::level,
                   game::GameManager::currentStreak, game::GameManager::maxStreak);
-    return std::string(buf) + "\"levels\": " + levels + "], \"stars\": " + stars + "]}";
+    return std::string(buf) + "\"levels\": " + levels + "], \"stars\": " + stars + "], " +
+           settingsJson() + "}";
+}
+
+std::string CampaignBot::settingsJson() {
+    const game::GameManager* gm = game::GameManager::getInstance();
+    const game::PracticeScreen* practice = gm ? gm->practiceScreen.get() : nullptr;
+    const auto* privacy = game::PrivacyHandler::instance.get();
+    auto flag = [](bool b) { return b ? "true" : "false"; };
+    char buf[320];
+    std::snprintf(
+        buf, sizeof buf,
+        "\"sound\": %s, \"consent\": %s, \"gameServices\": %s, \"props\": %d, \"prop\": %d, "
+        "\"character\": %d, \"height\": %.3f, \"calibration\": %.3f",
+        flag(game::GameManager::soundEnabled()), flag(privacy && privacy->hasConsent()),
+        flag(gm && gm->gpgsToggle && gm->gpgsToggle->isOn()),
+        practice ? practice->getNumberOfObjects() : 0,
+        practice ? static_cast<int>(practice->selectedKind()) : 0, gm ? gm->currentJuggler : 0,
+        gm && gm->heightUISlider ? static_cast<double>(gm->heightUISlider->value()) : 0.0,
+        static_cast<double>(game::Calibration::getValue()));
+    return buf;
 }
 
 }  // namespace app

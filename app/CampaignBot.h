@@ -8,7 +8,12 @@ namespace engine {
 class Scene;
 }
 
+#include "game/BalanceSteering.h"
+#include "game/PatternLibrary.h"
+#include "tricks/TrickHandler.h"
+
 namespace game {
+class AchievementHandler;
 class Autoplayer;
 struct GameScene;
 }  // namespace game
@@ -26,6 +31,16 @@ class CampaignBot {
         std::string result;
     };
 
+    // One pattern of a challenge's plan and the trick it is played for (Undefined: any
+    // catches).
+    struct Step {
+        const game::PatternLibrary::Entry* entry = nullptr;
+        game::TrickHandler::TrickType trick = game::TrickHandler::TrickType::Undefined;
+    };
+    // The library's patterns that juggle what a challenge asks, in the order to play them.
+    static std::vector<Step> planFor(const game::AchievementHandler& a,
+                                     game::JugglerObject::Type kind);
+
     CampaignBot(engine::Scene& scene, game::GameScene& gameScene);
     ~CampaignBot();
 
@@ -37,16 +52,27 @@ class CampaignBot {
     std::string challengesJson() const;
     // The mode, the current level, every level's state and stars, and the streak.
     static std::string progressJson(engine::Scene& scene);
+    // The player's settings as the game saves them: sound, consent, the game-services
+    // switch, the practice props and prop kind, the character, height and calibration.
+    static std::string settingsJson();
 
   private:
     bool press(const std::string& path);
     void startAct();
+    void playStep();
+    void nextTrickWhenDone();
     void endAct();
     bool pressFirstOpenLevel();
 
     engine::Scene& scene_;
     game::GameScene& gameScene_;
     std::unique_ptr<game::Autoplayer> bot_;
+    game::BalanceSteering steering_;  // for the challenges on the ball
+    std::vector<Step> plan_;
+    std::size_t step_ = 0;
+    int target_ = 0;
+    int openerHeld_ = 99;  // props in the next pattern's opening hand a frame ago
+    game::JugglerObject::Type kind_ = game::JugglerObject::Type::BALL;
     std::vector<Act> acts_;
     Act current_;
     bool inAct_ = false;

@@ -46,6 +46,10 @@ void GameUIHandler::clearUI() {
         show(*n, false);
     if (infoPanel) infoPanel->node().setActive(false);
     enableInput(false);
+    // An act left by the back button is over too: no release on the menu may bring the
+    // catch button back, and the next screen does not start as a running act.
+    playing_ = false;
+    catchingAll_ = false;
 }
 
 void GameUIHandler::enableInput(bool enable) {

@@ -95,7 +95,7 @@ void Pattern::onEnable() {
     nbrThrows = 0;
     initial = !initialEvents.empty();
     startTime = time().realtimeSinceStartup();
-    patternTime = startDelay + 1.0f;
+    patternTime = startDelay + RAISE_HANDS;
 }
 
 void Pattern::onDisable() {

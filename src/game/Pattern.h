@@ -40,6 +40,8 @@ class Pattern : public engine::Component {
     static constexpr int STEPS_SHOWN = 20;
     // Seconds behind its schedule after which a pattern gives up.
     static constexpr float MAX_LATENESS = 1.0f;
+    // Seconds a pattern leaves the character to raise its hands before its first throw.
+    static constexpr float RAISE_HANDS = 1.0f;
 
     static TrickHandler::ThrowType throwType(Event event);
     static const char* eventName(Event event);

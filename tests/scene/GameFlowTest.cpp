@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
 #include "presentation/BackAction.h"
@@ -97,6 +98,23 @@ TEST(GameFlow, FirstStartMenuLevelListDescriptionAndBackDialogByDialog) {
     f.escape();
     EXPECT_EQ(exits, 1);
     BackAction::onExit().removeListener(id);
+}
+
+// An act left with the back button is over: the game screen no longer counts it as
+// running, so the next level's description does not open as a running act.
+TEST(GameFlow, LeavingAnActByTheBackButtonEndsIt) {
+    FlowFixture f;
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Levels"));
+    ASSERT_TRUE(f.press("LevelList/Viewport/Content/List/1"));
+    ASSERT_TRUE(f.press("Dialogs/InfoPanel/Panel/OK"));
+    f.frames(30);
+    ASSERT_TRUE(f.screen.ui->isPlaying());
+    ASSERT_TRUE(f.press("Navigation/Back"));
+    EXPECT_TRUE(f.shown("MenuScreen/Menu"));
+    EXPECT_FALSE(f.screen.ui->isPlaying());
+    ASSERT_TRUE(f.press("LevelList/Viewport/Content/List/2"));
+    EXPECT_TRUE(f.flow.infoPanel->isShowing());
+    EXPECT_FALSE(f.screen.ui->isPlaying());
 }
 
 TEST(GameFlow, EscapeOnThePracticeScreenLeavesIt) {
