@@ -57,8 +57,9 @@ TEST(Autoplayer, CascadesHoldAtEveryFrameRate) {
     }
 }
 
-// Every pattern at every count it is juggled with keeps going and keeps catching: a stall
-// (both hands holding, nothing thrown) shows as too few catches, a drop as the result.
+// Every pattern at every count it is juggled with keeps going for two minutes and keeps
+// catching: a stall (both hands holding, nothing thrown) shows as too few catches, a drop
+// as the result.
 TEST(Autoplayer, HoldsEveryPatternAtEveryCount) {
     const game::PatternLibrary& library = game::PatternLibrary::shared();
     ASSERT_FALSE(library.botNames().empty());
@@ -66,11 +67,13 @@ TEST(Autoplayer, HoldsEveryPatternAtEveryCount) {
         for (const int props : library.botCounts(pattern)) {
             SCOPED_TRACE(pattern + " " + std::to_string(props));
             const bool clubs = pattern == "club-balance";
-            const BotReport r = runBot(botOptions(pattern, props, clubs ? "club" : "ball", 20.0));
+            const BotReport r = runBot(botOptions(pattern, props, clubs ? "club" : "ball", 120.0));
             EXPECT_EQ(r.result, "running");
-            // A balanced club only stands; everything else throws at least once a second.
-            if (!clubs) {
-                EXPECT_GE(r.catches, 15);
+            EXPECT_EQ(r.drops, 0);
+            // The throwing patterns catch about once a second or more, the club relay (up to
+            // three clubs) every few seconds; with more clubs one only stands.
+            if (!clubs || props <= 3) {
+                EXPECT_GE(r.catches, clubs ? 20 : 100);
             }
         }
     }
