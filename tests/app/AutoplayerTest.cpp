@@ -58,22 +58,30 @@ TEST(Autoplayer, CascadesHoldAtEveryFrameRate) {
 }
 
 // Every pattern at every count it is juggled with keeps going for two minutes and keeps
-// catching: a stall (both hands holding, nothing thrown) shows as too few catches, a drop
-// as the result.
+// throwing: a stall (both hands holding, nothing thrown) shows as too few releases, a drop
+// as the result. (Releases, not catches: a pattern whose one hand only balances never has
+// both hands throw, and its catches do not count.)
 TEST(Autoplayer, HoldsEveryPatternAtEveryCount) {
-    const game::PatternLibrary& library = game::PatternLibrary::shared();
+    using game::JugglerObject;
+    using game::PatternLibrary;
+    const PatternLibrary& library = PatternLibrary::shared();
     ASSERT_FALSE(library.botNames().empty());
     for (const std::string& pattern : library.botNames()) {
         for (const int props : library.botCounts(pattern)) {
             SCOPED_TRACE(pattern + " " + std::to_string(props));
+            // Each with the prop it is demonstrated with.
+            const PatternLibrary::Entry* entry = library.forBot(pattern, props);
+            ASSERT_NE(entry, nullptr);
+            const bool clubOnly = entry->kinds.front() == JugglerObject::Type::CLUB;
             const bool clubs = pattern == "club-balance";
-            const BotReport r = runBot(botOptions(pattern, props, clubs ? "club" : "ball", 120.0));
+            const BotReport r =
+                runBot(botOptions(pattern, props, clubOnly ? "club" : "ball", 120.0));
             EXPECT_EQ(r.result, "running");
             EXPECT_EQ(r.drops, 0);
-            // The throwing patterns catch about once a second or more, the club relay (up to
-            // three clubs) every few seconds; with more clubs one only stands.
+            // The throwing patterns let go about once a second or more, the club relay (up
+            // to three clubs) every few seconds; with more clubs one only stands.
             if (!clubs || props <= 3) {
-                EXPECT_GE(r.catches, clubs ? 20 : 100);
+                EXPECT_GE(r.releases, clubs ? 20 : 100);
             }
         }
     }
