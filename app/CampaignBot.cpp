@@ -160,7 +160,14 @@ void CampaignBot::startAct() {
 void CampaignBot::playStep() {
     bot_.reset();
     if (step_ >= plan_.size()) return;
-    bot_ = std::make_unique<Autoplayer>(scene_, *gameScene_.juggler, *plan_[step_].entry, kind_,
+    // A challenge sets the throw height; a pattern played alone keeps its rhythm at that
+    // height. The changes between the patterns of several tricks are tuned on the
+    // patterns' own timings, which the shorter challenges of one trick after another bear.
+    const game::PatternLibrary::Entry entry =
+        plan_.size() == 1
+            ? game::PatternLibrary::atHeight(*plan_[step_].entry, game::GameManager::getHeight())
+            : *plan_[step_].entry;
+    bot_ = std::make_unique<Autoplayer>(scene_, *gameScene_.juggler, entry, kind_,
                                         gameScene_.propTemplates);
     if (step_ > 0) bot_->takeOver();
 }

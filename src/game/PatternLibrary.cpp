@@ -287,6 +287,19 @@ std::vector<std::string> PatternLibrary::namesForTricks(const std::vector<std::s
     return out;
 }
 
+PatternLibrary::Entry PatternLibrary::atHeight(const Entry& entry, float height) {
+    Entry out = entry;
+    if (height <= 0.0f || entry.height <= 0.0f) return out;
+    const float k = std::sqrt(height / entry.height);
+    for (Hand* h : {&out.left, &out.right}) {
+        h->startDelay *= k;
+        for (float& d : h->initialDelays) d *= k;
+        for (float& d : h->delays) d *= k;
+    }
+    out.height = height;
+    return out;
+}
+
 engine::Node& PatternLibrary::build(engine::Scene& scene, const Entry& entry, engine::Node* parent,
                                     engine::Node* propTemplates) {
     engine::Node& root = scene.createNode(entry.name, parent);

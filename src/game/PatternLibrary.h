@@ -66,6 +66,10 @@ class PatternLibrary {
     // "cascade 3-13 odd, fountain 2-14 even, ..." for the usage text.
     std::string botSummary() const;
 
+    // The entry juggled at another throw height: its timings stretched or shrunk with the
+    // flight time, which grows with the square root of the height.
+    static Entry atHeight(const Entry& entry, float height);
+
     // Builds the pattern object of an entry under `parent`, inactive: a node named after
     // the entry with a "Left" and a "Right" child, each with its hand's Pattern.
     static engine::Node& build(engine::Scene& scene, const Entry& entry, engine::Node* parent,
