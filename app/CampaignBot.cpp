@@ -153,6 +153,7 @@ void CampaignBot::startAct() {
     plan_ = planFor(*a, kind_);
     step_ = 0;
     target_ = a->minimumCatches;
+    actStart_ = scene_.time().time();
     inAct_ = true;
     playStep();
 }
@@ -220,6 +221,14 @@ void CampaignBot::beforeFrame() {
     if (bot_) {
         nextTrickWhenDone();
         bot_->beforeFrame();
+        if (scene_.time().time() - actStart_ > PATIENCE) {
+            // Minutes on without the goal in reach: leave it, as a stuck player would.
+            bot_.reset();
+            inAct_ = false;
+            skipped_.push_back(game::GameManager::level);
+            press("Navigation/Back");
+            return;
+        }
         if (shown(scene_, "GameScreen/GameUI/CatchButton") && game::GameManager::isChallenge())
             press("GameScreen/GameUI/CatchButton");
         return;

@@ -82,6 +82,9 @@ class CampaignBot {
     std::vector<int> skipped_;
     int lossesInARow_ = 0;
     static constexpr int GIVE_UP_AFTER = 3;
+    // Seconds of game time an act may take before the bot gives the challenge up.
+    static constexpr double PATIENCE = 300.0;
+    double actStart_ = 0.0;
 };
 
 }  // namespace app
