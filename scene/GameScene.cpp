@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "audience/AudioManager.h"
+#include "editor/TrickEditor.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Node.h"
@@ -35,6 +36,7 @@
 #include "scene/DropFlash.h"
 #include "scene/JugglerRig.h"
 #include "scene/StageDisplay.h"
+#include "scene/TrickEditorScene.h"
 #include "services/GameServices.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
@@ -347,6 +349,8 @@ GameScene buildGameScene(engine::Scene& scene) {
     out.juggler = &buildJuggler(scene, world, out);
     gm.jugglers = {out.juggler};
     buildOtherCharacters(scene, world, out);
+    out.editor = &buildTrickEditor(scene, world, *out.reference);
+    gm.editor = out.editor;
     main.setActive(true);
     out.juggler->node().setActive(true);
     scene.createNode("CatchFlash", &world).addComponent<CatchFlash>().juggler = out.juggler;

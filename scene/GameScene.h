@@ -17,6 +17,7 @@ namespace game {
 class GameManager;
 class Juggler;
 class TrickHandler;
+class TrickEditor;
 
 // What the practice scene is made of, for the app, the autoplayer and the tests.
 struct GameScene {
@@ -27,6 +28,7 @@ struct GameScene {
     Juggler* juggler = nullptr;
     TrickHandler* trickHandler = nullptr;
     engine::Node* propTemplates = nullptr;  // inactive templates, one per kind
+    TrickEditor* editor = nullptr;          // custom throws and configurations
 };
 
 // A stage's floor: the solid ground with its "Ground" trigger just above (top at y = 0)

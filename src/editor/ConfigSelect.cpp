@@ -1,30 +1,14 @@
 #include "editor/ConfigSelect.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "editor/ThrowConfig.h"
+#include "editor/TrickEditor.h"
 #include "engine/core/Node.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Dropdown.h"
 
 namespace game {
-namespace {
-
-// Case-insensitive first, so "apple" and "Banana" sort the way a reader expects.
-bool textBefore(const std::string& a, const std::string& b) {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    const bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-    const bool greater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(),
-        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-    if (less || greater) return less;
-    return a < b;
-}
-
-}  // namespace
 
 void ConfigSelect::awake() {
     if (!configDropdown) configDropdown = node().getComponent<engine::Dropdown>();
@@ -41,7 +25,7 @@ void ConfigSelect::onDestroy() {
 }
 
 void ConfigSelect::onEnable() {
-    if (loadEditor) loadEditor();
+    if (editor) editor->load();
     refresh();
 }
 
@@ -58,7 +42,7 @@ void ConfigSelect::refresh() {
             if (!throwConfigs.contains(name)) names.push_back(name);
             throwConfigs[name] = c;  // a later one of the same name replaces the earlier
         }
-        std::stable_sort(names.begin(), names.end(), textBefore);
+        std::stable_sort(names.begin(), names.end(), TrickEditor::Compare);
         dropdown.addOptions(names);
     }
     const int count = static_cast<int>(dropdown.options.size());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@ class Node;
 namespace game {
 
 class ThrowConfig;
+class TrickEditor;
 
 // The setup screen's list of throw configurations: "Default" (the prop's own), then the
 // editor's configurations by name. The choice is remembered in the preferences.
@@ -25,11 +25,9 @@ class ConfigSelect : public engine::Component {
 
     engine::Ref<engine::Dropdown> configDropdown;
     engine::Ref<engine::Node> configParent;  // where the editor's configurations live
+    engine::Ref<TrickEditor> editor;         // loads its files before the list is built
     std::map<std::string, engine::Ref<ThrowConfig>> throwConfigs;
     std::vector<std::string> defaultOptions{"Default"};
-    // Asked to load the editor's files before the list is built, until the editor is
-    // wired in itself.
-    std::function<void()> loadEditor;
 
     void awake() override;
     void onEnable() override;

@@ -29,6 +29,7 @@ class TrickHandler;
 class GameUIHandler;
 class ThrowConfig;
 class ConfigSelect;
+class TrickEditor;
 class CameraController;
 class Level;
 class AchievementHandler;
@@ -74,6 +75,7 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Camera> cam;
     engine::Ref<CameraController> currentCamera;  // moves the main camera with the throw height
     engine::Ref<ConfigSelect> configSelect;       // the player's throw configurations
+    engine::Ref<TrickEditor> editor;              // custom throws and configurations
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Slider> heightUISlider;  // throw height above the adjusted height, metres
     engine::Ref<engine::Slider> timePractice;    // practice time scale

@@ -8,6 +8,7 @@
 #include "customization/CharacterOption.h"
 #include "customization/CharacterSelect.h"
 #include "customization/SelectDress.h"
+#include "editor/TrickEditor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/storage/DataFolder.h"
@@ -70,6 +71,7 @@ void GameManager::save() {
         engine::log::debug("nothing to save before the progress was loaded");
         return;
     }
+    if (editor) editor->save();
     ensureSavePaths();
     copyIntoRecord(gameData);
     if (Storage::save(gameData, saveFile, versionFile)) return;

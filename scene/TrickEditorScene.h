@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class TrickEditor;
+
+// The trick editor's model in the scene: the editor object with its templates (a custom
+// throw root with its four hand rigs, a group member, a configuration), the container of
+// the player's custom throws (on the stage reference, so that their poses are the act's),
+// the configurations' parent with the scene's "Custom" configuration, and the ready-made
+// throws and configurations made on a first start.
+TrickEditor& buildTrickEditor(engine::Scene& scene, engine::Node& parent, engine::Node& reference);
+
+// The ready-made throws and configurations, made through the editor's own procedures and
+// written to its files: a high same-hand throw, a two-prop multiplex, and configurations
+// mixing them with the built-in throws.
+void makeReadyMadeTricks(TrickEditor& editor);
+
+}  // namespace game
