@@ -10,7 +10,7 @@ namespace game {
 
 ThrowPreview::Line ThrowPreview::compute(CustomThrow& member, DynamicRotation& releaseRig,
                                          DynamicRotation& catchRig, bool leftCatch,
-                                         float sliderHeight, int pointCount) {
+                                         float sliderHeight, int pointCount, float physicsStep) {
     Line line;
     const glm::vec3 s = releaseRig.getGrabPosition(false);
     const glm::vec3 e = catchRig.getGrabPosition(leftCatch);
@@ -28,7 +28,8 @@ ThrowPreview::Line ThrowPreview::compute(CustomThrow& member, DynamicRotation& r
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) * airTime / static_cast<float>(n - 1);
         const float depth = static_cast<float>(i) / static_cast<float>(n);
-        line.points.emplace_back(s.x + v.x * t, s.y + v.y * t + 0.5f * g * t * t,
+        const float stepped = 0.5f * g * physicsStep * t;
+        line.points.emplace_back(s.x + v.x * t, s.y + v.y * t + 0.5f * g * t * t + stepped,
                                  s.z + (e.z - s.z) * depth);
     }
     line.start = s;

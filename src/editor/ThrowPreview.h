@@ -28,9 +28,13 @@ class ThrowPreview {
     };
 
     // leftCatch: the other hand catches (the catch page with `same` off). sliderHeight:
-    // the height slider's value, used unless the member's height is dynamic.
+    // the height slider's value, used unless the member's height is dynamic. physicsStep:
+    // the game time of one physics step. The physics moves a prop in steps, each with the
+    // speed gravity has given it by the step's end, so a real flight runs lower than the
+    // smooth parabola by half a step's fall per second of flight (6 cm at the top of a
+    // common throw): the points follow the stepped flight, which is where the prop will be.
     static Line compute(CustomThrow& member, DynamicRotation& releaseRig, DynamicRotation& catchRig,
-                        bool leftCatch, float sliderHeight, int pointCount);
+                        bool leftCatch, float sliderHeight, int pointCount, float physicsStep);
 };
 
 }  // namespace game
