@@ -15,6 +15,7 @@
 #include "game/PatternLibrary.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "scene/TrickEditorScene.h"
 #include "services/GameServices.h"
 #include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
@@ -27,6 +28,7 @@ BotSession::BotSession(engine::Scene& scene, const Options& options)
     // The same screen a player sees, so that the window shows the act with its controls and
     // the headless run exercises the screen's hooks too.
     game::GameScreen screen = game::buildGameScreen(scene, *gameScene_);
+    if (options.config >= 0) game::chooseConfiguration(*gameScene_, options.config);
     if (options.bot == "campaign") {
         game::buildGameFlow(scene, *gameScene_, screen);
         campaign_ = std::make_unique<CampaignBot>(scene, *gameScene_);
@@ -101,6 +103,7 @@ BotReport BotSession::report() const {
     }
     if (const game::GameServices* services = game::GameServices::instance())
         r.services = services->reportJson();
+    r.editor = game::editorReportJson(gameScene_->gameManager);
     return r;
 }
 
@@ -116,6 +119,7 @@ std::string BotReport::json() const {
     std::string out = std::string(buffer) + tricks + ", \"services\": " + services;
     if (!challenges.empty()) out += ", \"challenges\": " + challenges;
     if (!progress.empty()) out += ", \"progress\": " + progress;
+    out += ", \"editor\": " + editor;
     return out + "}";
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "editor/TrickEditor.h"
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
 #include "game/GameManager.h"
@@ -185,6 +186,8 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--language", with(parseLanguage)},
         {"--character", wholeNumber(e, "--character", 1, game::CHARACTER_COUNT,
                                     [&o](long long n) { o.character = static_cast<int>(n); })},
+        {"--config", wholeNumber(e, "--config", 0, game::TrickEditor::MAX_CONFIGS,
+                                 [&o](long long n) { o.config = static_cast<int>(n); })},
         {"--challenge-target",
          wholeNumber(e, "--challenge-target", 1, 1000000,
                      [&o](long long n) { o.challengeTarget = static_cast<int>(n); })},
@@ -288,6 +291,8 @@ std::string usage() {
            "  --screen customise    open the customisation screen at start\n"
            "  --character N         the character on show, 1..3 (default 1)\n"
            "  --face                the customisation screen's face close-up\n"
+           "  --config N            throw configuration N for this run: 0 the prop's own,\n"
+           "                        1.. the editor's in list order (as the practice list)\n"
            "  -h, --help            this text\n"
            "patterns of --bot, with the numbers of props each is juggled with:\n  " +
            game::PatternLibrary::shared().botSummary() + "\n";

@@ -22,15 +22,16 @@ struct Options {
     int frameRate = 60;     // frames per second of the headless virtual clock
     bool practice = false;  // the window opens straight into a practice act
     bool report = false;
-    bool balance = false;            // practice on the ball
-    std::string language;            // interface language by name, empty for the stored one
-    bool testPatterns = false;       // --test-patterns: the pattern menu's self-test
-    std::string screen;              // a screen or dialog to open directly, empty for none
-    std::string pattern;             // --pattern NAME: a demonstration to start
-    int character = 1;               // the character on show, 1-based
-    bool face = false;               // the customisation screen's face close-up
-    std::string screenshot;          // PNG to write, empty for none
-    int frames = 120;                // frames rendered before the screenshot
+    bool balance = false;       // practice on the ball
+    std::string language;       // interface language by name, empty for the stored one
+    bool testPatterns = false;  // --test-patterns: the pattern menu's self-test
+    std::string screen;         // a screen or dialog to open directly, empty for none
+    std::string pattern;        // --pattern NAME: a demonstration to start
+    int character = 1;          // the character on show, 1-based
+    bool face = false;          // the customisation screen's face close-up
+    int config = -1;         // --config N: the practice settings' configuration entry for this run
+    std::string screenshot;  // PNG to write, empty for none
+    int frames = 120;        // frames rendered before the screenshot
     int width = 1280, height = 720;  // window size
 
     std::string services;  // game-services server address, empty for the local store

@@ -12,6 +12,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/PatternScreen.h"
+#include "scene/TrickEditorScene.h"
 #include "services/GameServices.h"
 #include "tricks/TrickHandler.h"
 
@@ -94,7 +95,7 @@ int runHeadless(const Options& options) {
     }
     engine::Scene scene;
     engine::VirtualClock clock;
-    game::buildGameScene(scene);
+    game::GameScene gameScene = game::buildGameScene(scene);
     scene.time().setTimeScale(options.timeScale);
     scene.time().setFixedDeltaTime(0.02f * options.timeScale);
     const double seconds = options.seconds.value_or(10.0);
@@ -109,10 +110,11 @@ int runHeadless(const Options& options) {
         const game::GameServices* services = game::GameServices::instance();
         std::printf(
             "{\"seconds\": %.3f, \"frames\": %ld, \"tricks\": %s, \"streak\": %d, "
-            "\"services\": %s}\n",
+            "\"services\": %s, \"editor\": %s}\n",
             scene.time().time(), scene.time().frameCount(), counters.c_str(),
             tricks ? tricks->getCurrentStreak() : 0,
-            services ? services->reportJson().c_str() : "null");
+            services ? services->reportJson().c_str() : "null",
+            game::editorReportJson(gameScene.gameManager).c_str());
     }
     return 0;
 }

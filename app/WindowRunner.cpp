@@ -33,6 +33,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/PatternScreen.h"
+#include "scene/TrickEditorScene.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
 
@@ -53,10 +54,10 @@ std::string playerReport(const engine::Scene& scene) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer,
                   "{\"seconds\": %.3f, \"frames\": %ld, \"catches\": %d, \"drops\": %d, "
-                  "\"result\": \"%s\"}",
+                  "\"result\": \"%s\", \"editor\": ",
                   scene.time().time(), scene.time().frameCount(), game::GameManager::catches,
                   dropped ? 1 : 0, result);
-    return buffer;
+    return buffer + game::editorReportJson(game::GameManager::getInstance()) + "}";
 }
 
 void frame(engine::Scene& scene, BotSession* bot, double realSeconds) {
@@ -163,6 +164,7 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
     game::GameScene gameScene = game::buildGameScene(scene);
     game::GameScreen screen = game::buildGameScreen(scene, gameScene);
+    if (options.config >= 0) game::chooseConfiguration(gameScene, options.config);
     const game::PatternScreen patterns = game::buildPatternScreen(scene, gameScene, screen);
     screen.practice->selectKind(game::propTypeFromName(options.prop));
     screen.practice->setNumberOfObjects(options.props);

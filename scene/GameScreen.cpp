@@ -5,11 +5,14 @@
 #include <glm/glm.hpp>
 
 #include "customization/SelectValue.h"
+#include "editor/ConfigSelect.h"
+#include "editor/TrickEditor.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -284,18 +287,39 @@ void buildSoundSwitch(ScreenBuilder& make, Node& title, GameManager* gm) {
     });
 }
 
+// The configuration the throw buttons use: "Default", then the trick editor's configurations.
+// Each time the panel shows, the list loads the editor's files (once) and is rebuilt.
+void buildConfigRow(ScreenBuilder& make, Node& r, const GameScene& gs) {
+    rowLabel(make, r, ScreenBuilder::tr("THROWS", "Throws"));
+    Node& box = make.area(r, "Configs", {CONTROL_START, 0.06f}, {1.0f, 0.94f});
+    ScreenBuilder::image(box, CONTROL, 16.0f);
+    auto& caption = make.text(box, "", {.size = 24.0f}, "Label");
+    auto& dropdown = box.addComponent<engine::Dropdown>();
+    dropdown.captionText = &caption;
+    dropdown.listColor = PANEL;
+    dropdown.itemTextColor = TEXT;
+    dropdown.selectedItemColor = CONTROL;
+    auto& select = box.addComponent<ConfigSelect>();
+    select.configDropdown = &dropdown;
+    if (gs.editor) {
+        select.editor = gs.editor;
+        select.configParent = gs.editor->throwConfigs;
+    }
+    if (gs.gameManager) gs.gameManager->configSelect = &select;
+}
+
 // Height and speed. The game manager keeps the sliders, so that the game reads what the
 // player sets.
 void buildSliderRows(ScreenBuilder& make, Node& panel, GameManager* gm, PracticeScreen& practice) {
     engine::Text* valueText = nullptr;
-    Node& height = make.row(panel, "Height", 216.0f, 56.0f, ROW_INSET);
+    Node& height = make.row(panel, "Height", 182.0f, 48.0f, ROW_INSET);
     rowLabel(make, height, ScreenBuilder::tr("HEIGHT", "Height"));
     auto& heightSlider = sliderRow(make, height, gm ? gm->heightUISlider.get() : nullptr, 0.0f,
                                    6.0f, 1.2f, valueText);
     practice.heightSlider = &heightSlider;
     practice.heightText = valueText;
 
-    Node& speed = make.row(panel, "Speed", 278.0f, 56.0f, ROW_INSET);
+    Node& speed = make.row(panel, "Speed", 234.0f, 48.0f, ROW_INSET);
     rowLabel(make, speed, ScreenBuilder::tr("SPEED", "Speed"));
     auto& timeSlider =
         sliderRow(make, speed, gm ? gm->timePractice.get() : nullptr, 0.1f, 1.0f, 1.0f, valueText);
@@ -314,8 +338,8 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
     // the right side.
     ScreenBuilder::layout(
         panel,
-        Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 468.0f}, {0.0f, -16.0f}},
-        Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {500.0f, 468.0f}, {-16.0f, 0.0f}});
+        Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 456.0f}, {0.0f, -16.0f}},
+        Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {500.0f, 456.0f}, {-16.0f, 0.0f}});
     ScreenBuilder::image(panel, PANEL, 28.0f);
 
     Node& title = make.row(panel, "Title", 16.0f, 48.0f, ROW_INSET);
@@ -323,12 +347,13 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
               {.size = 40.0f, .align = engine::TextAnchor::MiddleLeft, .bold = true});
     buildSoundSwitch(make, title, gs.gameManager);
 
-    buildKindRow(make, make.row(panel, "Kind", 72.0f, 64.0f, ROW_INSET), practice);
-    buildCountRow(make, make.row(panel, "Number", 144.0f, 64.0f, ROW_INSET), practice);
+    buildKindRow(make, make.row(panel, "Kind", 66.0f, 52.0f, ROW_INSET), practice);
+    buildCountRow(make, make.row(panel, "Number", 124.0f, 52.0f, ROW_INSET), practice);
 
     buildSliderRows(make, panel, gs.gameManager, practice);
+    buildConfigRow(make, make.row(panel, "Config", 286.0f, 46.0f, ROW_INSET), gs);
 
-    Node& catches = make.row(panel, "Catches", 336.0f, 44.0f, ROW_INSET);
+    Node& catches = make.row(panel, "Catches", 336.0f, 38.0f, ROW_INSET);
     rowLabel(make, catches, ScreenBuilder::tr("CATCHES", "Catches"));
     Node& count = make.area(catches, "Count", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     out.ui->catchesText = &make.text(
@@ -340,10 +365,10 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
     auto start = [ref] {
         if (ref) ref->startRun();
     };
-    Node& play = make.row(panel, "Play", 384.0f, 68.0f, ROW_INSET);
+    Node& play = make.row(panel, "Play", 380.0f, 60.0f, ROW_INSET);
     out.playButton = &make.button(play, ScreenBuilder::tr("START", "Start"), 40.0f, MAIN, "Label");
     out.playButton->onClick().addListener(start);
-    Node& again = make.row(panel, "Restart", 384.0f, 68.0f, ROW_INSET);
+    Node& again = make.row(panel, "Restart", 380.0f, 60.0f, ROW_INSET);
     out.restartButton =
         &make.button(again, ScreenBuilder::tr("PLAY_AGAIN", "Play again"), 40.0f, MAIN, "Label");
     out.restartButton->onClick().addListener(start);

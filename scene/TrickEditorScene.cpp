@@ -1,13 +1,20 @@
 #include "scene/TrickEditorScene.h"
 
+#include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "editor/ConfigSelect.h"
 #include "editor/CustomThrow.h"
 #include "editor/DynamicRotation.h"
 #include "editor/ThrowConfig.h"
 #include "editor/TrickEditor.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Dropdown.h"
+#include "game/GameManager.h"
+#include "scene/GameScene.h"
 #include "scene/PropTemplates.h"
 #include "simulation/MirrorTransform.h"
 
@@ -121,6 +128,52 @@ void makeReadyMadeTricks(TrickEditor& editor) {
     editor.updateConfigList();
     editor.saveThrows();
     editor.saveConfigs();
+}
+
+void chooseConfiguration(GameScene& gameScene, int entry) {
+    GameManager* gm = gameScene.gameManager;
+    ConfigSelect* select = gm ? gm->configSelect.get() : nullptr;
+    if (!select) return;
+    select->runChoice = entry;
+    if (gameScene.editor) gameScene.editor->load();
+    select->refresh();
+}
+
+std::string editorReportJson(const GameManager* gameManager) {
+    using Json = nlohmann::ordered_json;
+    TrickEditor* editor = gameManager ? gameManager->editor.get() : nullptr;
+    if (!editor) return "null";
+    editor->load();
+    Json throws = Json::array();
+    for (engine::Node* root : editor->customRoots()) {
+        const int id = TrickEditor::getThrowId(*root);
+        if (id < TrickEditor::FIRST_CUSTOM_ID) continue;  // one being made, not yet stored
+        throws.push_back({{"name", root->name()},
+                          {"id", id},
+                          {"members", CustomThrow::fetchCustomThrows(root).size()}});
+    }
+    const ConfigSelect* select = gameManager->configSelect.get();
+    std::vector<std::string> entries = {"Default"};
+    for (const std::string& name : ConfigSelect::configNames(editor->throwConfigs.get()))
+        entries.push_back(name);
+    Json configs = Json::array();
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const ThrowConfig* c = editor->getConfig(entries[i]);
+        Json slots = Json::object();
+        const char* keys[] = {"top", "center", "bottom"};
+        for (int s = 0; s < 3; ++s) {
+            const DefaultThrow* t = c ? c->getThrow(static_cast<ThrowConfig::Slot>(s)) : nullptr;
+            slots[keys[s]] =
+                t ? t->id : ThrowConfig::getDefaultThrow(static_cast<ThrowConfig::Slot>(s));
+        }
+        configs.push_back({{"name", entries[i]}, {"id", i}, {"slots", slots}});
+    }
+    const int count = static_cast<int>(entries.size());
+    const int chosen = select && select->configDropdown
+                           ? std::clamp(select->configDropdown->value(), 0, count - 1)
+                           : ConfigSelect::chosenEntry(count, -1);
+    const Json selected = {{"name", entries[static_cast<std::size_t>(chosen)]}, {"id", chosen}};
+    return Json{{"throws", throws}, {"configs", configs}, {"selected", selected}}.dump();
 }
 
 }  // namespace game

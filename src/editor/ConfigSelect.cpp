@@ -36,19 +36,30 @@ void ConfigSelect::refresh() {
     dropdown.clearOptions();
     dropdown.addOptions(defaultOptions);
     if (configParent) {
-        std::vector<std::string> names;
-        for (ThrowConfig* c : configParent->getComponentsInChildren<ThrowConfig>(true)) {
-            const std::string& name = c->node().name();
-            if (!throwConfigs.contains(name)) names.push_back(name);
-            throwConfigs[name] = c;  // a later one of the same name replaces the earlier
-        }
-        std::stable_sort(names.begin(), names.end(), TrickEditor::Compare);
-        dropdown.addOptions(names);
+        for (ThrowConfig* c : configParent->getComponentsInChildren<ThrowConfig>(true))
+            if (!c->node().destroyed()) throwConfigs[c->node().name()] = c;
+        dropdown.addOptions(configNames(configParent.get()));
     }
-    const int count = static_cast<int>(dropdown.options.size());
-    const int stored = engine::Prefs::getInt(SELECTED_CONFIG_PREF, 0);
-    dropdown.setValueWithoutNotify(std::clamp(stored, 0, count - 1));
+    dropdown.setValueWithoutNotify(
+        chosenEntry(static_cast<int>(dropdown.options.size()), runChoice));
     dropdown.refreshShownValue();
+}
+
+std::vector<std::string> ConfigSelect::configNames(const engine::Node* configParent) {
+    std::vector<std::string> names;
+    if (!configParent) return names;
+    for (ThrowConfig* c : configParent->getComponentsInChildren<ThrowConfig>(true)) {
+        const std::string& name = c->node().name();
+        if (!c->node().destroyed() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    std::stable_sort(names.begin(), names.end(), TrickEditor::Compare);
+    return names;
+}
+
+int ConfigSelect::chosenEntry(int count, int runChoice) {
+    const int wanted = runChoice >= 0 ? runChoice : engine::Prefs::getInt(SELECTED_CONFIG_PREF, 0);
+    return std::clamp(wanted, 0, std::max(count - 1, 0));
 }
 
 ThrowConfig* ConfigSelect::getConfig() const {
@@ -61,6 +72,7 @@ ThrowConfig* ConfigSelect::getConfig() const {
 }
 
 void ConfigSelect::onValueChanged(int index) {
+    runChoice = -1;
     engine::Prefs::setInt(SELECTED_CONFIG_PREF, index);
     engine::Prefs::flush();
 }

@@ -28,6 +28,9 @@ class ConfigSelect : public engine::Component {
     engine::Ref<TrickEditor> editor;         // loads its files before the list is built
     std::map<std::string, engine::Ref<ThrowConfig>> throwConfigs;
     std::vector<std::string> defaultOptions{"Default"};
+    // A choice for this run only (the command line's --config N), used instead of the
+    // stored one and never written back; -1 for none. A choice the player makes replaces it.
+    int runChoice = -1;
 
     void awake() override;
     void onEnable() override;
@@ -39,6 +42,13 @@ class ConfigSelect : public engine::Component {
     void onValueChanged(int index);
     // Rebuilds the list from the configurations under configParent.
     void refresh();
+
+    // The configurations' names as the list shows them after "Default": sorted, each name
+    // once (a later configuration of the same name stands for it).
+    static std::vector<std::string> configNames(const engine::Node* configParent);
+    // The entry chosen in a list of `count` entries: the run's choice or the stored one,
+    // clamped to the list.
+    static int chosenEntry(int count, int runChoice);
 
   private:
     std::uint64_t listener_ = 0;

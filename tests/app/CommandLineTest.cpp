@@ -35,6 +35,8 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(parseCommandLine({"--headless"}).options.frameRate, 60);
     EXPECT_TRUE(o.practice);
     EXPECT_EQ(parseCommandLine({"-h"}).options.command, app::Options::Command::Help);
+    EXPECT_EQ(parseCommandLine({"--config", "2"}).options.config, 2);
+    EXPECT_EQ(parseCommandLine({}).options.config, -1);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -54,6 +56,9 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--size", "10x10"},
         {"--language", "Klingon"},
         {"--language", "english"},
+        {"--config", "-1"},
+        {"--config", "31"},
+        {"--config", "two"},
         {"inspect"},
         {"tricks", "--props", "99"},
         {"tricks"},
