@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "game/GameManager.h"
 #include "storage/Storage.h"
 
 namespace game {
@@ -77,6 +78,12 @@ std::string TrickEditor::getConfigFilename(int id) const {
 
 void TrickEditor::load() {
     if (isLoaded) return;
+    // The configurations' built-in throws are the current character's: without one a slot
+    // holding a built-in throw could not be resolved, and saving would store it wrongly.
+    if (!GameManager::getJuggler()) {
+        engine::log::debug("the trick editor waits for a character before it reads its files");
+        return;
+    }
     isLoaded = true;  // before reading: the procedures below may ask again
     updateConfigList();
     updateThrowList(false);
