@@ -82,6 +82,33 @@ TEST_F(ConfigSelectTest, WithoutConfigurationsOnlyDefault) {
     EXPECT_EQ(select->getConfig(), nullptr);
 }
 
+// The command line's choice for one run: used instead of the stored one, clamped like it,
+// never stored; a choice the player then makes is stored and wins.
+TEST_F(ConfigSelectTest, ARunsChoiceIsUsedButNotStored) {
+    engine::Prefs::setInt(ConfigSelect::SELECTED_CONFIG_PREF, 1);
+    ThrowConfig& a = config("a");
+    ThrowConfig& b = config("b");
+    struct Case {
+        int runChoice;
+        const ThrowConfig* expected;
+    };
+    const Case cases[] = {{2, &b}, {9, &b}, {0, nullptr}, {-1, &a}};
+    for (const Case& c : cases) {
+        select->runChoice = c.runChoice;
+        list.setActive(true);
+        EXPECT_EQ(select->getConfig(), c.expected) << c.runChoice;
+        EXPECT_EQ(engine::Prefs::getInt(ConfigSelect::SELECTED_CONFIG_PREF), 1);
+        list.setActive(false);
+    }
+    select->runChoice = 2;
+    list.setActive(true);
+    select->configDropdown->setValue(0);
+    list.setActive(false);
+    list.setActive(true);
+    EXPECT_EQ(select->getConfig(), nullptr);
+    EXPECT_EQ(engine::Prefs::getInt(ConfigSelect::SELECTED_CONFIG_PREF), 0);
+}
+
 TEST_F(ConfigSelectTest, MissingDropdownMeansDefault) {
     engine::Node& bare = scene.createNode("Bare");
     auto& s = bare.addComponent<ConfigSelect>();
