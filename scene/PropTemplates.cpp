@@ -274,14 +274,7 @@ ThrowConfig& configuration(engine::Scene& scene, engine::Node& configParent, eng
               1.2f});
 
     auto& config = scene.createNode(k.name, &configParent).addComponent<ThrowConfig>();
-    const std::string base = std::string(props::POSES_ROOT) + "/" + k.name + "/";
-    config.throwTopPath = base + "Top";
-    config.throwMiddlePath = base + "Center";
-    config.throwBottomPath = base + "Bottom";
-    config.flatsPath = base + "Flats";
-    config.holdPath = base + "Hold";
-    config.idlePath = base + "Idle";
-    config.catchPath = base + "Catch";
+    config.setPaths(std::string(props::POSES_ROOT) + "/" + k.name + "/");
     return config;
 }
 

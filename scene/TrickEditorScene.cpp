@@ -58,14 +58,7 @@ void buildTemplates(engine::Scene& scene, engine::Node& templates, TrickEditor& 
     // character's IK positions like every prop's own.
     engine::Node& config = child(scene, templates, "Config");
     auto& c = config.addComponent<ThrowConfig>();
-    const std::string base = std::string(props::POSES_ROOT) + "/Ball/";
-    c.throwTopPath = base + "Top";
-    c.throwMiddlePath = base + "Center";
-    c.throwBottomPath = base + "Bottom";
-    c.flatsPath = base + "Flats";
-    c.holdPath = base + "Hold";
-    c.idlePath = base + "Idle";
-    c.catchPath = base + "Catch";
+    c.setPaths(std::string(props::POSES_ROOT) + "/Ball/");
     editor.configTemplate = &config;
 }
 

@@ -27,6 +27,16 @@ void lookUp(const engine::Node* root, const std::string& path, engine::Ref<T>& f
 
 }  // namespace
 
+void ThrowConfig::setPaths(const std::string& base) {
+    throwTopPath = base + "Top";
+    throwMiddlePath = base + "Center";
+    throwBottomPath = base + "Bottom";
+    flatsPath = base + "Flats";
+    holdPath = base + "Hold";
+    idlePath = base + "Idle";
+    catchPath = base + "Catch";
+}
+
 void ThrowConfig::initTransforms(bool reset) {
     const engine::Node* root = pathRoot.get();
     if (!root) {

@@ -48,6 +48,9 @@ class ThrowConfig : public engine::Component {
     // (tests and the editor's previews set it).
     engine::Ref<engine::Node> pathRoot;
 
+    // The seven paths of the items named "Top", "Center", "Bottom", "Flats", "Hold", "Idle"
+    // and "Catch" under `base` (which ends with "/").
+    void setPaths(const std::string& base);
     void initTransforms(bool reset);
     void initSlots(bool reset);
     DefaultThrow* getThrow(Slot slot) const;
