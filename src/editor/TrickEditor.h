@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "editor/EditorRecords.h"
 #include "editor/ThrowConfig.h"
 #include "engine/core/Component.h"
@@ -82,6 +84,11 @@ class TrickEditor : public engine::Component {
     engine::Ref<CustomThrow> customThrow;
     std::vector<engine::Ref<CustomThrow>> customThrows;
     int currentMultiplex = 0;
+    // The edited throw's rigs (its "Idle", "Hold", "Release" and "Catch").
+    engine::Ref<DynamicRotation> idleRootTrf;
+    engine::Ref<DynamicRotation> holdRootTrf;
+    engine::Ref<DynamicRotation> releaseRootTrf;
+    engine::Ref<DynamicRotation> catchRootTrf;
     bool isLoaded = false;
     // Tables: throw id -> root in the custom container's child order; position -> config.
     std::vector<std::pair<int, engine::Ref<engine::Node>>> throwDB;
@@ -140,6 +147,13 @@ class TrickEditor : public engine::Component {
     void destroyThrow(engine::Node& root);
     // The catch pivot placed from a member's catch point.
     static void updateCatchPosition(DynamicRotation& catchTrf, float endX, float endY, bool same);
+    // Takes the edited root's four rigs into idleRootTrf ... catchRootTrf.
+    void takeRigs(engine::Node& root);
+    // The catch page's preview of the member being edited (customThrow), from the release
+    // rig to the catch rig in the catching hand's pose (leftCatch: the other hand), at the
+    // height slider's value: `pointCount` points on the flight the prop will really fly.
+    // Switches the member to a catch point measured from its release point (useDx, dx).
+    std::vector<glm::vec3> throwLinePoints(bool leftCatch, float sliderValue, int pointCount);
 
     // --- lists of the menu page ---
     void updateThrowList(bool keepName);

@@ -2,6 +2,7 @@
 
 #include "editor/CustomThrow.h"
 #include "editor/DynamicRotation.h"
+#include "editor/ThrowPreview.h"
 #include "editor/TrickEditor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -105,6 +106,24 @@ void TrickEditor::updateCatchPosition(DynamicRotation& catchTrf, float endX, flo
     const glm::vec3 c = catchTrf.node().localPosition();
     const float s = same ? 1.0f : -1.0f;
     pivot->setLocalPosition({s * endX - c.x, endY - c.y, PIVOT_Z});
+}
+
+void TrickEditor::takeRigs(engine::Node& root) {
+    engine::Ref<DynamicRotation>* fields[] = {&idleRootTrf, &holdRootTrf, &releaseRootTrf,
+                                              &catchRootTrf};
+    const char* names[] = {"Idle", "Hold", "Release", "Catch"};
+    for (int i = 0; i < 4; ++i) {
+        engine::Node* n = root.find(names[i]);
+        *fields[i] = n ? n->getComponent<DynamicRotation>() : nullptr;
+    }
+}
+
+std::vector<glm::vec3> TrickEditor::throwLinePoints(bool leftCatch, float sliderValue,
+                                                    int pointCount) {
+    if (!customThrow || !releaseRootTrf || !catchRootTrf) return {};
+    return ThrowPreview::compute(*customThrow, *releaseRootTrf, *catchRootTrf, leftCatch,
+                                 sliderValue, pointCount, time().fixedDeltaTime())
+        .points;
 }
 
 // --- lists ---

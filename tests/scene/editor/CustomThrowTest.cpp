@@ -244,6 +244,10 @@ TEST_F(CustomThrowTest, ThePreviewLiesOnTheRealFlight) {
         const ThrowPreview::Line line = ThrowPreview::compute(
             m, *release, *catchRig, true, c.slider, 40, scene.time().fixedDeltaTime());
         ASSERT_EQ(line.points.size(), 40u);
+        // The editor's own call for the member it edits draws the same line.
+        editor->customThrow = &m;
+        editor->takeRigs(*root);
+        EXPECT_EQ(editor->throwLinePoints(true, c.slider, 40), line.points);
         EXPECT_NEAR(glm::distance(line.points.front(), line.start), 0.0f, 1e-5f);
 
         // The prop leaves from the release point with the member's own flight.
