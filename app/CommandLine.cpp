@@ -107,9 +107,10 @@ bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
 }
 
 bool parseScreen(const std::string& v, Options& o, std::string& error) {
-    static const char* const names[] = {"levels",    "description", "win",     "levelup",
-                                        "lose",      "practice",    "menu",    "patterns",
-                                        "customise", "settings",    "language"};
+    static const char* const names[] = {
+        "levels",         "description",  "win",         "levelup",    "lose",     "practice",
+        "menu",           "patterns",     "customise",   "settings",   "language", "editor",
+        "editor-release", "editor-catch", "editor-idle", "editor-hold"};
     for (const char* n : names)
         if (v == n) {
             o.screen = v;
@@ -117,7 +118,8 @@ bool parseScreen(const std::string& v, Options& o, std::string& error) {
         }
     return fail(error,
                 "--screen: expected levels, description, win, levelup, lose, practice, menu, "
-                "patterns, customise, settings or language, got '" +
+                "patterns, customise, settings, language, editor, editor-release, editor-catch, "
+                "editor-idle or editor-hold, got '" +
                     v + "'");
 }
 
@@ -278,7 +280,9 @@ std::string usage() {
            "  --bot campaign        the autoplayer plays the levels through the menu and dialogs\n"
            "  --screen NAME         open a screen or dialog directly: levels, description, win,\n"
            "                        levelup, lose, practice, menu, patterns, customise,\n"
-           "                        settings, language\n"
+           "                        settings, language, editor, editor-release,\n"
+           "                        editor-catch, editor-idle, editor-hold (the trick\n"
+           "                        editor, or one of its pages editing the first throw)\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"

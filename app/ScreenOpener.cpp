@@ -1,5 +1,6 @@
 #include "app/ScreenOpener.h"
 
+#include "editor/TrickEditor.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Dropdown.h"
 #include "game/AchievementHandler.h"
@@ -8,6 +9,30 @@
 #include "game/SettingsScreen.h"
 
 namespace app {
+namespace {
+
+// The editor's menu page, or one of its editing pages with the first custom throw open.
+bool openEditor(game::GameManager& gm, const std::string& name) {
+    static const char* const pages[] = {"editor", "editor-release", "editor-catch", "editor-idle",
+                                        "editor-hold"};
+    int page = -1;
+    for (int i = 0; i < 5; ++i)
+        if (name == pages[i]) page = i;
+    if (page < 0 || !gm.editor) return false;
+    gm.toggleEditor();
+    game::TrickEditor& editor = *gm.editor;
+    if (page == game::TrickEditor::MENU) return true;
+    // The last throw of the list: with the ready-made ones, the multiplex whose first
+    // member crosses to the other hand.
+    if (editor.selectedThrow && !editor.selectedThrow->options.empty())
+        editor.selectedThrow->setValue(static_cast<int>(editor.selectedThrow->options.size()) - 1);
+    editor.editThrow();
+    while (editor.currentPage != page && editor.currentPage != game::TrickEditor::MENU)
+        editor.nextPage();
+    return editor.currentPage == page;
+}
+
+}  // namespace
 
 bool openScreen(engine::Scene& scene, const std::string& name) {
     scene.frame(1.0 / 60.0);
@@ -25,6 +50,7 @@ bool openScreen(engine::Scene& scene, const std::string& name) {
                 list->getComponent<engine::Dropdown>()->show();
         return true;
     }
+    if (name.rfind("editor", 0) == 0) return openEditor(*gm, name);
     if (name == "levels") {
         gm->chooseLevel();
     } else if (name == "practice") {

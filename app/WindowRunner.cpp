@@ -29,6 +29,7 @@
 #include "game/PracticeScreen.h"
 #include "scene/CharacterCustomiser.h"
 #include "scene/CustomiseScreen.h"
+#include "scene/EditorScreen.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -172,6 +173,7 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     screen.practice->balance = options.balance;
     // The game opens on its menu.
     game::buildGameFlow(scene, gameScene, screen);
+    game::buildEditorScreen(scene, gameScene, screen);
     game::CustomiseScreen customise = game::buildCustomiseScreen(scene, *screen.canvas, gameScene);
     customise.hidden = screen.ui->gameSettingsUI.get();
     customise.customiser->showCharacter(options.character - 1);

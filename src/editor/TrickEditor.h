@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "customization/CharacterOption.h"
 #include "editor/EditorRecords.h"
 #include "editor/ThrowConfig.h"
 #include "engine/core/Component.h"
@@ -17,7 +18,11 @@ namespace engine {
 class Button;
 class Dropdown;
 class InputField;
+class LineRenderer;
 class Node;
+class Slider;
+class Text;
+class Toggle;
 }  // namespace engine
 
 namespace game {
@@ -26,13 +31,17 @@ class CustomThrow;
 class DynamicRotation;
 class Juggler;
 class PopupDialog;
+class JugglerObject;
+class JuggleHand;
+class SelectObject;
+class DragHandler;
 
 // The trick editor: the player's custom throws (roots under customContainer) and throw
 // configurations (under throwConfigs) as live scene objects, the two tables that index
 // them, their files in the data folder, and the lists of the editor's menu page. The
 // screens drive it; every procedure also works without its widgets (headless runs and
 // the practice settings' configuration list load through it).
-class TrickEditor : public engine::Component {
+class TrickEditor : public engine::Component, public CharacterOption::Listener {
   public:
     // Pages of the edit flow.
     static constexpr int MENU = 0;
@@ -174,7 +183,74 @@ class TrickEditor : public engine::Component {
     // Default culture-like text order of every list.
     static bool Compare(const std::string& a, const std::string& b);
 
+    // --- the editor's screen: menu page, dialogs, page flow (TrickEditorWorkflow.cpp) ---
+    engine::Ref<SelectObject> select;         // the page switcher: one page node per page
+    engine::Ref<JugglerObject> propTemplate;  // what the character holds while editing
+    int currentPage = MENU;
+    // Opens the screen: on the first time it wires the controls and loads the files.
+    void open();
+    void close();
+    bool isOpen() const;
+    void addConfig();
+    void removeConfig();
+    void setConfigName();
+    void addThrow();
+    void editThrow();
+    void removeThrow();
+    void setThrowName();
+    void onTextInputEnd(engine::InputField& input);
+    void store();
+    void discard();
+    // One step back; true when there is nothing left for the editor to close.
+    bool back();
+    void nextPage();
+    void previousPage();
+
+    // --- the throw editing pages (TrickEditorPages.cpp) ---
+    engine::Ref<DynamicRotation> currentDynamic;  // the rig being dragged
+    engine::Ref<engine::Node> catchHandTrf;
+    engine::Ref<engine::Node> leftHandTrf, rightHandTrf;
+    engine::Ref<engine::Toggle> same;
+    engine::Ref<engine::Toggle> dynamicHeight;
+    engine::Ref<engine::Slider> heightSlider;  // the member's fixed height, slider units
+    engine::Ref<engine::Button> addMultiplexButton, removeMultiplexButton;
+    engine::Ref<engine::Node> multiplexSelectButtons;
+    engine::Ref<engine::Text> multiplexText;
+    engine::Ref<engine::Node> throwLine;
+    engine::Ref<engine::LineRenderer> line;
+    glm::vec3 offset{0.0f, 0.0f, PIVOT_Z};  // centre of the region pivots are dragged in
+    float maxDistance = 0.5f;               // its radius, metres
+    static constexpr float CAMERA_MARGIN = 1.05f;
+
+    void onStateChanged(int state, bool enable) override;
+    void updateHand(glm::vec3 diff);
+    void updateCatch();
+    void onSameChanged();
+    void onDynamicChanged();
+    void onHeightChanged();
+    void addMultiplex();
+    void removeMultiplex();
+    void selectMultiplex(bool next);
+    void onMultiplexChanged(bool force);
+    float getMaxHeight() const;
+    void updateThrowLine();
+
   private:
+    void connectScreen();
+    void startEdit(engine::Node& custom, int id);
+    void confirm(const char* titleKey, const char* textKey, const std::vector<std::string>& args,
+                 std::function<void()> onYes);
+    void renameConfig(ThrowConfig& config, const std::string& name);
+    void renameThrow(engine::Node& root, const std::string& name);
+    void deleteThrow(engine::Node& root);
+    void finishRenames();
+    void checkCatchWithSame();
+    void setMultiplexButtons();
+    JuggleHand* hand(bool left) const;
+    bool sameOn() const;
+    engine::Ref<DragHandler> drag_;
+    bool connected_ = false;
+    bool linePending_ = false;  // the preview shows one frame after the hands are assigned
     std::string folder() const;
     void rebuildThrowDB();
     void setSlotFromId(ThrowConfig& config, ThrowConfig::Slot slot, int id);

@@ -22,7 +22,7 @@ int indexOf(const engine::Dropdown& list, const std::string& text) {
     return -1;
 }
 
-void select(engine::Dropdown& list, int index) {
+void selectIndex(engine::Dropdown& list, int index) {
     const int count = static_cast<int>(list.options.size());
     list.setValueWithoutNotify(count == 0 ? 0 : std::clamp(index, 0, count - 1));
     list.refreshShownValue();
@@ -140,7 +140,7 @@ void TrickEditor::updateThrowList(bool keepName) {
         if (engine::Dropdown* list = slotList(s)) populateThrowDropDown(*list, true, keepName);
     const int customs = static_cast<int>(customRoots().size());
     if (removeThrowButton) removeThrowButton->setInteractable(customs > 1);
-    if (selectedThrow) select(*selectedThrow, std::min(selectedThrow->value(), customs - 1));
+    if (selectedThrow) selectIndex(*selectedThrow, std::min(selectedThrow->value(), customs - 1));
 }
 
 void TrickEditor::updateConfigList() {
@@ -155,7 +155,7 @@ void TrickEditor::updateConfigList() {
     throwConfig->clearOptions();
     throwConfig->addOptions(sortedNames(nodes));
     if (removeConfigButton) removeConfigButton->setInteractable(throwConfig->options.size() > 1);
-    select(*throwConfig, kept);
+    selectIndex(*throwConfig, kept);
 }
 
 void TrickEditor::populateThrowDropDown(engine::Dropdown& dropdown, bool addDefaults,
@@ -167,7 +167,7 @@ void TrickEditor::populateThrowDropDown(engine::Dropdown& dropdown, bool addDefa
     dropdown.clearOptions();
     if (addDefaults) dropdown.addOptions(defaultOptions);
     dropdown.addOptions(sortedNames(customRoots()));
-    select(dropdown, keepName ? std::max(indexOf(dropdown, keptText), 0) : kept);
+    selectIndex(dropdown, keepName ? std::max(indexOf(dropdown, keptText), 0) : kept);
 }
 
 void TrickEditor::onConfigChanged() {
@@ -197,10 +197,10 @@ void TrickEditor::showSlot(engine::Dropdown& list, const ThrowConfig& config,
     const auto custom = config.customParent.find(slot);
     if (custom != config.customParent.end() && custom->second) {
         const int i = indexOf(list, custom->second->name());
-        if (i >= 0) select(list, i);
+        if (i >= 0) selectIndex(list, i);
         return;
     }
-    select(list, config.getDropdownValue(slot, list.value()));
+    selectIndex(list, config.getDropdownValue(slot, list.value()));
 }
 
 ThrowConfig::Slot TrickEditor::slotOf(const engine::Dropdown& dropdown) const {
@@ -251,7 +251,7 @@ void TrickEditor::initConfig() {
     for (ThrowConfig::Slot s : kSlots) {
         const int builtIn = ThrowConfig::getDefaultThrow(s);
         selectedConfig->setDefaultThrow(s, builtIn);
-        if (engine::Dropdown* list = slotList(s)) select(*list, builtIn);
+        if (engine::Dropdown* list = slotList(s)) selectIndex(*list, builtIn);
     }
 }
 

@@ -155,6 +155,15 @@ class GameManager : public engine::Component {
     void showMenu(bool visible);
     void showLevels(bool visible);
 
+    // --- the trick editor (GameManagerEditor.cpp) ---
+    engine::Ref<engine::Node> editorUI;  // the editor's screen
+    engine::Ref<engine::Node> gameUI;    // the act's screen, put away while the editor shows
+    int storedJuggler = -1;  // the character put aside for one with custom-throw support
+    // Opens the editor; the back key then steps back through it and finally closes it.
+    void toggleEditor();
+    void enableEditor(bool enable);
+    bool isEditorOpen() const;
+
     // --- services ---
     static void reportHighscore(int numberOfObjects, int score);
     static bool hasConsent() { return gameData.p; }
@@ -202,6 +211,8 @@ class GameManager : public engine::Component {
     void setTime();
     bool isMatching() const;
     void applyProgress();
+    void editorBack();
+    void switchJuggler(int index);
 };
 
 }  // namespace game

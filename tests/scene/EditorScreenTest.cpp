@@ -1,0 +1,271 @@
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/CustomThrow.h"
+#include "editor/DynamicRotation.h"
+#include "editor/ThrowConfig.h"
+#include "editor/TrickEditor.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "presentation/PopupDialog.h"
+#include "scene/EditorScreen.h"
+#include "scene/GameFlow.h"
+#include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* UI = "EditorScreen/Editor/";
+
+// The whole game as the window opens it, with the editor's screen, on a data folder.
+class EditorFixture {
+  public:
+    explicit EditorFixture(glm::ivec2 size) : size_(size) {
+        scene.input().setScreenSize(size.x, size.y);
+        gs = buildGameScene(scene);
+        screen = buildGameScreen(scene, gs);
+        flow = buildGameFlow(scene, gs, screen);
+        editorScreen = buildEditorScreen(scene, gs, screen);
+        frames(3);
+    }
+    ~EditorFixture() { GameManager::resetStatics(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
+    }
+    TrickEditor& editor() { return *gs.editor; }
+    bool shown(const std::string& path) const {
+        const engine::Node* n = scene.find(path);
+        return n && n->activeInHierarchy();
+    }
+    // A tap on the widget at `path` (from the top of the scene, or under the editor's pages).
+    bool press(const std::string& path) {
+        const std::string full = scene.find(path) ? path : UI + path;
+        const bool ok = engine::EventSystem::current()->click(full);
+        frames(2);
+        return ok;
+    }
+    void key(engine::Key k) {
+        scene.input().pressKey(k);
+        frames(1);
+        scene.input().releaseKey(k);
+        frames(1);
+    }
+    // A finger on the stage beside the panel, moved by `move` pixels over a few frames.
+    void drag(glm::vec2 move) {
+        const glm::vec2 pixels(size_);
+        const glm::vec2 start =
+            size_.y > size_.x ? pixels * glm::vec2(0.5f, 0.8f) : pixels * glm::vec2(0.3f, 0.5f);
+        engine::Input& in = scene.input();
+        in.setMousePosition(start);
+        in.pressMouse();
+        frames(1);
+        for (int i = 1; i <= 5; ++i) {
+            in.setMousePosition(start + move * (static_cast<float>(i) / 5.0f));
+            frames(1);
+        }
+        in.releaseMouse();
+        frames(2);
+    }
+    // A long press on a list opens its rename field; the name is typed and confirmed.
+    void rename(const std::string& list, const std::string& name) {
+        engine::EventSystem& events = *engine::EventSystem::current();
+        ASSERT_TRUE(events.pointerDown(UI + list + "/Dropdown"));
+        frames(70);  // more than a second
+        ASSERT_TRUE(shown(UI + list + "/Name")) << list;
+        const auto* field = scene.find(UI + list + "/Name")->getComponent<engine::InputField>();
+        for (std::size_t i = field->text().size(); i > 0; --i) key(engine::Key::Backspace);
+        scene.input().addText(name);
+        frames(1);
+        key(engine::Key::Return);
+    }
+    // Opens the list at `path` and picks the entry called `text`.
+    bool choose(const std::string& path, const std::string& text) {
+        if (!press(path)) return false;
+        auto* list = scene.find(UI + path)->getComponent<engine::Dropdown>();
+        for (std::size_t i = 0; i < list->options.size(); ++i)
+            if (list->options[i].text == text)
+                return press("EditorScreen/Dropdown List/Content/Item " + std::to_string(i));
+        return false;
+    }
+    std::string shownText(const std::string& path) const {
+        const auto* list = scene.find(UI + path)->getComponent<engine::Dropdown>();
+        const int i = list->value();
+        return i >= 0 && i < static_cast<int>(list->options.size())
+                   ? list->options[static_cast<std::size_t>(i)].text
+                   : std::string();
+    }
+    std::vector<std::string> entries(const std::string& path) const {
+        std::vector<std::string> out;
+        for (const auto& o : scene.find(UI + path)->getComponent<engine::Dropdown>()->options)
+            out.push_back(o.text);
+        return out;
+    }
+    engine::Node& hand(bool left) const { return GameManager::getJuggler()->getHand(left)->node(); }
+    bool dialogOpen() const { return editorScreen.dialog && editorScreen.dialog->isShowing(); }
+    std::string dialogText() const { return editorScreen.dialog->infoText->text; }
+
+    engine::Scene scene;
+    GameScene gs;
+    GameScreen screen;
+    GameFlow flow;
+    EditorScreen editorScreen;
+
+  private:
+    glm::ivec2 size_;
+};
+
+float distance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(a - b);
+}
+
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "jseditorXXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+        engine::DataFolder::setPath(path);
+    }
+    ~ScratchFolder() { fs::remove_all(path); }
+    std::string path;
+};
+
+class EditorScreenTest : public ::testing::TestWithParam<glm::ivec2> {};
+
+// The pages the player walks through to make a throw: each drag moves the page's rig and
+// the hand that follows it, the catch page's controls change the member shown.
+TEST_P(EditorScreenTest, MakingAThrowDragsTheHandsAndStoresIt) {
+    ScratchFolder folder;
+    EditorFixture f(GetParam());
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
+    ASSERT_TRUE(f.shown(std::string(UI) + "Slot"));
+    EXPECT_FALSE(f.shown("MenuScreen/Menu"));
+    TrickEditor& e = f.editor();
+    const std::size_t before = e.customRoots().size();
+
+    ASSERT_TRUE(f.press("Slot/ThrowSelect/Add"));
+    ASSERT_EQ(e.currentPage, TrickEditor::RELEASE);
+    ASSERT_TRUE(e.customRoot);
+    EXPECT_EQ(e.customRoot->name(), "Throw 0");
+    DynamicRotation& release = *e.releaseRootTrf;
+    const glm::vec3 releaseStart = release.getPivot()->localPosition();
+    f.drag({120.0f, 60.0f});
+    const glm::vec3 releaseMoved = release.getPivot()->localPosition();
+    EXPECT_GT(releaseMoved.x, releaseStart.x + 0.05f) << "right on the screen is +x";
+    EXPECT_GT(releaseMoved.y, releaseStart.y + 0.02f);
+    EXPECT_LT(distance(f.hand(false).position(), release.getHand()->getPosition(false)), 1e-3f)
+        << "the throwing hand follows the release rig";
+
+    ASSERT_TRUE(f.press("Release/Nav/Next"));
+    ASSERT_EQ(e.currentPage, TrickEditor::CATCH);
+    DynamicRotation& catchRig = *e.catchRootTrf;
+    const float catchStart = catchRig.getPivot()->localPosition().x;
+    const float leftStart = f.hand(true).position().x;
+    f.drag({-100.0f, 0.0f});
+    // The catch rig stands mirrored for the other hand: the pivot goes the other way in its
+    // own frame, the catching hand goes the finger's way.
+    EXPECT_GT(catchRig.getPivot()->localPosition().x, catchStart + 0.05f);
+    EXPECT_LT(f.hand(true).position().x, leftStart - 0.05f);
+    EXPECT_LT(distance(f.hand(true).position(), catchRig.getHand()->getPosition(true)), 1e-3f);
+    EXPECT_TRUE(e.throwLine->activeInHierarchy()) << "the preview shows the flight";
+
+    ASSERT_TRUE(f.press("End/Height/Slider"));  // a tap in the middle of the slider
+    CustomThrow* first = e.customThrow.get();
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->height, e.heightSlider->value(), 1e-5f);
+    EXPECT_GT(first->height, 1.0f);
+    ASSERT_TRUE(f.press("End/Same"));
+    EXPECT_TRUE(first->same);
+    EXPECT_LT(distance(f.hand(false).position(), catchRig.getHand()->getPosition(false)), 1e-3f)
+        << "a same-hand catch is the throwing hand's";
+
+    ASSERT_TRUE(f.press("End/Multiplexes/Add"));
+    ASSERT_EQ(e.customThrows.size(), 2u);
+    EXPECT_EQ(f.scene.find(std::string(UI) + "End/Multiplexes/Select/Count/Text")
+                  ->getComponent<engine::Text>()
+                  ->text,
+              "2 / 2");
+    ASSERT_TRUE(f.press("End/Same"));  // the second member crosses to the other hand
+    EXPECT_FALSE(e.customThrow->same);
+    EXPECT_TRUE(first->same);
+
+    ASSERT_TRUE(f.press("End/Actions/Store"));
+    EXPECT_EQ(e.currentPage, TrickEditor::MENU);
+    ASSERT_EQ(e.customRoots().size(), before + 1);
+    EXPECT_EQ(f.shownText("Slot/ThrowSelect/Dropdown"), "Throw 0");
+    const int id = e.getThrowIdFromName("Throw 0");
+    EXPECT_GE(id, TrickEditor::FIRST_CUSTOM_ID);
+    const auto group = CustomThrow::fetchCustomThrows(e.getCustomParent("Throw 0"));
+    ASSERT_EQ(group.size(), 2u);
+    for (const CustomThrow* m : group) EXPECT_EQ(m->id, id);
+    EXPECT_TRUE(fs::exists(folder.path + "/throw" + std::to_string(before) + ".dat"));
+
+    // A new configuration with the throw in its cross slot, given a name of its own.
+    ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
+    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "New Config 0");
+    EXPECT_EQ(f.shownText("Slot/Center/Dropdown"), "Cross (default)");
+    ASSERT_TRUE(f.choose("Slot/Center/Dropdown", "Throw 0"));
+    ASSERT_TRUE(e.selectedConfig);
+    EXPECT_EQ(e.selectedConfig->getThrow(ThrowConfig::Slot::Center)->id, id);
+    f.rename("Slot/ConfigSelect", "Mine");
+    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "Mine");
+    EXPECT_FALSE(f.dialogOpen()) << "a free name needs no question";
+
+    // Taking a name already in use asks first; the answer no leaves everything as it was.
+    const auto configsBefore = f.entries("Slot/ConfigSelect/Dropdown");
+    f.rename("Slot/ConfigSelect", "Multiplex");
+    ASSERT_TRUE(f.dialogOpen());
+    EXPECT_NE(f.dialogText().find("'Multiplex'"), std::string::npos) << f.dialogText();
+    EXPECT_FALSE(f.shown(std::string(UI) + "Slot")) << "the controls hide while it asks";
+    ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/No"));
+    EXPECT_FALSE(f.dialogOpen());
+    EXPECT_TRUE(f.shown(std::string(UI) + "Slot"));
+    EXPECT_EQ(f.entries("Slot/ConfigSelect/Dropdown"), configsBefore);
+    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "Mine");
+
+    // Deleting a throw a configuration uses says how many use it; yes puts the built-in
+    // throw back into that slot.
+    ThrowConfig* custom = e.getConfig("Custom");
+    ASSERT_TRUE(custom);
+    const int highSame = e.getThrowIdFromName("High Same");
+    ASSERT_EQ(custom->getThrow(ThrowConfig::Slot::Top)->id, highSame);
+    ASSERT_TRUE(f.choose("Slot/ThrowSelect/Dropdown", "High Same"));
+    ASSERT_TRUE(f.press("Slot/ThrowSelect/Remove"));
+    ASSERT_TRUE(f.dialogOpen());
+    EXPECT_NE(f.dialogText().find("'High Same'"), std::string::npos);
+    EXPECT_NE(f.dialogText().find(" 1 "), std::string::npos) << f.dialogText();
+    ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/Yes"));
+    EXPECT_FALSE(e.throwExists("High Same"));
+    EXPECT_EQ(custom->getThrow(ThrowConfig::Slot::Top)->id, ThrowConfig::SAME);
+
+    // Leaving the editor: the back key on its menu page closes it.
+    f.key(engine::Key::Escape);
+    EXPECT_FALSE(f.shown(std::string(UI) + "Slot"));
+    EXPECT_TRUE(f.shown("MenuScreen/Menu"));
+    f.gs.gameManager->save();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, EditorScreenTest,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280)));
+
+}  // namespace
+}  // namespace game
