@@ -14,6 +14,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -151,117 +153,284 @@ class ScratchFolder {
 
 class EditorScreenTest : public ::testing::TestWithParam<glm::ivec2> {};
 
-// The pages the player walks through to make a throw: each drag moves the page's rig and
-// the hand that follows it, the catch page's controls change the member shown.
-TEST_P(EditorScreenTest, MakingAThrowDragsTheHandsAndStoresIt) {
+// The editor played through its widgets and the stage: a throw made by dragging the hands,
+// with a height, a same-hand catch and a second member; a configuration that uses it,
+// renamed; a rename declined and a throw deleted, each after a question; then a restart.
+TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
     ScratchFolder folder;
-    EditorFixture f(GetParam());
+    int id = -1;
+    float height = 0.0f;
+    glm::vec3 releaseMoved(0.0f);
+    std::vector<std::string> throwNames, configNames;
+    {
+        EditorFixture f(GetParam());
+        ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
+        ASSERT_TRUE(f.shown(std::string(UI) + "Slot"));
+        EXPECT_FALSE(f.shown("MenuScreen/Menu"));
+        TrickEditor& e = f.editor();
+        const std::size_t before = e.customRoots().size();
+
+        ASSERT_TRUE(f.press("Slot/ThrowSelect/Add"));
+        ASSERT_EQ(e.currentPage, TrickEditor::RELEASE);
+        ASSERT_TRUE(e.customRoot);
+        EXPECT_EQ(e.customRoot->name(), "Throw 0");
+        DynamicRotation& release = *e.releaseRootTrf;
+        const glm::vec3 releaseStart = release.getPivot()->localPosition();
+        f.drag({120.0f, 60.0f});
+        releaseMoved = release.getPivot()->localPosition();
+        EXPECT_GT(releaseMoved.x, releaseStart.x + 0.05f) << "right on the screen is +x";
+        EXPECT_GT(releaseMoved.y, releaseStart.y + 0.02f);
+        EXPECT_LT(distance(f.hand(false).position(), release.getHand()->getPosition(false)), 1e-3f)
+            << "the throwing hand follows the release rig";
+
+        ASSERT_TRUE(f.press("Release/Nav/Next"));
+        ASSERT_EQ(e.currentPage, TrickEditor::CATCH);
+        DynamicRotation& catchRig = *e.catchRootTrf;
+        const float catchStart = catchRig.getPivot()->localPosition().x;
+        const float leftStart = f.hand(true).position().x;
+        f.drag({-100.0f, 0.0f});
+        // The catch rig stands mirrored for the other hand: the pivot goes the other way in its
+        // own frame, the catching hand goes the finger's way.
+        EXPECT_GT(catchRig.getPivot()->localPosition().x, catchStart + 0.05f);
+        EXPECT_LT(f.hand(true).position().x, leftStart - 0.05f);
+        EXPECT_LT(distance(f.hand(true).position(), catchRig.getHand()->getPosition(true)), 1e-3f);
+        EXPECT_TRUE(e.throwLine->activeInHierarchy()) << "the preview shows the flight";
+
+        ASSERT_TRUE(f.press("End/Height/Slider"));  // a tap in the middle of the slider
+        CustomThrow* first = e.customThrow.get();
+        ASSERT_TRUE(first);
+        EXPECT_NEAR(first->height, e.heightSlider->value(), 1e-5f);
+        EXPECT_GT(first->height, 1.0f);
+        ASSERT_TRUE(f.press("End/Same"));
+        EXPECT_TRUE(first->same);
+        EXPECT_LT(distance(f.hand(false).position(), catchRig.getHand()->getPosition(false)), 1e-3f)
+            << "a same-hand catch is the throwing hand's";
+
+        ASSERT_TRUE(f.press("End/Multiplexes/Add"));
+        ASSERT_EQ(e.customThrows.size(), 2u);
+        EXPECT_EQ(f.scene.find(std::string(UI) + "End/Multiplexes/Select/Count/Text")
+                      ->getComponent<engine::Text>()
+                      ->text,
+                  "2 / 2");
+        ASSERT_TRUE(f.press("End/Same"));  // the second member crosses to the other hand
+        EXPECT_FALSE(e.customThrow->same);
+        EXPECT_TRUE(first->same);
+
+        ASSERT_TRUE(f.press("End/Actions/Store"));
+        EXPECT_EQ(e.currentPage, TrickEditor::MENU);
+        ASSERT_EQ(e.customRoots().size(), before + 1);
+        EXPECT_EQ(f.shownText("Slot/ThrowSelect/Dropdown"), "Throw 0");
+        id = e.getThrowIdFromName("Throw 0");
+        EXPECT_GE(id, TrickEditor::FIRST_CUSTOM_ID);
+        const auto group = CustomThrow::fetchCustomThrows(e.getCustomParent("Throw 0"));
+        ASSERT_EQ(group.size(), 2u);
+        for (const CustomThrow* m : group) EXPECT_EQ(m->id, id);
+        EXPECT_TRUE(fs::exists(folder.path + "/throw" + std::to_string(before) + ".dat"));
+
+        // A new configuration with the throw in its cross slot, given a name of its own.
+        ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
+        EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "New Config 0");
+        EXPECT_EQ(f.shownText("Slot/Center/Dropdown"), "Cross (default)");
+        ASSERT_TRUE(f.choose("Slot/Center/Dropdown", "Throw 0"));
+        ASSERT_TRUE(e.selectedConfig);
+        EXPECT_EQ(e.selectedConfig->getThrow(ThrowConfig::Slot::Center)->id, id);
+        f.rename("Slot/ConfigSelect", "Mine");
+        EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "Mine");
+        EXPECT_FALSE(f.dialogOpen()) << "a free name needs no question";
+
+        // Taking a name already in use asks first; the answer no leaves everything as it was.
+        const auto configsBefore = f.entries("Slot/ConfigSelect/Dropdown");
+        f.rename("Slot/ConfigSelect", "Multiplex");
+        ASSERT_TRUE(f.dialogOpen());
+        EXPECT_NE(f.dialogText().find("'Multiplex'"), std::string::npos) << f.dialogText();
+        EXPECT_FALSE(f.shown(std::string(UI) + "Slot")) << "the controls hide while it asks";
+        ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/No"));
+        EXPECT_FALSE(f.dialogOpen());
+        EXPECT_TRUE(f.shown(std::string(UI) + "Slot"));
+        EXPECT_EQ(f.entries("Slot/ConfigSelect/Dropdown"), configsBefore);
+        EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "Mine");
+
+        // Deleting a throw a configuration uses says how many use it; yes puts the built-in
+        // throw back into that slot.
+        ThrowConfig* custom = e.getConfig("Custom");
+        ASSERT_TRUE(custom);
+        const int highSame = e.getThrowIdFromName("High Same");
+        ASSERT_EQ(custom->getThrow(ThrowConfig::Slot::Top)->id, highSame);
+        ASSERT_TRUE(f.choose("Slot/ThrowSelect/Dropdown", "High Same"));
+        ASSERT_TRUE(f.press("Slot/ThrowSelect/Remove"));
+        ASSERT_TRUE(f.dialogOpen());
+        EXPECT_NE(f.dialogText().find("'High Same'"), std::string::npos);
+        EXPECT_NE(f.dialogText().find(" 1 "), std::string::npos) << f.dialogText();
+        ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/Yes"));
+        EXPECT_FALSE(e.throwExists("High Same"));
+        EXPECT_EQ(custom->getThrow(ThrowConfig::Slot::Top)->id, ThrowConfig::SAME);
+
+        // Leaving the editor: the back key on its menu page closes it.
+        f.key(engine::Key::Escape);
+        EXPECT_FALSE(f.shown(std::string(UI) + "Slot"));
+        EXPECT_TRUE(f.shown("MenuScreen/Menu"));
+        f.gs.gameManager->save();
+        throwNames = f.entries("Slot/ThrowSelect/Dropdown");
+        configNames = f.entries("Slot/ConfigSelect/Dropdown");
+        height = first->height;
+        EXPECT_EQ(throwNames, (std::vector<std::string>{"Throw 0", "Two Up"}));
+        EXPECT_EQ(configNames, (std::vector<std::string>{"Custom", "Mine", "Multiplex"}));
+    }
+
+    // A fresh start on the same data folder finds the player's throws and configurations.
+    EditorFixture again(GetParam());
+    ASSERT_TRUE(again.press("MenuScreen/Menu/Editor"));
+    TrickEditor& e2 = again.editor();
+    EXPECT_EQ(again.entries("Slot/ThrowSelect/Dropdown"), throwNames);
+    EXPECT_EQ(again.entries("Slot/ConfigSelect/Dropdown"), configNames);
+    EXPECT_EQ(e2.getThrowIdFromName("Throw 0"), id);
+    const auto members = CustomThrow::fetchCustomThrows(e2.getCustomParent("Throw 0"));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_TRUE(members[0]->same);
+    EXPECT_FALSE(members[1]->same);
+    EXPECT_FLOAT_EQ(members[0]->height, height);
+    const engine::Node* pivot = e2.getCustomParent("Throw 0")->find("Release/HandPivot");
+    ASSERT_TRUE(pivot);
+    EXPECT_NEAR(pivot->localPosition().x, releaseMoved.x, 1e-5f);
+    EXPECT_NEAR(pivot->localPosition().y, releaseMoved.y, 1e-5f);
+    ThrowConfig* mine = e2.getConfig("Mine");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->getThrow(ThrowConfig::Slot::Center)->id, id);
+    EXPECT_EQ(e2.getConfig("Custom")->getThrow(ThrowConfig::Slot::Top)->id, ThrowConfig::SAME);
+}
+
+// The back key undoes one step at a time: the question, the page, the edit, the rename,
+// and only then the editor; a character without custom throws stands aside meanwhile.
+TEST(EditorBackTest, BackStepsOutOfTheEditorOneStepAtATime) {
+    ScratchFolder folder;
+    EditorFixture f({1280, 720});
+    GameManager& gm = *f.gs.gameManager;
+    ASSERT_FALSE(gm.jugglers.back()->hasCustomThrowSupport);
+    gm.currentJuggler = static_cast<int>(gm.jugglers.size()) - 1;
+    GameManager::juggler = gm.jugglers.back();
     ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
-    ASSERT_TRUE(f.shown(std::string(UI) + "Slot"));
-    EXPECT_FALSE(f.shown("MenuScreen/Menu"));
+    EXPECT_EQ(gm.currentJuggler, 0) << "the next character has custom throws";
     TrickEditor& e = f.editor();
-    const std::size_t before = e.customRoots().size();
+    const std::size_t throws = e.customRoots().size();
 
     ASSERT_TRUE(f.press("Slot/ThrowSelect/Add"));
-    ASSERT_EQ(e.currentPage, TrickEditor::RELEASE);
-    ASSERT_TRUE(e.customRoot);
-    EXPECT_EQ(e.customRoot->name(), "Throw 0");
-    DynamicRotation& release = *e.releaseRootTrf;
-    const glm::vec3 releaseStart = release.getPivot()->localPosition();
-    f.drag({120.0f, 60.0f});
-    const glm::vec3 releaseMoved = release.getPivot()->localPosition();
-    EXPECT_GT(releaseMoved.x, releaseStart.x + 0.05f) << "right on the screen is +x";
-    EXPECT_GT(releaseMoved.y, releaseStart.y + 0.02f);
-    EXPECT_LT(distance(f.hand(false).position(), release.getHand()->getPosition(false)), 1e-3f)
-        << "the throwing hand follows the release rig";
-
     ASSERT_TRUE(f.press("Release/Nav/Next"));
     ASSERT_EQ(e.currentPage, TrickEditor::CATCH);
-    DynamicRotation& catchRig = *e.catchRootTrf;
-    const float catchStart = catchRig.getPivot()->localPosition().x;
-    const float leftStart = f.hand(true).position().x;
-    f.drag({-100.0f, 0.0f});
-    // The catch rig stands mirrored for the other hand: the pivot goes the other way in its
-    // own frame, the catching hand goes the finger's way.
-    EXPECT_GT(catchRig.getPivot()->localPosition().x, catchStart + 0.05f);
-    EXPECT_LT(f.hand(true).position().x, leftStart - 0.05f);
-    EXPECT_LT(distance(f.hand(true).position(), catchRig.getHand()->getPosition(true)), 1e-3f);
-    EXPECT_TRUE(e.throwLine->activeInHierarchy()) << "the preview shows the flight";
-
-    ASSERT_TRUE(f.press("End/Height/Slider"));  // a tap in the middle of the slider
-    CustomThrow* first = e.customThrow.get();
-    ASSERT_TRUE(first);
-    EXPECT_NEAR(first->height, e.heightSlider->value(), 1e-5f);
-    EXPECT_GT(first->height, 1.0f);
-    ASSERT_TRUE(f.press("End/Same"));
-    EXPECT_TRUE(first->same);
-    EXPECT_LT(distance(f.hand(false).position(), catchRig.getHand()->getPosition(false)), 1e-3f)
-        << "a same-hand catch is the throwing hand's";
-
-    ASSERT_TRUE(f.press("End/Multiplexes/Add"));
-    ASSERT_EQ(e.customThrows.size(), 2u);
-    EXPECT_EQ(f.scene.find(std::string(UI) + "End/Multiplexes/Select/Count/Text")
-                  ->getComponent<engine::Text>()
-                  ->text,
-              "2 / 2");
-    ASSERT_TRUE(f.press("End/Same"));  // the second member crosses to the other hand
-    EXPECT_FALSE(e.customThrow->same);
-    EXPECT_TRUE(first->same);
-
-    ASSERT_TRUE(f.press("End/Actions/Store"));
+    f.key(engine::Key::Escape);
+    EXPECT_EQ(e.currentPage, TrickEditor::RELEASE);
+    f.key(engine::Key::Escape);
     EXPECT_EQ(e.currentPage, TrickEditor::MENU);
-    ASSERT_EQ(e.customRoots().size(), before + 1);
-    EXPECT_EQ(f.shownText("Slot/ThrowSelect/Dropdown"), "Throw 0");
-    const int id = e.getThrowIdFromName("Throw 0");
-    EXPECT_GE(id, TrickEditor::FIRST_CUSTOM_ID);
-    const auto group = CustomThrow::fetchCustomThrows(e.getCustomParent("Throw 0"));
-    ASSERT_EQ(group.size(), 2u);
-    for (const CustomThrow* m : group) EXPECT_EQ(m->id, id);
-    EXPECT_TRUE(fs::exists(folder.path + "/throw" + std::to_string(before) + ".dat"));
+    EXPECT_EQ(e.customRoots().size(), throws) << "backing out of the first page drops the edit";
 
-    // A new configuration with the throw in its cross slot, given a name of its own.
-    ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
-    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "New Config 0");
-    EXPECT_EQ(f.shownText("Slot/Center/Dropdown"), "Cross (default)");
-    ASSERT_TRUE(f.choose("Slot/Center/Dropdown", "Throw 0"));
-    ASSERT_TRUE(e.selectedConfig);
-    EXPECT_EQ(e.selectedConfig->getThrow(ThrowConfig::Slot::Center)->id, id);
-    f.rename("Slot/ConfigSelect", "Mine");
-    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "Mine");
-    EXPECT_FALSE(f.dialogOpen()) << "a free name needs no question";
+    engine::EventSystem& events = *engine::EventSystem::current();
+    ASSERT_TRUE(events.pointerDown(std::string(UI) + "Slot/ThrowSelect/Dropdown"));
+    f.frames(70);
+    ASSERT_TRUE(f.shown(std::string(UI) + "Slot/ThrowSelect/Name"));
+    f.key(engine::Key::Escape);
+    EXPECT_FALSE(f.shown(std::string(UI) + "Slot/ThrowSelect/Name"));
+    EXPECT_TRUE(f.shown(std::string(UI) + "Slot/ThrowSelect/Dropdown"));
 
-    // Taking a name already in use asks first; the answer no leaves everything as it was.
-    const auto configsBefore = f.entries("Slot/ConfigSelect/Dropdown");
-    f.rename("Slot/ConfigSelect", "Multiplex");
+    const std::vector<std::string> configs = f.entries("Slot/ConfigSelect/Dropdown");
+    ASSERT_TRUE(f.press("Slot/ConfigSelect/Remove"));
     ASSERT_TRUE(f.dialogOpen());
-    EXPECT_NE(f.dialogText().find("'Multiplex'"), std::string::npos) << f.dialogText();
-    EXPECT_FALSE(f.shown(std::string(UI) + "Slot")) << "the controls hide while it asks";
-    ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/No"));
+    f.key(engine::Key::Escape);
     EXPECT_FALSE(f.dialogOpen());
+    EXPECT_EQ(f.entries("Slot/ConfigSelect/Dropdown"), configs) << "back declines";
     EXPECT_TRUE(f.shown(std::string(UI) + "Slot"));
-    EXPECT_EQ(f.entries("Slot/ConfigSelect/Dropdown"), configsBefore);
-    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "Mine");
 
-    // Deleting a throw a configuration uses says how many use it; yes puts the built-in
-    // throw back into that slot.
-    ThrowConfig* custom = e.getConfig("Custom");
-    ASSERT_TRUE(custom);
-    const int highSame = e.getThrowIdFromName("High Same");
-    ASSERT_EQ(custom->getThrow(ThrowConfig::Slot::Top)->id, highSame);
-    ASSERT_TRUE(f.choose("Slot/ThrowSelect/Dropdown", "High Same"));
-    ASSERT_TRUE(f.press("Slot/ThrowSelect/Remove"));
-    ASSERT_TRUE(f.dialogOpen());
-    EXPECT_NE(f.dialogText().find("'High Same'"), std::string::npos);
-    EXPECT_NE(f.dialogText().find(" 1 "), std::string::npos) << f.dialogText();
-    ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/Yes"));
-    EXPECT_FALSE(e.throwExists("High Same"));
-    EXPECT_EQ(custom->getThrow(ThrowConfig::Slot::Top)->id, ThrowConfig::SAME);
-
-    // Leaving the editor: the back key on its menu page closes it.
     f.key(engine::Key::Escape);
     EXPECT_FALSE(f.shown(std::string(UI) + "Slot"));
     EXPECT_TRUE(f.shown("MenuScreen/Menu"));
-    f.gs.gameManager->save();
+    EXPECT_EQ(gm.currentJuggler, static_cast<int>(gm.jugglers.size()) - 1);
+}
+
+// Editing works on a copy: dropping it leaves the throw, its file and the configurations.
+TEST(EditorDiscardTest, DiscardingAnEditLeavesTheThrowAsItWas) {
+    ScratchFolder folder;
+    EditorFixture f({1280, 720});
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
+    TrickEditor& e = f.editor();
+    engine::Node* source = e.getCustomParent("Two Up");
+    ASSERT_TRUE(source);
+    const int id = e.getThrowIdFromName("Two Up");
+    const glm::vec3 pivot = source->find("Release/HandPivot")->localPosition();
+    auto read = [&](const char* name) {
+        return engine::files::readBytes(folder.path + "/" + name).value_or(engine::files::Bytes{});
+    };
+    const auto file = read("throw1.dat");
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(f.choose("Slot/ThrowSelect/Dropdown", "Two Up"));
+    ASSERT_TRUE(f.press("Slot/ThrowSelect/Edit"));
+    ASSERT_EQ(e.currentPage, TrickEditor::RELEASE);
+    EXPECT_NE(e.customRoot.get(), source);
+    f.drag({150.0f, 40.0f});
+    ASSERT_TRUE(f.press("Release/Nav/Next"));
+    ASSERT_TRUE(f.press("End/Multiplexes/Add"));
+    ASSERT_TRUE(f.press("End/Actions/Discard"));
+    EXPECT_EQ(e.currentPage, TrickEditor::MENU);
+    f.frames(1);
+    ASSERT_EQ(e.getCustomParent("Two Up"), source);
+    EXPECT_EQ(source->find("Release/HandPivot")->localPosition(), pivot);
+    EXPECT_EQ(CustomThrow::fetchCustomThrows(source).size(), 2u);
+    EXPECT_EQ(read("throw1.dat"), file);
+    EXPECT_EQ(e.getConfig("Multiplex")->getThrow(ThrowConfig::Slot::Bottom)->id, id);
+}
+
+// The catch page's rules: the drag region, the least height, the dynamic height and the
+// member controls at their limits.
+TEST(EditorCatchPageTest, TheCatchPageKeepsItsLimits) {
+    ScratchFolder folder;
+    EditorFixture f({1280, 720});
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
+    TrickEditor& e = f.editor();
+    ASSERT_TRUE(f.press("Slot/ThrowSelect/Add"));
+    ASSERT_TRUE(f.press("Release/Nav/Next"));
+    ASSERT_EQ(e.currentPage, TrickEditor::CATCH);
+
+    // A drag far past the region leaves the pivot on its edge, in the drag's direction.
+    engine::Node& pivot = *e.catchRootTrf->getPivot();
+    e.updateHand({-3.0f, 0.0f, 0.0f});  // the mirrored rig: the pivot goes to +x
+    EXPECT_NEAR(glm::length(pivot.localPosition() - e.offset), e.maxDistance, 1e-5f);
+    EXPECT_GT(pivot.localPosition().x, e.offset.x + 0.49f);
+
+    // Raising the catch point raises the least height, and the height with it.
+    e.heightSlider->setValue(e.heightSlider->minValue());
+    const float least = e.heightSlider->minValue();
+    e.updateHand({0.0f, 0.2f, 0.0f});
+    f.frames(2);
+    EXPECT_GT(e.heightSlider->minValue(), least + 0.05f);
+    EXPECT_FLOAT_EQ(e.heightSlider->value(), e.heightSlider->minValue());
+    EXPECT_FLOAT_EQ(e.customThrow->height, e.heightSlider->value());
+
+    // A dynamic height hides the slider; the preview flies at the default height then.
+    ASSERT_TRUE(f.press("End/Dynamic"));
+    EXPECT_TRUE(e.customThrow->dynamicHeight);
+    EXPECT_FALSE(f.shown(std::string(UI) + "End/Height/Slider"));
+    ASSERT_TRUE(f.press("End/Dynamic"));
+    EXPECT_TRUE(f.shown(std::string(UI) + "End/Height/Slider"));
+
+    // Members: five at most, the selector wraps both ways, one member hides it.
+    auto count = [&] {
+        return f.scene.find(std::string(UI) + "End/Multiplexes/Select/Count/Text")
+            ->getComponent<engine::Text>()
+            ->text;
+    };
+    EXPECT_FALSE(f.shown(std::string(UI) + "End/Multiplexes/Select"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(f.press("End/Multiplexes/Add"));
+    EXPECT_EQ(e.customThrows.size(), 5u);
+    EXPECT_FALSE(e.addMultiplexButton->interactable());
+    EXPECT_FALSE(f.press("End/Multiplexes/Add"));
+    EXPECT_EQ(count(), "5 / 5");
+    ASSERT_TRUE(f.press("End/Multiplexes/Select/Next"));
+    EXPECT_EQ(count(), "1 / 5");
+    ASSERT_TRUE(f.press("End/Multiplexes/Select/Previous"));
+    EXPECT_EQ(count(), "5 / 5");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(f.press("End/Multiplexes/Remove"));
+    EXPECT_EQ(e.customThrows.size(), 1u);
+    EXPECT_FALSE(e.removeMultiplexButton->interactable());
+    EXPECT_TRUE(e.addMultiplexButton->interactable());
+    EXPECT_FALSE(f.shown(std::string(UI) + "End/Multiplexes/Select"));
+    EXPECT_EQ(count(), "1 / 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, EditorScreenTest,
