@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/ConfigSelect.h"
 #include "editor/CustomThrow.h"
 #include "editor/DynamicRotation.h"
 #include "editor/ThrowConfig.h"
@@ -107,6 +108,18 @@ class EditorFixture {
         for (std::size_t i = 0; i < list->options.size(); ++i)
             if (list->options[i].text == text)
                 return press("EditorScreen/Dropdown List/Content/Item " + std::to_string(i));
+        return false;
+    }
+    // Opens a list anywhere on the screens and picks the entry called `text`; the open list
+    // lies on the list's own canvas, the top of its path.
+    bool pick(engine::Dropdown* list, const std::string& text) {
+        if (!list) return false;
+        const std::string path = list->node().path();
+        if (!press(path)) return false;
+        for (std::size_t i = 0; i < list->options.size(); ++i)
+            if (list->options[i].text == text)
+                return press(path.substr(0, path.find('/')) + "/Dropdown List/Content/Item " +
+                             std::to_string(i));
         return false;
     }
     std::string shownText(const std::string& path) const {
@@ -269,6 +282,11 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
         f.key(engine::Key::Escape);
         EXPECT_FALSE(f.shown(std::string(UI) + "Slot"));
         EXPECT_TRUE(f.shown("MenuScreen/Menu"));
+
+        // The practice settings' list of configurations takes the new one.
+        ASSERT_TRUE(f.press("MenuScreen/Menu/Practice"));
+        ASSERT_TRUE(f.pick(f.gs.gameManager->configSelect->configDropdown.get(), "Mine"));
+        EXPECT_EQ(f.gs.gameManager->configSelect->getConfig(), e.getConfig("Mine"));
         f.gs.gameManager->save();
         throwNames = f.entries("Slot/ThrowSelect/Dropdown");
         configNames = f.entries("Slot/ConfigSelect/Dropdown");
@@ -297,6 +315,10 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->getThrow(ThrowConfig::Slot::Center)->id, id);
     EXPECT_EQ(e2.getConfig("Custom")->getThrow(ThrowConfig::Slot::Top)->id, ThrowConfig::SAME);
+    again.key(engine::Key::Escape);
+    ASSERT_TRUE(again.press("MenuScreen/Menu/Practice"));
+    const ConfigSelect& select = *again.gs.gameManager->configSelect;
+    EXPECT_EQ(select.getConfig(), mine) << "the chosen configuration is chosen again";
 }
 
 // The back key undoes one step at a time: the question, the page, the edit, the rename,
