@@ -228,17 +228,19 @@ void buildMenuPage(ScreenBuilder& make, Node& page, TrickEditor& editor) {
 
 // The rows every editing page ends with: back and forth through the pages, then discard
 // or keep the throw.
-void pageFooter(ScreenBuilder& make, Rows& rows, TrickEditor& editor) {
+void pageFooter(ScreenBuilder& make, Rows& rows, TrickEditor& editor, bool last) {
     engine::Ref<TrickEditor> e(&editor);
     Node& nav = rows.next("Nav");
-    button(make, nav, "Previous", {0.0f, 0.0f, 0.49f, 1.0f},
+    // The page switcher wraps round; from the last page the way on is to store the throw.
+    button(make, nav, "Previous", {0.0f, 0.0f, last ? 1.0f : 0.49f, 1.0f},
            ScreenBuilder::tr("PREVIOUS", "Previous"), PLAIN, [e] {
                if (e) e->back();
            });
-    button(make, nav, "Next", {0.51f, 0.0f, 1.0f, 1.0f}, ScreenBuilder::tr("NEXT", "Next"), PLAIN,
-           [e] {
-               if (e) e->nextPage();
-           });
+    if (!last)
+        button(make, nav, "Next", {0.51f, 0.0f, 1.0f, 1.0f}, ScreenBuilder::tr("NEXT", "Next"),
+               PLAIN, [e] {
+                   if (e) e->nextPage();
+               });
     Node& actions = rows.next("Actions");
     button(make, actions, "Discard", {0.0f, 0.0f, 0.49f, 1.0f},
            ScreenBuilder::tr("DISCARD", "Discard"), PLAIN, [e] {
@@ -258,10 +260,11 @@ Node& pageTitle(ScreenBuilder& make, Node& page, Rows& rows, const char* key) {
     return page;
 }
 
-void buildHandPage(ScreenBuilder& make, Node& page, TrickEditor& editor, const char* key) {
+void buildHandPage(ScreenBuilder& make, Node& page, TrickEditor& editor, const char* key,
+                   bool last = false) {
     Rows rows(make, page);
     pageTitle(make, page, rows, key);
-    pageFooter(make, rows, editor);
+    pageFooter(make, rows, editor, last);
     placePage(make, page, rows.height());
 }
 
@@ -305,7 +308,7 @@ void buildCatchPage(ScreenBuilder& make, Node& page, TrickEditor& editor) {
         if (e) e->onHeightChanged();
     });
     buildMultiplexRow(make, rows.next("Multiplexes"), editor);
-    pageFooter(make, rows, editor);
+    pageFooter(make, rows, editor, false);
     placePage(make, page, rows.height());
 }
 
@@ -403,7 +406,7 @@ EditorScreen buildEditorScreen(engine::Scene& scene, GameScene& gs, GameScreen& 
     buildHandPage(make, *pages.choices[1], *editor, "AFTER_THROW");
     buildCatchPage(make, *pages.choices[2], *editor);
     buildHandPage(make, *pages.choices[3], *editor, "AFTER_CATCH");
-    buildHandPage(make, *pages.choices[4], *editor, "BEFORE_THROW");
+    buildHandPage(make, *pages.choices[4], *editor, "BEFORE_THROW", true);
     for (std::size_t i = 1; i < pages.choices.size(); ++i) pages.choices[i]->setActive(false);
     buildThrowLine(scene, gs, *editor);
 

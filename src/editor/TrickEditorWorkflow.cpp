@@ -405,7 +405,8 @@ bool TrickEditor::back() {
 }
 
 void TrickEditor::nextPage() {
-    if (select) select->next();
+    // The switcher would wrap round to the menu page with the throw still open.
+    if (select && currentPage != HOLD) select->next();
 }
 
 void TrickEditor::previousPage() {
