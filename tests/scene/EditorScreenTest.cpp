@@ -455,6 +455,43 @@ TEST(EditorCatchPageTest, TheCatchPageKeepsItsLimits) {
     EXPECT_EQ(count(), "1 / 1");
 }
 
+// Names on the menu page: new configurations take the first free number; taking another
+// throw's name replaces it everywhere it was used, after saying how often that is.
+TEST(EditorMenuTest, NewNamesAndNamesTakenOver) {
+    ScratchFolder folder;
+    EditorFixture f({1280, 720});
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
+    TrickEditor& e = f.editor();
+    ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
+    ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
+    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "New Config 1");
+    ASSERT_TRUE(f.choose("Slot/ConfigSelect/Dropdown", "New Config 0"));
+    ASSERT_TRUE(f.press("Slot/ConfigSelect/Remove"));
+    ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/Yes"));
+    EXPECT_FALSE(e.configExists("New Config 0"));
+    ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
+    EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "New Config 0") << "the free number again";
+
+    // Two Up sits in two configurations; High Same takes its name.
+    ASSERT_TRUE(f.choose("Slot/Bottom/Dropdown", "Two Up"));
+    const int twoUp = e.getThrowIdFromName("Two Up");
+    const int highSame = e.getThrowIdFromName("High Same");
+    ASSERT_EQ(e.countThrowInConfigs(twoUp), 2);
+    ASSERT_TRUE(f.choose("Slot/ThrowSelect/Dropdown", "High Same"));
+    f.rename("Slot/ThrowSelect", "Two Up");
+    ASSERT_TRUE(f.dialogOpen());
+    EXPECT_NE(f.dialogText().find(" 2 "), std::string::npos) << f.dialogText();
+    ASSERT_TRUE(f.press("EditorDialog/Dialog/Panel/Answers/Yes"));
+    f.frames(1);
+    EXPECT_EQ(e.getThrowIdFromName("Two Up"), highSame);
+    EXPECT_EQ(e.customRoots().size(), 1u);
+    for (const char* name : {"Multiplex", "New Config 0"})
+        EXPECT_EQ(e.getConfig(name)->getThrow(ThrowConfig::Slot::Bottom)->id, highSame) << name;
+    EXPECT_EQ(f.shownText("Slot/Bottom/Dropdown"), "Two Up");
+    EXPECT_TRUE(fs::exists(folder.path + "/throw0.dat"));
+    EXPECT_FALSE(fs::exists(folder.path + "/throw1.dat")) << "the files are numbered afresh";
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, EditorScreenTest,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280)));
 
