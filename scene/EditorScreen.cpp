@@ -27,6 +27,7 @@
 #include "presentation/Rename.h"
 #include "presentation/SliderText.h"
 #include "scene/EditorFraming.h"
+#include "scene/EditorHandMarker.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/ScreenBuilder.h"
@@ -372,6 +373,17 @@ void buildThrowLine(engine::Scene& scene, GameScene& gs, TrickEditor& editor) {
     n.setActive(false);
     editor.throwLine = &n;
     editor.line = &line;
+
+    Node& marker = scene.createNode("EditorHandMarker", gs.stage);
+    auto& ring = marker.addComponent<engine::LineRenderer>();
+    ring.color = LINE_COLOUR;
+    ring.width = 0.015f;
+    ring.loop = true;
+    ring.visible = false;
+    ring.positions.assign(24, glm::vec3(0.0f));
+    auto& m = marker.addComponent<EditorHandMarker>();
+    m.editor = &editor;
+    m.ring = &ring;
 }
 
 void addMenuButton(ScreenBuilder& make, GameManager& gm) {
