@@ -84,7 +84,6 @@ engine::Text& caption(ScreenBuilder& make, Node& parent, const char* key, float 
 
 // Widgets placed over the part (x0, y0)-(x1, y1) of their parent row.
 using Span = glm::vec4;
-constexpr Span WHOLE{0.0f, 0.0f, 1.0f, 1.0f};
 
 Node& spanned(ScreenBuilder& make, Node& parent, const char* name, Span s) {
     return make.area(parent, name, {s.x, s.y}, {s.z, s.w}, 3.0f);

@@ -366,12 +366,18 @@ TEST(EditorBackTest, BackStepsOutOfTheEditorOneStepAtATime) {
     EXPECT_EQ(gm.currentJuggler, static_cast<int>(gm.jugglers.size()) - 1);
 }
 
-// Editing works on a copy: dropping it leaves the throw, its file and the configurations.
-TEST(EditorDiscardTest, DiscardingAnEditLeavesTheThrowAsItWas) {
+// The editor opened from the menu on a wide window, on a scratch data folder.
+class OpenEditorTest : public ::testing::Test {
+  protected:
+    OpenEditorTest() { EXPECT_TRUE(f.press("MenuScreen/Menu/Editor")); }
+
     ScratchFolder folder;
-    EditorFixture f({1280, 720});
-    ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
+    EditorFixture f{{1280, 720}};
     TrickEditor& e = f.editor();
+};
+
+// Editing works on a copy: dropping it leaves the throw, its file and the configurations.
+TEST_F(OpenEditorTest, DiscardingAnEditLeavesTheThrowAsItWas) {
     engine::Node* source = e.getCustomParent("Two Up");
     ASSERT_TRUE(source);
     const int id = e.getThrowIdFromName("Two Up");
@@ -400,11 +406,7 @@ TEST(EditorDiscardTest, DiscardingAnEditLeavesTheThrowAsItWas) {
 
 // The catch page's rules: the drag region, the least height, the dynamic height and the
 // member controls at their limits.
-TEST(EditorCatchPageTest, TheCatchPageKeepsItsLimits) {
-    ScratchFolder folder;
-    EditorFixture f({1280, 720});
-    ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
-    TrickEditor& e = f.editor();
+TEST_F(OpenEditorTest, TheCatchPageKeepsItsLimits) {
     ASSERT_TRUE(f.press("Slot/ThrowSelect/Add"));
     ASSERT_TRUE(f.press("Release/Nav/Next"));
     ASSERT_EQ(e.currentPage, TrickEditor::CATCH);
@@ -457,11 +459,7 @@ TEST(EditorCatchPageTest, TheCatchPageKeepsItsLimits) {
 
 // Names on the menu page: new configurations take the first free number; taking another
 // throw's name replaces it everywhere it was used, after saying how often that is.
-TEST(EditorMenuTest, NewNamesAndNamesTakenOver) {
-    ScratchFolder folder;
-    EditorFixture f({1280, 720});
-    ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
-    TrickEditor& e = f.editor();
+TEST_F(OpenEditorTest, NewNamesAndNamesTakenOver) {
     ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
     ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
     EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "New Config 1");
