@@ -10,6 +10,7 @@
 #include "editor/ConfigSelect.h"
 #include "editor/CustomThrow.h"
 #include "editor/DynamicRotation.h"
+#include "editor/EditorFileReader.h"
 #include "editor/ThrowConfig.h"
 #include "editor/TrickEditor.h"
 #include "engine/core/Node.h"
@@ -294,6 +295,32 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
         EXPECT_EQ(throwNames, (std::vector<std::string>{"Throw 0", "Two Up"}));
         EXPECT_EQ(configNames, (std::vector<std::string>{"Custom", "Mine", "Multiplex"}));
     }
+
+    // The files, read by their layout alone: the throw with both members, the configuration
+    // with the throw's id in its cross slot.
+    bool sawThrow = false, sawConfig = false;
+    for (int n = 0; fs::exists(folder.path + "/throw" + std::to_string(n) + ".dat"); ++n) {
+        const auto json = editor_files::readThrowFile(
+            *engine::files::readBytes(folder.path + "/throw" + std::to_string(n) + ".dat"));
+        if (json.at("name") != "Throw 0") continue;
+        sawThrow = true;
+        EXPECT_EQ(json.at("id"), id);
+        ASSERT_EQ(json.at("customThrows").size(), 2u);
+        EXPECT_EQ(json["customThrows"][0].at("same"), true);
+        EXPECT_EQ(json["customThrows"][1].at("same"), false);
+        EXPECT_FLOAT_EQ(json["customThrows"][0].at("height").get<float>(), height);
+        EXPECT_FLOAT_EQ(json.at("throwX").get<float>(), releaseMoved.x);
+    }
+    for (int n = 0; fs::exists(folder.path + "/config" + std::to_string(n) + ".dat"); ++n) {
+        const ConfigData_v1 c = editor_files::readConfigFile(
+            *engine::files::readBytes(folder.path + "/config" + std::to_string(n) + ".dat"));
+        if (c.name != "Mine") continue;
+        sawConfig = true;
+        EXPECT_EQ(c.centerId, id);
+        EXPECT_EQ(c.topId, ThrowConfig::SAME);
+        EXPECT_EQ(c.bottomId, ThrowConfig::LOW);
+    }
+    EXPECT_TRUE(sawThrow && sawConfig);
 
     // A fresh start on the same data folder finds the player's throws and configurations.
     EditorFixture again(GetParam());
