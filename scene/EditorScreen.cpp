@@ -212,15 +212,15 @@ void buildMenuPage(ScreenBuilder& make, Node& page, TrickEditor& editor) {
     editor.selectedThrow =
         &renamableList(make, throws, {0.0f, split, 1.0f, 1.0f}, editor.throwName);
     const float low = ROW / (2.0f * ROW + GAP);
-    button(make, throws, "Add", {0.0f, 0.0f, 0.3f, low}, "+", ButtonStyle{}, [e] {
+    button(make, throws, "Add", {0.0f, 0.0f, 0.25f, low}, "+", ButtonStyle{}, [e] {
         if (e) e->addThrow();
     });
-    button(make, throws, "Edit", {0.33f, 0.0f, 0.67f, low}, ScreenBuilder::tr("EDIT", "Edit"),
+    button(make, throws, "Edit", {0.28f, 0.0f, 0.72f, low}, ScreenBuilder::tr("EDIT", "Edit"),
            PLAIN, [e] {
                if (e) e->editThrow();
            });
     editor.removeThrowButton =
-        &button(make, throws, "Remove", {0.7f, 0.0f, 1.0f, low}, "-", PLAIN, [e] {
+        &button(make, throws, "Remove", {0.75f, 0.0f, 1.0f, low}, "-", PLAIN, [e] {
             if (e) e->removeThrow();
         });
     placePage(make, page, rows.height());
