@@ -7,8 +7,10 @@
 #include <map>
 
 #include "editor/TrickEditor.h"
+#ifndef JS_WEB
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
+#endif
 #include "game/GameManager.h"
 #include "game/PatternLibrary.h"
 #include "localization/SystemLanguage.h"
@@ -141,18 +143,28 @@ bool parseSize(const std::string& v, Options& o, std::string& error) {
 }
 
 bool parseServices(const std::string& v, Options& o, std::string& error) {
+#ifdef JS_WEB
+    (void)o;
+    return fail(error, "--services '" + v + "': the browser build has no game-services client");
+#else
     if (!engine::services::RemoteServicesClient::isServerUrl(v))
         return fail(error, "--services: expected http://HOST:PORT, got '" + v + "'");
     o.services = v;
     return true;
+#endif
 }
 
 bool parsePlayer(const std::string& v, Options& o, std::string& error) {
+#ifdef JS_WEB
+    (void)o;
+    return fail(error, "--player '" + v + "': the browser build has no game-services client");
+#else
     if (!engine::services::ServicesWire::isName(v))
         return fail(error,
                     "--player: expected 1 to 64 letters, digits, '_', '-' or '.', got '" + v + "'");
     o.player = v;
     return true;
+#endif
 }
 
 // The flags that take a value. A new flag is one entry here (or in switches below) and one

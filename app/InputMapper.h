@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GamepadMapper.h"
+#include "app/InputEvents.h"
 
 #include <glm/glm.hpp>
 
@@ -21,7 +22,7 @@ namespace app {
 // bottom-left, the same units as the screen size.
 class InputMapper {
   public:
-    explicit InputMapper(engine::Input& input) : input_(input), gamepad_(input) {}
+    explicit InputMapper(engine::Input& input) : input_(input), events_(input), gamepad_(input) {}
 
     // Window size in window units and in pixels; call on start-up and on every resize.
     void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);
@@ -40,21 +41,11 @@ class InputMapper {
   private:
     glm::vec2 toPixels(int x, int y) const;
     glm::vec2 fingerToPixels(float x, float y) const;
-    int fingerIndex(std::int64_t sdlFinger);
-    void releaseKey(engine::Key k);
-    void handleMouseButton(const SDL_Event& e);
-    void handleFingerUp(const SDL_Event& e);
-    void handleKey(const SDL_Event& e);
-    void updateTouch(int fingerId, engine::TouchPhase phase, glm::vec2 position, float pressure);
 
     engine::Input& input_;
     glm::vec2 windowSize_{1280.0f, 720.0f};
     glm::vec2 drawableSize_{1280.0f, 720.0f};
-    std::map<std::int64_t, int> fingers_;        // SDL finger id -> touch finger id
-    std::vector<int> endNextFrame_;              // fingers that went down and up within one frame
-    std::vector<engine::Key> releaseNextFrame_;  // keys likewise
-    bool mouseUpNextFrame_ = false;              // and the mouse button
-    std::vector<engine::Key> held_;
+    InputEvents events_;
     GamepadMapper gamepad_;  // controllers and sensors
 };
 

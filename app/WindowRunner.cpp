@@ -6,17 +6,20 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/BotSession.h"
+#include "app/ScreenOpener.h"
+// The browser builds its scene here too (buildWindowScene) and runs its own loop.
+#ifndef JS_WEB
 #include <SDL.h>
 
-#include "app/BotSession.h"
 #include "app/InputMapper.h"
 #include "app/PlatformShell.h"
-#include "app/ScreenOpener.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "app/audio/OpenALMixer.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
+#endif
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -39,6 +42,7 @@
 #include "simulation/JugglerObject.h"
 
 namespace app {
+#ifndef JS_WEB
 namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;  // the frame-rate target
@@ -160,6 +164,7 @@ int play(const Options& options) {
 }
 
 }  // namespace
+#endif
 
 std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options& options) {
     if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);
@@ -198,6 +203,7 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     return nullptr;
 }
 
+#ifndef JS_WEB
 bool pumpEvents(Window& window, InputMapper& input) {
     bool open = true;
     input.beginFrame();
@@ -230,5 +236,7 @@ int runWindowed(const Options& options) {
         return 1;
     }
 }
+
+#endif
 
 }  // namespace app

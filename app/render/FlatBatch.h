@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+#include "app/render/GL.h"
 
 #include "app/render/ShaderProgram.h"
 

@@ -4,17 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include "engine/core/Log.h"
-
 namespace app {
-
-struct FontAtlas::Face {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-};
 
 namespace {
 
@@ -24,27 +14,13 @@ std::uint64_t keyOf(char32_t codepoint, int pixelSize) {
 
 }  // namespace
 
-FontAtlas::FontAtlas(const std::string& fontPath, int textureSize) : size_(textureSize) {
-    auto face = std::make_unique<Face>();
-    if (FT_Init_FreeType(&face->library) != 0) {
-        engine::log::error("font: FreeType could not start");
-        return;
-    }
-    if (FT_New_Face(face->library, fontPath.c_str(), 0, &face->face) != 0) {
-        engine::log::error("font: cannot load " + fontPath);
-        FT_Done_FreeType(face->library);
-        return;
-    }
-    face_ = face.release();
+FontAtlas::FontAtlas(const std::string& fontPath, int textureSize)
+    : face_(std::make_unique<GlyphRasterizer>(fontPath)), size_(textureSize) {
+    if (!face_->loaded()) face_.reset();
 }
 
 FontAtlas::~FontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
-    if (face_) {
-        FT_Done_Face(face_->face);
-        FT_Done_FreeType(face_->library);
-        delete face_;
-    }
 }
 
 int FontAtlas::bucket(float pixelSize) {
@@ -55,31 +31,25 @@ int FontAtlas::bucket(float pixelSize) {
 }
 
 bool FontAtlas::hasGlyph(char32_t codepoint) const {
-    return face_ && FT_Get_Char_Index(face_->face, codepoint) != 0;
+    return face_ && face_->hasGlyph(codepoint);
 }
 
 void FontAtlas::selectSize(int pixelSize) {
-    if (currentPixelSize_ == pixelSize) return;
-    FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize));
-    currentPixelSize_ = pixelSize;
+    face_->setPixelSize(pixelSize);
 }
 
 FontAtlas::Metrics FontAtlas::metrics(int pixelSize) {
     const float px = static_cast<float>(pixelSize);
     if (!face_) return Metrics{0.8f * px, 0.2f * px, 1.2f * px};
     selectSize(pixelSize);
-    const auto& m = face_->face->size->metrics;
-    return Metrics{static_cast<float>(m.ascender) / 64.0f, static_cast<float>(-m.descender) / 64.0f,
-                   static_cast<float>(m.height) / 64.0f};
+    const GlyphRasterizer::Metrics m = face_->metrics();
+    return Metrics{m.ascender, m.descender, m.lineHeight};
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right, int pixelSize) {
-    if (!face_ || !FT_HAS_KERNING(face_->face)) return 0.0f;
+    if (!face_) return 0.0f;
     selectSize(pixelSize);
-    FT_Vector k{};
-    FT_Get_Kerning(face_->face, FT_Get_Char_Index(face_->face, left),
-                   FT_Get_Char_Index(face_->face, right), FT_KERNING_DEFAULT, &k);
-    return static_cast<float>(k.x) / 64.0f;
+    return face_->kerning(left, right);
 }
 
 bool FontAtlas::place(int w, int h, int& x, int& y) {
@@ -115,14 +85,11 @@ FontAtlas::Glyph FontAtlas::glyph(char32_t codepoint, int pixelSize) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     if (!face_) return Glyph{};
     selectSize(pixelSize);
-    FT_Face f = face_->face;
-    if (FT_Load_Char(f, codepoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0 &&
-        FT_Load_Char(f, U'?', FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+    GlyphRasterizer::Bitmap bm;
+    if (!face_->render(codepoint, bm) && !face_->render(U'?', bm))
         return glyphs_.emplace(key, Glyph{}).first->second;
-    }
-    const FT_Bitmap& bm = f->glyph->bitmap;
-    const int w = static_cast<int>(bm.width) + 2 * PADDING;
-    const int h = static_cast<int>(bm.rows) + 2 * PADDING;
+    const int w = bm.width + 2 * PADDING;
+    const int h = bm.rows + 2 * PADDING;
     int x = 0, y = 0;
     if (!place(w, h, x, y)) {
         reset();
@@ -131,12 +98,14 @@ FontAtlas::Glyph FontAtlas::glyph(char32_t codepoint, int pixelSize) {
     // The copy holds the rows in use only: most of the atlas is never filled.
     const auto needed = static_cast<std::size_t>(y + h) * static_cast<std::size_t>(size_);
     if (pixels_.size() < needed) pixels_.resize(needed, 0);
-    for (unsigned row = 0; row < bm.rows; ++row) {
-        const std::uint8_t* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-        std::uint8_t* dst = pixels_.data() +
-                            static_cast<std::size_t>(y + PADDING + static_cast<int>(row)) * size_ +
-                            static_cast<std::size_t>(x + PADDING);
-        std::memcpy(dst, src, bm.width);
+    for (int row = 0; row < bm.rows; ++row) {
+        const std::uint8_t* src =
+            bm.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(bm.width);
+        std::uint8_t* dst =
+            pixels_.data() +
+            static_cast<std::size_t>(y + PADDING + row) * static_cast<std::size_t>(size_) +
+            static_cast<std::size_t>(x + PADDING);
+        std::memcpy(dst, src, static_cast<std::size_t>(bm.width));
     }
     dirtyMinY_ = std::min(dirtyMinY_, y);
     dirtyMaxY_ = std::max(dirtyMaxY_, y + h);
@@ -145,9 +114,9 @@ FontAtlas::Glyph FontAtlas::glyph(char32_t codepoint, int pixelSize) {
     g.uvMin = glm::vec2(static_cast<float>(x), static_cast<float>(y)) / s;
     g.uvMax = glm::vec2(static_cast<float>(x + w), static_cast<float>(y + h)) / s;
     g.size = glm::vec2(static_cast<float>(w), static_cast<float>(h));
-    g.offset = glm::vec2(static_cast<float>(f->glyph->bitmap_left - PADDING),
-                         static_cast<float>(f->glyph->bitmap_top + PADDING));
-    g.advance = static_cast<float>(f->glyph->advance.x) / 64.0f;
+    g.offset =
+        glm::vec2(static_cast<float>(bm.left - PADDING), static_cast<float>(bm.top + PADDING));
+    g.advance = bm.advance;
     return glyphs_.emplace(key, g).first->second;
 }
 

@@ -6,8 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+#include "app/render/GL.h"
+#include "app/render/GlyphRasterizer.h"
 
 namespace app {
 
@@ -51,15 +52,13 @@ class FontAtlas {
     static int bucket(float pixelSize);
 
   private:
-    struct Face;
     void selectSize(int pixelSize);
     bool place(int w, int h, int& x, int& y);
     void reset();
     int rowsInUse() const;
 
-    Face* face_ = nullptr;
+    std::unique_ptr<GlyphRasterizer> face_;  // null when the font did not load
     int size_;
-    int currentPixelSize_ = 0;
     std::vector<std::uint8_t> pixels_;  // the rows in use, from the top
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "app/render/GL.h"
 
 #include "engine/render/Mesh.h"
 

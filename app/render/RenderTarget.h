@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "app/render/GL.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+#include "app/render/GL.h"
 
 #include "app/render/FlatBatch.h"
 #include "app/render/FontAtlas.h"

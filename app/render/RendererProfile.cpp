@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include <epoxy/gl.h>
+#include "app/render/GL.h"
 
 namespace app {
 

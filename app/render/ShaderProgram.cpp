@@ -31,7 +31,9 @@ GLuint compile(GLenum stage, std::string_view body, std::string_view name) {
 }  // namespace
 
 std::string ShaderProgram::header() {
+#ifndef JS_WEB
     if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+#endif
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 

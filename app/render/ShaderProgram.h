@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+#include "app/render/GL.h"
 
 namespace app {
 

@@ -1,6 +1,5 @@
 #include "engine/serialization/Nrbf.h"
 
-#include <bit>
 #include <cassert>
 
 namespace engine::nrbf {
@@ -78,16 +77,16 @@ Primitive Primitive::int32(std::int32_t v) {
 }
 
 Primitive Primitive::single(float v) {
-    return {PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)};
+    return {PrimitiveType::Single, __builtin_bit_cast(std::uint32_t, v)};
 }
 
 float Primitive::asSingle() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    return __builtin_bit_cast(float, static_cast<std::uint32_t>(bits));
 }
 
 double Primitive::asDouble() const {
     if (type == PrimitiveType::Single) return asSingle();
-    if (type == PrimitiveType::Double) return std::bit_cast<double>(bits);
+    if (type == PrimitiveType::Double) return __builtin_bit_cast(double, bits);
     return static_cast<double>(asInt64());
 }
 

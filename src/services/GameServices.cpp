@@ -5,9 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#ifdef JS_WEB
+#include "engine/services/OfflineServicesClient.h"
+#else
 #include "engine/services/LocalServicesClient.h"
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
+#endif
 #include "engine/storage/DataFolder.h"
 #include "game/GameManager.h"
 #include "services/GPGSHandler.h"
@@ -22,6 +26,10 @@ GameServices::Connection connectionSetting;
 GameServices::Factory factorySetting;
 
 std::unique_ptr<GameServices::Client> makeClient() {
+#ifdef JS_WEB
+    // The browser build has neither the local store nor the HTTP client yet.
+    return std::make_unique<services::OfflineServicesClient>("no game services in the browser");
+#else
     const std::string player =
         connectionSetting.player.empty() ? std::string("Player") : connectionSetting.player;
     if (connectionSetting.url.empty())
@@ -33,6 +41,7 @@ std::unique_ptr<GameServices::Client> makeClient() {
     if (!key) engine::log::error("game services: no player key: " + error);
     return std::make_unique<services::RemoteServicesClient>(connectionSetting.url, player,
                                                             key.value_or(""));
+#endif
 }
 
 }  // namespace

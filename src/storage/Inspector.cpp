@@ -1,7 +1,7 @@
 #include "storage/Inspector.h"
 
 #include <cctype>
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -31,11 +31,15 @@ Inspector::Result failure(std::size_t offset, const std::string& expected) {
     return {false, {}, "offset " + std::to_string(offset) + ": expected " + expected};
 }
 
-// The float's shortest decimal form, so that 0.1f prints as 0.1.
+// The float's shortest decimal form, so that 0.1f prints as 0.1: the fewest significant
+// digits that read back as the same float (nine always do).
 double shortest(float f) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text - 1, f).ptr;
-    *end = '\0';
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(text, nullptr) == f) return std::strtod(text, nullptr);
+    }
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(f));
     return std::strtod(text, nullptr);
 }
 

@@ -1,0 +1,71 @@
+// Serves the built page (build/web/site) over HTTP: `node web/serve.mjs SITE [HOST] [PORT]`.
+// Only files inside SITE are served, by GET or HEAD.
+import { createReadStream, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { extname, join, normalize, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+};
+
+// Resolves a request path to a file inside the site, or null: "..", encoded or not, and
+// anything that is not a regular file stay out.
+export function fileFor(site, urlPath) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(urlPath, "http://x").pathname);
+  } catch {
+    return null;
+  }
+  if (path.includes("\0")) return null;
+  if (path.endsWith("/")) path += "index.html";
+  const root = resolve(site);
+  const file = normalize(join(root, path));
+  if (!file.startsWith(root + sep)) return null;
+  try {
+    return statSync(file).isFile() ? file : null;
+  } catch {
+    return null;
+  }
+}
+
+export function startServer(site, host, port) {
+  const server = createServer((request, response) => {
+    if (request.method !== "GET" && request.method !== "HEAD") {
+      response.writeHead(405, { Allow: "GET, HEAD" }).end();
+      return;
+    }
+    const file = fileFor(site, request.url);
+    if (!file) {
+      response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
+      return;
+    }
+    response.writeHead(200, {
+      "Content-Type": TYPES[extname(file)] || "application/octet-stream",
+      "Content-Length": statSync(file).size,
+      "Cache-Control": "no-cache",
+    });
+    if (request.method === "HEAD") response.end();
+    else createReadStream(file).pipe(response);
+  });
+  return new Promise((done, fail) => {
+    server.once("error", fail);
+    server.listen(port, host, () => done(server));
+  });
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [site, host = "127.0.0.1", port = "8080"] = process.argv.slice(2);
+  if (!site) {
+    console.error("usage: node web/serve.mjs SITE [HOST] [PORT]");
+    process.exit(2);
+  }
+  const server = await startServer(site, host, Number(port));
+  const { port: bound } = server.address();
+  console.log(`Juggle Stage on http://${host === "0.0.0.0" ? "<this machine's address>" : host}:${bound}/`);
+}
