@@ -47,24 +47,6 @@ namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;  // the frame-rate target
 
-// The player's act as the autoplayer's report counts it: only the drop that ends the act
-// counts, and an act the player ended with the catch button is "ended".
-std::string playerReport(const engine::Scene& scene) {
-    const game::Juggler* juggler = game::GameManager::getJuggler();
-    bool dropped = false;
-    for (int i = 0; juggler && i < juggler->getNumberOfObjects(); ++i)
-        if (const game::JugglerObject* jo = juggler->getObject(i)) dropped = dropped || jo->dropped;
-    const game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
-    const char* result = dropped ? "dropped" : ui && ui->isPlaying() ? "running" : "ended";
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"seconds\": %.3f, \"frames\": %ld, \"catches\": %d, \"drops\": %d, "
-                  "\"result\": \"%s\", \"editor\": ",
-                  scene.time().time(), scene.time().frameCount(), game::GameManager::catches,
-                  dropped ? 1 : 0, result);
-    return buffer + game::editorReportJson(game::GameManager::getInstance()) + "}";
-}
-
 void frame(engine::Scene& scene, BotSession* bot, double realSeconds) {
     if (bot) bot->beforeFrame();
     scene.frame(realSeconds);
@@ -165,6 +147,24 @@ int play(const Options& options) {
 
 }  // namespace
 #endif
+
+// The player's act as the autoplayer's report counts it: only the drop that ends the act
+// counts, and an act the player ended with the catch button is "ended".
+std::string playerReport(const engine::Scene& scene) {
+    const game::Juggler* juggler = game::GameManager::getJuggler();
+    bool dropped = false;
+    for (int i = 0; juggler && i < juggler->getNumberOfObjects(); ++i)
+        if (const game::JugglerObject* jo = juggler->getObject(i)) dropped = dropped || jo->dropped;
+    const game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
+    const char* result = dropped ? "dropped" : ui && ui->isPlaying() ? "running" : "ended";
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"seconds\": %.3f, \"frames\": %ld, \"catches\": %d, \"drops\": %d, "
+                  "\"result\": \"%s\", \"editor\": ",
+                  scene.time().time(), scene.time().frameCount(), game::GameManager::catches,
+                  dropped ? 1 : 0, result);
+    return buffer + game::editorReportJson(game::GameManager::getInstance()) + "}";
+}
 
 std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options& options) {
     if (!options.bot.empty()) return std::make_unique<BotSession>(scene, options);

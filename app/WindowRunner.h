@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -17,6 +18,10 @@ class Window;
 // The scene the window shows: the practice screen, preset from the command line, or the
 // autoplayer's act under --bot (then the session is returned).
 std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options& options);
+
+// The player's act as the autoplayer's report counts it, as one JSON object: catches, the
+// drop that ended it, and "running", "dropped" or "ended" (with the catch button).
+std::string playerReport(const engine::Scene& scene);
 
 // Hands the window's pending events to the game's input and to the window itself (resize,
 // focus, F11). False once the player has closed the window.

@@ -84,7 +84,8 @@ void WebGame::finish() {
     done_ = true;
     // The end of a measured run is its quit: the game saves as it would on a phone.
     engine::Application::quit();
-    const std::string report = bot_ && options_.report ? bot_->report().json() : std::string();
+    std::string report;
+    if (options_.report) report = bot_ ? bot_->report().json() : playerReport(scene_);
     js_web_persist(1, report.empty() ? nullptr : report.c_str());
 }
 

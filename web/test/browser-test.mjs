@@ -18,6 +18,14 @@ const ACTS = [
   { name: "3-ball cascade", query: { bot: "cascade", props: 3, seconds: 30, seed: 1, report: 1 } },
   { name: "5-ball cascade", query: { bot: "cascade", props: 5, seconds: 30, seed: 1, report: 1 } },
 ];
+// Fingers on the practice act's touch zones, as fractions of the screen: the cross zones sit
+// in the middle row of the two columns at the bottom.
+const LEFT_CROSS = [0.19, 0.82];
+const RIGHT_CROSS = [0.81, 0.82];
+const TOUCHES = [
+  { name: "one finger on the left cross zone", fingers: [LEFT_CROSS], catches: 1 },
+  { name: "two fingers at once on both cross zones", fingers: [LEFT_CROSS, RIGHT_CROSS], catches: 2 },
+];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PICTURES = [
   { file: "web-menu.png", query: {}, settle: 3000 },
@@ -90,6 +98,25 @@ function desktopReport(binary, query) {
   return JSON.parse(out.trim().split("\n").pop());
 }
 
+// Practice on a phone: the fingers press the zones together once, and the props thrown must be
+// caught by the other hands.
+async function touchAct(context, base, fingers) {
+  const page = await context.newPage();
+  await page.goto(address(base, { practice: 1, seconds: 6, report: 1, seed: 1 }));
+  await page.waitForFunction(() => document.getElementById("loading").style.display === "none", null, { timeout: 60000 });
+  await page.waitForTimeout(1500);
+  const cdp = await context.newCDPSession(page);
+  const { width, height } = PHONE.viewport;
+  const touchPoints = fingers.map(([x, y], id) => ({ x: x * width, y: y * height, id }));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
+  await page.waitForTimeout(150);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await page.waitForFunction(() => document.getElementById("report").textContent.length > 0, null, { timeout: 120000 });
+  const report = JSON.parse(await page.locator("#report").textContent());
+  await page.close();
+  return report;
+}
+
 // Files of the data folder as the page sees them, name -> bytes.
 async function dataFolder(page) {
   await page.waitForFunction(() => window.Module && Module.dataMounted && typeof FS !== "undefined", null, { timeout: 60000 });
@@ -130,6 +157,11 @@ async function main() {
           JSON.stringify(desktop.tricks) === JSON.stringify(report.tricks);
         check(same, `${act.name}: the desktop's report is the same (${JSON.stringify(desktop)})`);
       }
+    }
+    for (const touch of TOUCHES) {
+      const report = await touchAct(context, base, touch.fingers);
+      check(report.catches >= touch.catches && report.drops === 0,
+        `${touch.name}: ${touch.catches} caught, none dropped (${JSON.stringify(report)})`);
     }
     // A run that ends saves as a phone's app does when it quits; a reload of the page must
     // find the same files in the browser's storage.
