@@ -8,7 +8,8 @@
 // arguments and the two reports must agree. With --screenshots, the menu, a level's
 // description and an act are pictured at a phone's shape. Exits 0 when every check holds.
 import { execFileSync } from "node:child_process";
-import { accessSync, constants, mkdirSync } from "node:fs";
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
 import { chromium } from "playwright-core";
 
@@ -23,8 +24,9 @@ const ACTS = [
 const LEFT_CROSS = [0.19, 0.82];
 const RIGHT_CROSS = [0.81, 0.82];
 const TOUCHES = [
-  { name: "one finger on the left cross zone", fingers: [LEFT_CROSS], catches: 1 },
-  { name: "two fingers at once on both cross zones", fingers: [LEFT_CROSS, RIGHT_CROSS], catches: 2 },
+  // A single prop starts in the hand whose zones are on the right of the screen.
+  { name: "1 prop, a finger on its hand's cross zone", props: 1, fingers: [RIGHT_CROSS], catches: 1 },
+  { name: "2 props, two fingers at once on both cross zones", props: 2, fingers: [LEFT_CROSS, RIGHT_CROSS], catches: 2 },
 ];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PICTURES = [
@@ -94,15 +96,20 @@ async function playAct(context, base, query) {
 function desktopReport(binary, query) {
   const args = ["--headless"];
   for (const [k, v] of Object.entries(query)) args.push(...(k === "report" ? ["--report"] : ["--" + k, String(v)]));
-  const out = execFileSync(binary, args, { encoding: "utf8", env: { ...process.env, XDG_DATA_HOME: "/tmp/js-web-test-desktop" } });
-  return JSON.parse(out.trim().split("\n").pop());
+  const data = mkdtempSync(join(tmpdir(), "jugglestage-web-test-"));
+  try {
+    const out = execFileSync(binary, [...args, "--data-dir", data], { encoding: "utf8" });
+    return JSON.parse(out.trim().split("\n").pop());
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
 }
 
 // Practice on a phone: the fingers press the zones together once, and the props thrown must be
 // caught by the other hands.
-async function touchAct(context, base, fingers) {
+async function touchAct(context, base, props, fingers) {
   const page = await context.newPage();
-  await page.goto(address(base, { practice: 1, seconds: 6, report: 1, seed: 1 }));
+  await page.goto(address(base, { practice: 1, props, seconds: 6, report: 1, seed: 1 }));
   await page.waitForFunction(() => document.getElementById("loading").style.display === "none", null, { timeout: 60000 });
   await page.waitForTimeout(1500);
   const cdp = await context.newCDPSession(page);
@@ -159,7 +166,7 @@ async function main() {
       }
     }
     for (const touch of TOUCHES) {
-      const report = await touchAct(context, base, touch.fingers);
+      const report = await touchAct(context, base, touch.props, touch.fingers);
       check(report.catches >= touch.catches && report.drops === 0,
         `${touch.name}: ${touch.catches} caught, none dropped (${JSON.stringify(report)})`);
     }
