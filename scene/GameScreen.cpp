@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -33,6 +34,12 @@
 
 namespace game {
 namespace {
+
+// The key that does the same, after a caption; a phone has no keyboard to name.
+std::string keyHint(char key) {
+    if (engine::Device::type() == engine::Device::Type::Handheld) return {};
+    return std::string("  ") + key;
+}
 
 using engine::Node;
 using ThrowType = TrickHandler::ThrowType;
@@ -109,7 +116,7 @@ void buildHand(ScreenBuilder& make, Node& parent, bool left, GameScreen& out) {
         glyph.bold = true;
         Node& cap = make.area(zone, "Caption", {0.0f, 0.0f}, {1.0f, 0.36f});
         const char key = left ? z.leftHandKey : z.rightHandKey;
-        make.text(cap, ScreenBuilder::tr(z.captionKey, z.caption) + "  " + key,
+        make.text(cap, ScreenBuilder::tr(z.captionKey, z.caption) + keyHint(key),
                   {.size = 19.0f, .color = DIM_TEXT});
         out.zones[static_cast<std::size_t>((left ? 3 : 0) + i)] = &press;
     }
@@ -127,7 +134,7 @@ void buildClubControls(ScreenBuilder& make, Node& parent, bool left) {
         Placement{
             {side, 0.0f}, {side, 0.0f}, {side, 0.0f}, {160.0f, 56.0f}, {sign * 22.0f, 336.0f}});
     auto& b = make.button(
-        n, ScreenBuilder::tr("BALANCE_CLUB", "Club balance") + "  " + (left ? "U" : "E"), 18.0f,
+        n, ScreenBuilder::tr("BALANCE_CLUB", "Club balance") + keyHint(left ? 'U' : 'E'), 18.0f,
         SECONDARY, "Label");
     b.onClick().addListener([left] {
         const GameUIHandler* ui = GameManager::getGameUIHandler();

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -306,6 +307,24 @@ TEST(PracticeLabels, HeightLabelTellsWhereThePropsPeak) {
         std::snprintf(expected, sizeof expected, "%.1f m", cross->getHeight());
         EXPECT_EQ(f.screen.practice->heightText->text, expected) << value;
     }
+}
+
+// The zones' captions name the desktop's keys; a phone (the browser on a touch screen) has none.
+TEST(ZoneCaptions, NameTheKeysExceptOnAHandheld) {
+    const struct {
+        engine::Device::Type device;
+        const char* cross;
+    } cases[] = {{engine::Device::Type::Desktop, "Cross  J"},
+                 {engine::Device::Type::Handheld, "Cross"}};
+    for (const auto& c : cases) {
+        engine::Device::setType(c.device);
+        ScreenFixture f(720, 1280);
+        const engine::Node* caption =
+            f.scene.find("GameScreen/GameUI/Buttons/LeftHand/Cross/Caption/Text");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getComponent<engine::Text>()->text, c.cross);
+    }
+    engine::Device::setType(engine::Device::Type::Desktop);
 }
 
 class PracticeRunTest : public ::testing::Test {
