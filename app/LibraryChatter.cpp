@@ -12,11 +12,11 @@ namespace app {
 
 LibraryChatter::LibraryChatter() {
     std::fflush(stderr);
-    // A file, not a pipe: a library that prints more than a pipe holds must not block.
 #ifdef JS_WEB
     // The browser's libraries write to its console, not to a stderr of ours.
     return;
 #else
+    // A file, not a pipe: a library that prints more than a pipe holds must not block.
     capture_ = ::memfd_create("jugglestage-library-chatter", MFD_CLOEXEC);
 #endif
     if (capture_ < 0) return;

@@ -23,10 +23,12 @@ const ACTS = [
 // in the middle row of the two columns at the bottom.
 const LEFT_CROSS = [0.19, 0.82];
 const RIGHT_CROSS = [0.81, 0.82];
-const TOUCHES = [
-  // A single prop starts in the hand whose zones are on the right of the screen.
+const PRESSES = [
+  // A single prop starts in the hand whose zones are on the right of the screen (key J).
   { name: "1 prop, a finger on its hand's cross zone", props: 1, fingers: [RIGHT_CROSS], catches: 1 },
   { name: "2 props, two fingers at once on both cross zones", props: 2, fingers: [LEFT_CROSS, RIGHT_CROSS], catches: 2 },
+  { name: "1 prop, a mouse click on its hand's cross zone", props: 1, click: RIGHT_CROSS, catches: 1 },
+  { name: "1 prop, its hand's cross key", props: 1, key: "KeyJ", catches: 1 },
 ];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PICTURES = [
@@ -105,19 +107,25 @@ function desktopReport(binary, query) {
   }
 }
 
-// Practice on a phone: the fingers press the zones together once, and the props thrown must be
-// caught by the other hands.
-async function touchAct(context, base, props, fingers) {
+// Practice on a phone: fingers, the mouse or a key press the zones once, and the props thrown
+// must be caught by the other hands.
+async function pressAct(context, base, press) {
   const page = await context.newPage();
-  await page.goto(address(base, { practice: 1, props, seconds: 6, report: 1, seed: 1 }));
+  await page.goto(address(base, { practice: 1, props: press.props, seconds: 6, report: 1, seed: 1 }));
   await page.waitForFunction(() => document.getElementById("loading").style.display === "none", null, { timeout: 60000 });
   await page.waitForTimeout(1500);
-  const cdp = await context.newCDPSession(page);
   const { width, height } = PHONE.viewport;
-  const touchPoints = fingers.map(([x, y], id) => ({ x: x * width, y: y * height, id }));
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
-  await page.waitForTimeout(150);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  if (press.fingers) {
+    const cdp = await context.newCDPSession(page);
+    const touchPoints = press.fingers.map(([x, y], id) => ({ x: x * width, y: y * height, id }));
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
+    await page.waitForTimeout(150);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  } else if (press.click) {
+    await page.mouse.click(press.click[0] * width, press.click[1] * height, { delay: 150 });
+  } else {
+    await page.keyboard.press(press.key, { delay: 150 });
+  }
   await page.waitForFunction(() => document.getElementById("report").textContent.length > 0, null, { timeout: 120000 });
   const report = JSON.parse(await page.locator("#report").textContent());
   await page.close();
@@ -165,10 +173,10 @@ async function main() {
         check(same, `${act.name}: the desktop's report is the same (${JSON.stringify(desktop)})`);
       }
     }
-    for (const touch of TOUCHES) {
-      const report = await touchAct(context, base, touch.props, touch.fingers);
-      check(report.catches >= touch.catches && report.drops === 0,
-        `${touch.name}: ${touch.catches} caught, none dropped (${JSON.stringify(report)})`);
+    for (const press of PRESSES) {
+      const report = await pressAct(context, base, press);
+      check(report.catches >= press.catches && report.drops === 0,
+        `${press.name}: ${press.catches} caught, none dropped (${JSON.stringify(report)})`);
     }
     // A run that ends saves as a phone's app does when it quits; a reload of the page must
     // find the same files in the browser's storage.
