@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::parseCommandLine(args);
     if (!parsed.error.empty()) {
+        // The one line on the page, the usage beside it on the console.
         js_web_fail(("jugglestage: " + parsed.error).c_str());
+        std::fputs(app::usage().c_str(), stdout);
         return 2;
     }
     const app::Options& options = parsed.options;

@@ -178,6 +178,17 @@ async function main() {
       check(report.catches >= press.catches && report.drops === 0,
         `${press.name}: ${press.catches} caught, none dropped (${JSON.stringify(report)})`);
     }
+    // A bad parameter is a bad flag: one line on the page and the console, no game.
+    const bad = await context.newPage();
+    const errors = [];
+    bad.on("console", (m) => errors.push(m.text()));
+    await bad.goto(address(base, { props: 99 }));
+    await bad.waitForFunction(() => document.getElementById("loading").classList.contains("failed"), null, { timeout: 60000 });
+    const shown = await bad.locator("#status").textContent();
+    await bad.close();
+    const expected = "jugglestage: --props: expected a whole number from 1 to 14, got '99'";
+    check(shown === expected && errors.includes(expected), `?props=99 is refused with the command line's message (${shown})`);
+
     // A run that ends saves as a phone's app does when it quits; a reload of the page must
     // find the same files in the browser's storage.
     const page = await context.newPage();
