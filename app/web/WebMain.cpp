@@ -13,8 +13,9 @@
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
-#include "game/Autoplayer.h"
+#include "game/PatternLibrary.h"
 #include "localization/Localization.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -47,10 +48,13 @@ int main(int argc, char** argv) {
             "commands are the desktop's");
         return 2;
     }
-    if (!options.bot.empty() && options.bot != "campaign" &&
-        !game::Autoplayer::parsePattern(options.bot)) {
-        js_web_fail(("jugglestage: --bot: unknown pattern '" + options.bot + "'").c_str());
-        return 2;
+    if (!options.bot.empty() && options.bot != "campaign") {
+        const std::string problem = game::PatternLibrary::shared().botProblem(
+            options.bot, options.props, game::propTypeFromName(options.prop));
+        if (!problem.empty()) {
+            js_web_fail(("jugglestage: --bot: " + problem).c_str());
+            return 2;
+        }
     }
     if (options.seed) engine::Random::seed(*options.seed);
     // The page mounts the browser's storage here and packs the assets there.
