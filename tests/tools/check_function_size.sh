@@ -14,7 +14,8 @@ command -v clang-tidy >/dev/null || exit 77
 cd "$src"
 
 # -w: the compiler's own warnings are the build's business, not this check's.
-report=$(find engine src scene app tests/support -name '*.cpp' | sort |
+# app/web/ builds only with emscripten, so the desktop's compile commands do not cover it.
+report=$(find engine src scene app tests/support -name '*.cpp' -not -path 'app/web/*' | sort |
   xargs -P "$jobs" -n 8 clang-tidy -p "$build" --quiet --extra-arg=-w 2>/dev/null |
   grep -E 'warning: .*\[readability-function-size\]|note: [0-9]+ lines|error:' | sed "s|^$PWD/||" |
   sort -u)
