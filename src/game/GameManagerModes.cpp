@@ -33,6 +33,7 @@ void setActive(const engine::Ref<engine::Node>& node, bool active) {
 }  // namespace
 
 void GameManager::start() {
+    bindMenuControls();
     if (!menuUI) return;  // a scene without a menu opens on practice
     setLevel(1);
     load();
@@ -43,7 +44,7 @@ void GameManager::start() {
             if (p) p->node().setActive(false);
     }
     showLevels(false);
-    showMenu(true);
+    enableMenu(true);
     if (heightUISlider) {
         heightUISlider->setMaxValue(6.0f);
         heightUISlider->setValue(std::max(gameData.h, heightUISlider->minValue()));
@@ -274,7 +275,7 @@ void GameManager::exitGame() {
         practiceScreen->selectKind(static_cast<JugglerObject::Type>(storedItem));
     storedItem = -1;
     if (gameUIHandler) gameUIHandler->clearUI();
-    showMenu(true);
+    enableMenu(true);
     // A challenge was reached through the level list, whose way back is still on the
     // stack: show the list again. Practice was reached from the menu, which stays.
     if (isChallenge()) showLevels(true);

@@ -1,0 +1,178 @@
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include "editor/ThrowConfig.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "presentation/BackAction.h"
+#include "presentation/CameraController.h"
+#include "scene/CharacterCustomiser.h"
+#include "scene/CharacterLooks.h"
+#include "scene/CustomiseScreen.h"
+#include "scene/GameFlow.h"
+#include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+#include "simulation/DefaultThrow.h"
+#include "simulation/Juggler.h"
+
+namespace game {
+namespace {
+
+// The game as the window opens it, with the customisation screen.
+struct MenuFixture {
+    engine::Scene scene;
+    GameScene gs;
+    GameScreen screen;
+    GameFlow flow;
+    CustomiseScreen customise;
+
+    MenuFixture() {
+        scene.input().setScreenSize(1280, 720);
+        gs = buildGameScene(scene);
+        screen = buildGameScreen(scene, gs);
+        flow = buildGameFlow(scene, gs, screen);
+        customise = buildCustomiseScreen(scene, *screen.canvas, gs);
+        frames(3);
+    }
+    ~MenuFixture() { GameManager::resetStatics(); }
+
+    GameManager& gm() { return *gs.gameManager; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
+    }
+    void escape() {
+        scene.input().pressKey(engine::Key::Escape);
+        frames(1);
+        scene.input().releaseKey(engine::Key::Escape);
+        frames(1);
+    }
+    // Which characters are awake: their pivots carry the whole rig.
+    std::string awake() const {
+        std::string out;
+        for (const auto& j : gs.gameManager->jugglers)
+            out += j->node().activeInHierarchy() ? '1' : '0';
+        return out;
+    }
+};
+
+TEST(MenuOperations, CharacterChoiceWrapsRoundAtBothEnds) {
+    MenuFixture f;
+    ASSERT_EQ(f.gm().jugglers.size(), 3u);
+    struct Step {
+        bool next;
+        int expected;
+        const char* awake;
+    };
+    // From the first: back to the last, on to the first again, then forward past the last.
+    const Step steps[] = {{false, 2, "001"}, {true, 0, "100"}, {true, 1, "010"},
+                          {true, 2, "001"},  {true, 0, "100"}, {false, 2, "001"}};
+    for (const Step& s : steps) {
+        s.next ? f.gm().nextJuggler() : f.gm().prevJuggler();
+        f.frames(1);
+        EXPECT_EQ(f.gm().currentJuggler, s.expected);
+        EXPECT_EQ(GameManager::juggler.get(),
+                  f.gm().jugglers[static_cast<std::size_t>(s.expected)].get());
+        EXPECT_EQ(f.awake(), s.awake);
+    }
+}
+
+TEST(MenuOperations, SwitchingWhileCustomisingKeepsTheScreenForTheNewCharacter) {
+    MenuFixture f;
+    f.gm().toggleCustomize();
+    f.frames(2);
+    ASSERT_TRUE(f.gm().isCustomizing());
+    EXPECT_FALSE(f.gm().menuUI->activeSelf());
+    f.gm().nextJuggler();
+    f.frames(2);
+    EXPECT_TRUE(f.gm().isCustomizing());
+    EXPECT_EQ(f.customise.customiser->current(), 1);
+    EXPECT_EQ(f.customise.customiser->nameText->text, characterName(1));
+    // The screen's own arrow goes through the game manager too.
+    f.customise.customiser->prevJuggler();
+    EXPECT_EQ(f.gm().currentJuggler, 0);
+    EXPECT_EQ(f.awake(), "100");
+
+    // The face close-up is left by back first, then the screen, which brings the menu.
+    f.gm().enableFaceCam();
+    EXPECT_TRUE(f.customise.customiser->faceCam());
+    f.escape();
+    EXPECT_FALSE(f.customise.customiser->faceCam());
+    EXPECT_TRUE(f.gm().isCustomizing());
+    f.escape();
+    EXPECT_FALSE(f.gm().isCustomizing());
+    EXPECT_TRUE(f.gm().menuUI->activeSelf());
+}
+
+// Stands in for a player's throw of a fixed height.
+class FixedHeightThrow : public DefaultThrow {
+  public:
+    float height = 2.5f;
+    bool isCustom() const override { return true; }
+    bool isDynamicHeight() const override { return false; }
+    float getFixedHeight() const override { return height; }
+};
+
+TEST(MenuOperations, AFixedHeightConfigurationLocksTheHeightSliderAndTheCameraFollowsIt) {
+    MenuFixture f;
+    f.gm().startPractice();
+    f.frames(2);
+    engine::Slider& slider = *f.gm().heightUISlider;
+    CameraController& camera = *f.gm().currentCamera;
+    engine::Node& view = *camera.camTransform;
+
+    // The player's slider moves the camera at once.
+    slider.setValue(0.0f);
+    const glm::vec3 low = view.localPosition();
+    slider.setValue(4.0f);
+    EXPECT_GT(view.localPosition().y, low.y + 0.1f);
+
+    auto& fixed = f.scene.createNode("Fixed").addComponent<FixedHeightThrow>();
+    auto& config = f.scene.createNode("Config").addComponent<ThrowConfig>();
+    config.slotMapping[ThrowConfig::Slot::Top] = &fixed;
+    GameManager::updateCameraHeight(&config);
+    EXPECT_FLOAT_EQ(slider.value(), 2.5f);
+    EXPECT_FALSE(slider.interactable());
+    // Without a configuration the player has the slider back.
+    GameManager::updateCameraHeight(nullptr);
+    EXPECT_TRUE(slider.interactable());
+}
+
+TEST(MenuOperations, TheTimeSliderSetsTheGameSpeedAndThePhysicsStep) {
+    MenuFixture f;
+    f.gm().startPractice();
+    f.frames(1);
+    f.gm().timePractice->setValue(0.5f);
+    EXPECT_FLOAT_EQ(f.scene.time().timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(f.scene.time().fixedDeltaTime(), 0.01f);
+}
+
+TEST(MenuOperations, ButtonNumbersMapToThrowTypes) {
+    const std::pair<int, ThrowType> cases[] = {{0, ThrowType::LOW},
+                                               {1, ThrowType::CROSS},
+                                               {2, ThrowType::SAME_HAND},
+                                               {7, ThrowType::SAME_HAND},
+                                               {-1, ThrowType::SAME_HAND}};
+    for (const auto& [number, type] : cases) EXPECT_EQ(GameManager::getTypeFromInt(number), type);
+}
+
+TEST(MenuOperations, TheMenuShowsTheCharacterOnThePracticeStageAndHidesTheBackButton) {
+    MenuFixture f;
+    EXPECT_TRUE(f.gm().menuUI->activeSelf());
+    EXPECT_TRUE(f.gm().practice->activeSelf());
+    EXPECT_FALSE(f.gm().circus->activeSelf());
+    EXPECT_TRUE(GameManager::juggler->node().activeInHierarchy());
+    f.gm().startPractice();
+    f.frames(2);
+    f.escape();
+    EXPECT_TRUE(f.gm().menuUI->activeSelf());
+    EXPECT_FALSE(f.flow.backAction->button->activeSelf());
+}
+
+}  // namespace
+}  // namespace game
