@@ -238,6 +238,8 @@ class GameManager : public engine::Component {
     void copyIntoRecord(Version::GameData_v8& record) const;
     bool loaded_ = false;  // load() ran: the objects hold the player's settings
     void bindMenuControls();
+    // The privacy consent: the stored one applied, or asked for while the menu shows.
+    void askConsent(bool menuShown);
     void throwObject(bool left, int type);
     bool faceCam_ = false;
     // The customisation screen's navigation panel ("BottomPanel"), found on first use.

@@ -10,6 +10,8 @@
 #include "game/GameUIHandler.h"
 #include "game/SettingsScreen.h"
 #include "presentation/BackAction.h"
+#include "presentation/PopupDialog.h"
+#include "presentation/PrivacyHandler.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 
@@ -55,6 +57,19 @@ void GameManager::enableMenu(bool enable) {
     setActive(practice, true);
     setActive(menuButtons, true);
     hideBackButton();
+}
+
+void GameManager::askConsent(bool menuShown) {
+    PrivacyHandler* privacy = PrivacyHandler::instance.get();
+    if (!privacy || privacy->hasConsent()) return;
+    if (hasConsent()) {
+        privacy->initializeConsent(true);  // stored: the services start, the buttons show
+    } else if (menuShown) {
+        privacy->initializeConsent(false);  // over the menu, its buttons hidden
+    } else if (privacy->popup) {
+        // A screen opened over the menu from the command line: asked again on the way back.
+        privacy->popup->node().setActive(false);
+    }
 }
 
 void GameManager::enableSettings(bool backToChallenge) {

@@ -284,6 +284,7 @@ void GameManager::exitGame() {
 void GameManager::showMenu(bool visible) {
     setActive(menuUI, visible);
     if (visible && gameUIHandler) gameUIHandler->clearUI();
+    askConsent(visible);
 }
 
 void GameManager::showLevels(bool visible) {

@@ -37,6 +37,8 @@ struct FlowFixture {
         screen = buildGameScreen(scene, gs);
         flow = buildGameFlow(scene, gs, screen);
         frames(3);
+        // A first start asks for the privacy consent; the menu's buttons show once given.
+        press("Consent/Dialog/Panel/Accept");
     }
     ~FlowFixture() { GameManager::resetStatics(); }
 

@@ -1,3 +1,6 @@
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +10,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -18,11 +23,23 @@
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "services/GameServices.h"
 #include "simulation/DefaultThrow.h"
 #include "simulation/Juggler.h"
 
 namespace game {
 namespace {
+
+// A data folder of its own, removed afterwards: a first start.
+struct FreshDataFolder {
+    std::string dir;
+    FreshDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "jsmenuXXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        engine::DataFolder::setPath(dir);
+    }
+    ~FreshDataFolder() { std::filesystem::remove_all(dir); }
+};
 
 // The game as the window opens it, with the customisation screen.
 struct MenuFixture {
@@ -172,6 +189,49 @@ TEST(MenuOperations, TheMenuShowsTheCharacterOnThePracticeStageAndHidesTheBackBu
     f.escape();
     EXPECT_TRUE(f.gm().menuUI->activeSelf());
     EXPECT_FALSE(f.flow.backAction->button->activeSelf());
+}
+
+TEST(MenuConsent, AFirstStartAsksOverAMenuWithoutButtonsAndTheAnswerOutlastsARestart) {
+    FreshDataFolder folder;
+    const char* buttons[] = {"Levels",       "Practice", "Settings", "Leaderboards",
+                             "Achievements", "Share",    "Rate",     "Quit"};
+    {
+        MenuFixture f;
+        EXPECT_TRUE(f.scene.find("Consent/Dialog")->activeInHierarchy());
+        EXPECT_TRUE(f.gm().menuUI->activeSelf());
+        for (const char* b : buttons) EXPECT_FALSE(f.flow.mainMenu.button(b)->activeSelf()) << b;
+        EXPECT_EQ(GameServices::client(), nullptr);  // nothing starts before the answer
+
+        ASSERT_TRUE(engine::EventSystem::current()->click("Consent/Dialog/Panel/Accept"));
+        f.frames(2);
+        EXPECT_FALSE(f.scene.find("Consent/Dialog")->activeInHierarchy());
+        for (const char* b : buttons) EXPECT_TRUE(f.flow.mainMenu.button(b)->activeSelf()) << b;
+        EXPECT_TRUE(GameManager::hasConsent());
+        EXPECT_NE(GameServices::client(), nullptr);
+        // Practice and back: the menu comes back with its buttons and without the question.
+        f.gm().startPractice();
+        f.frames(2);
+        f.escape();
+        EXPECT_FALSE(f.scene.find("Consent/Dialog")->activeInHierarchy());
+        EXPECT_TRUE(f.flow.mainMenu.button("Levels")->activeSelf());
+        f.gm().save();
+    }
+    MenuFixture again;
+    EXPECT_FALSE(again.scene.find("Consent/Dialog")->activeInHierarchy());
+    for (const char* b : buttons) EXPECT_TRUE(again.flow.mainMenu.button(b)->activeSelf()) << b;
+    EXPECT_NE(GameServices::client(), nullptr);
+}
+
+TEST(MenuConsent, AScreenOpenedOverTheMenuPutsTheQuestionAsideUntilTheMenuIsBack) {
+    FreshDataFolder folder;
+    MenuFixture f;
+    f.gm().startPractice();
+    f.frames(2);
+    EXPECT_FALSE(f.scene.find("Consent/Dialog")->activeInHierarchy());
+    EXPECT_FALSE(GameManager::hasConsent());
+    f.escape();
+    EXPECT_TRUE(f.scene.find("Consent/Dialog")->activeInHierarchy());
+    EXPECT_FALSE(f.flow.mainMenu.button("Practice")->activeSelf());
 }
 
 }  // namespace

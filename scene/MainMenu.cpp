@@ -1,0 +1,261 @@
+#include "scene/MainMenu.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "game/PatternSelect.h"
+#include "game/PracticeScreen.h"
+#include "localization/Localization.h"
+#include "localization/LocalizationUI.h"
+#include "presentation/ApplicationHandler.h"
+#include "presentation/BackAction.h"
+#include "presentation/PopupDialog.h"
+#include "presentation/PrivacyHandler.h"
+#include "scene/PatternScreen.h"
+#include "scene/ScreenBuilder.h"
+#include "services/GPGSHandler.h"
+
+namespace game {
+namespace {
+
+using engine::Node;
+using Placement = OrientationLayout::Placement;
+
+// The stage shows through; a light veil keeps the white title readable on it.
+constexpr glm::vec4 VEIL{0.05f, 0.04f, 0.10f, 0.30f};
+constexpr glm::vec4 CARD{0.13f, 0.11f, 0.22f, 0.92f};
+constexpr glm::vec4 TILE{0.10f, 0.09f, 0.17f, 0.86f};
+constexpr glm::vec4 DIM_TEXT{0.80f, 0.80f, 0.88f, 1.0f};
+constexpr glm::vec4 SHADE{0.0f, 0.0f, 0.0f, 0.60f};
+constexpr glm::vec4 PANEL{0.11f, 0.10f, 0.18f, 0.98f};
+
+struct Entry {
+    const char* name;
+    const char* key;
+    const char* icon;  // a glyph of the font
+};
+
+// The big buttons, the first in the accent colour.
+constexpr Entry MAIN[] = {{"Levels", "SELECT_LEVEL", ""},
+                          {"Practice", "PRACTICE", ""},
+                          {"Patterns", "PATTERNS", ""},
+                          {"Customise", "CUSTOMIZE", ""}};
+constexpr Entry TILES[] = {{"Leaderboards", "LEADERBOARDS", "\u2654"},
+                           {"Achievements", "ACHIEVEMENTS", "\u2605"},
+                           {"Settings", "SETTINGS", "\u2699"},
+                           {"Share", "SHARE", "\u2197"},
+                           {"Rate", "RATE", "\u2665"},
+                           {"Quit", "QUIT", "\u2715"}};
+constexpr int MAIN_COUNT = static_cast<int>(sizeof MAIN / sizeof MAIN[0]);
+
+// Phone: a 2 x 2 block at the bottom, under the character's feet. Desktop: a column at the
+// right, beside the character.
+void placeMain(ScreenBuilder& ui, Node& n, int i) {
+    const int col = i % 2, row = i / 2;
+    const int rows = (MAIN_COUNT + 1) / 2;
+    const Placement portrait{
+        {0.5f, 0.0f},
+        {0.5f, 0.0f},
+        {0.5f, 0.0f},
+        {330.0f, 92.0f},
+        {col == 0 ? -171.0f : 171.0f, 32.0f + static_cast<float>(rows - 1 - row) * 104.0f}};
+    // Bottom-aligned with the tiles on the other side.
+    const Placement landscape{{1.0f, 0.0f},
+                              {1.0f, 0.0f},
+                              {1.0f, 0.0f},
+                              {420.0f, 78.0f},
+                              {-48.0f, 48.0f + static_cast<float>(MAIN_COUNT - 1 - i) * 90.0f}};
+    ui.layout(n, portrait, landscape);
+}
+
+// Phone: two rows of three under the title. Desktop: three rows of two at the bottom left.
+void placeTile(ScreenBuilder& ui, Node& n, int i) {
+    const Placement portrait{
+        {0.5f, 1.0f},
+        {0.5f, 1.0f},
+        {0.5f, 1.0f},
+        {208.0f, 96.0f},
+        {static_cast<float>(i % 3 - 1) * 220.0f, -228.0f - static_cast<float>(i / 3) * 108.0f}};
+    const Placement landscape{{0.0f, 0.0f},
+                              {0.0f, 0.0f},
+                              {0.0f, 0.0f},
+                              {212.0f, 108.0f},
+                              {48.0f + static_cast<float>(i % 2) * 224.0f,
+                               48.0f + static_cast<float>(2 - i / 2) * 120.0f}};
+    ui.layout(n, portrait, landscape);
+}
+
+// The button's caption shows `key` in the interface language and follows every change.
+void localize(Node& button, const char* key) {
+    Node* text = button.find("Text");
+    if (!text) return;
+    text->getComponent<engine::Text>()->text = Localization::Translate(key);
+    text->addComponent<LocalizationUI>().key = key;
+}
+
+void buildTitle(ScreenBuilder& ui, Node& menu) {
+    Node& title = ui.node(menu, "Title");
+    ui.layout(title,
+              Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {660.0f, 170.0f}, {0, -40}},
+              Placement{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {460.0f, 170.0f}, {48, -36}});
+    Node& name = ui.area(title, "Name", {0.0f, 0.38f}, {1.0f, 1.0f});
+    ui.text(name, "Juggle Stage", {.size = 64.0f, .bold = true});
+    Node& sub = ui.area(title, "Subtitle", {0.0f, 0.0f}, {1.0f, 0.36f});
+    ui.keyed(sub, "MENU_SUBTITLE", {.size = 24.0f, .color = DIM_TEXT});
+}
+
+Node& buildMainButton(ScreenBuilder& ui, Node& menu, int i) {
+    const Entry& e = MAIN[i];
+    Node& n = ui.node(menu, e.name);
+    placeMain(ui, n, i);
+    const bool accent = i == 0;
+    ui.button(n, "", 32.0f, accent ? ButtonStyle{} : ButtonStyle{CARD, palette::TEXT, 22.0f});
+    localize(n, e.key);
+    return n;
+}
+
+Node& buildTile(ScreenBuilder& ui, Node& menu, int i) {
+    const Entry& e = TILES[i];
+    Node& n = ui.node(menu, e.name);
+    placeTile(ui, n, i);
+    ui.image(n, TILE, 20.0f);
+    n.addComponent<engine::Button>();
+    Node& icon = ui.area(n, "Icon", {0.0f, 0.40f}, {1.0f, 1.0f});
+    ui.text(icon, e.icon, {.size = 38.0f, .color = palette::ACCENT, .bold = true});
+    Node& caption = ui.area(n, "Caption", {0.0f, 0.06f}, {1.0f, 0.42f}, 4.0f);
+    ui.keyed(caption, e.key, {.size = 19.0f});
+    return n;
+}
+
+PopupDialog& buildConsent(ScreenBuilder& ui, engine::Scene& scene, PrivacyHandler& privacy) {
+    Node& root = scene.createNode("Consent");
+    ui.canvas(root, {720.0f, 1280.0f}, 40);
+    // Its labels first show themselves when it opens, with their keys in place.
+    root.setActive(false);
+    Node& dim = ui.area(root, "Dialog");
+    ui.image(dim, SHADE);
+    Node& panel = ui.box(dim, "Panel", {0.5f, 0.5f}, {0, 0}, {620, 600});
+    ui.image(panel, PANEL, 32.0f);
+    auto& dialog = dim.addComponent<PopupDialog>();
+    Node& head = ui.pinned(panel, "Headline", {0.5f, 1.0f}, {0, -28}, {560, 70});
+    dialog.headline = &ui.text(head, "", {.size = 40.0f, .color = palette::ACCENT, .bold = true});
+    Node& body = ui.pinned(panel, "Body", {0.5f, 1.0f}, {0, -108}, {560, 260});
+    dialog.infoText = &ui.text(body, "", {.size = 25.0f, .wrap = true});
+    engine::Ref<PopupDialog> ref(&dialog);
+    Node& accept = ui.pinned(panel, "Accept", {0.5f, 0.0f}, {0, 128}, {400, 92});
+    ui.button(accept, "", 34.0f).onClick().addListener([ref] {
+        if (ref) ref->onResult(true);
+    });
+    Node& policy = ui.pinned(panel, "Policy", {0.5f, 0.0f}, {0, 36}, {400, 72});
+    engine::Ref<PrivacyHandler> privacyRef(&privacy);
+    ui.button(policy, "", 26.0f, ButtonStyle{CARD, palette::TEXT, 20.0f})
+        .onClick()
+        .addListener([privacyRef] {
+            if (privacyRef) privacyRef->readPolicy();
+        });
+    localize(accept, "ACCEPT");
+    localize(policy, "PRIVACY_POLICY");
+    dim.setActive(false);
+    root.setActive(true);
+    return dialog;
+}
+
+// The short notice that the store address is on the clipboard.
+void buildNotice(ScreenBuilder& ui, Node& menu, ApplicationHandler* app) {
+    Node& n = ui.pinned(menu, "Notice", {0.5f, 0.5f}, {0, 0}, {560, 64});
+    ui.image(n, PANEL, 32.0f, false);
+    engine::Text& t = ui.text(n, "", {.size = 24.0f});
+    if (app) app->notice = &t;
+    n.setActive(false);
+}
+
+}  // namespace
+
+engine::Node* MainMenu::button(const std::string& name) const {
+    return menu ? menu->find(name) : nullptr;
+}
+
+void MainMenu::enable(const std::string& name, std::function<void()> action) const {
+    Node* n = button(name);
+    auto* b = n ? n->getComponent<engine::Button>() : nullptr;
+    if (!b) return;
+    b->onClick().addListener(std::move(action));
+    if (privacy) privacy->buttons.emplace_back(n);
+    // Before the player's consent every button stays hidden.
+    n->setActive(!privacy || privacy->hasConsent());
+}
+
+MainMenu buildMainMenu(engine::Scene& scene, GameManager& gm) {
+    ScreenBuilder ui(scene);
+    MainMenu out;
+    Node& root = scene.createNode("MenuScreen");
+    // Closed while it is built, so its labels first show themselves with their keys in place.
+    root.setActive(false);
+    ui.canvas(root, {720.0f, 1280.0f}, 10);
+    Node& menu = ui.area(root, "Menu");
+    ui.image(menu, VEIL);
+    out.menu = &menu;
+    buildTitle(ui, menu);
+    for (int i = 0; i < MAIN_COUNT; ++i) buildMainButton(ui, menu, i).setActive(false);
+    for (int i = 0; i < static_cast<int>(sizeof TILES / sizeof TILES[0]); ++i)
+        buildTile(ui, menu, i).setActive(false);
+    out.privacy = &root.addComponent<PrivacyHandler>();
+    out.consent = &buildConsent(ui, scene, *out.privacy);
+    out.privacy->popup = out.consent;
+    auto* app = gm.node().getComponent<ApplicationHandler>();
+    buildNotice(ui, menu, app);
+
+    engine::Ref<GameManager> ref(&gm);
+    out.enable("Levels", [ref] {
+        if (ref) ref->chooseLevel();
+    });
+    out.enable("Practice", [ref] {
+        if (ref) ref->startPractice();
+    });
+    out.enable("Leaderboards", [] { GPGSHandler::showLeaderBoard(); });
+    out.enable("Achievements", [] { GPGSHandler::showAchievements(); });
+    engine::Ref<ApplicationHandler> appRef(app);
+    out.enable("Share", [appRef] {
+        if (appRef) appRef->share();
+    });
+    out.enable("Rate", [appRef] {
+        if (appRef) appRef->rate();
+    });
+    out.enable("Quit", [] { engine::Application::requestClose(); });
+    root.setActive(true);
+    return out;
+}
+
+void connectPatterns(const MainMenu& menu, const PatternScreen& patterns, GameManager& gm) {
+    engine::Ref<GameManager> ref(&gm);
+    menu.enable("Patterns", [ref, patterns] {
+        if (!ref) return;
+        ref->showMenu(false);
+        openPatternMenu(patterns);
+        if (!ref->backAction) return;
+        engine::Ref<PatternSelect> select(patterns.select);
+        engine::Ref<Node> canvas(patterns.canvas);
+        engine::Ref<PracticeScreen> practice(patterns.practice);
+        ref->backAction->show([ref, select, canvas, practice] {
+            if (select) select->stopPattern();
+            if (canvas) canvas->setActive(false);
+            if (practice) practice->setEnabled(true);
+            if (ref) ref->enableMenu(true);
+        });
+    });
+}
+
+void connectCustomise(const MainMenu& menu, GameManager& gm) {
+    engine::Ref<GameManager> ref(&gm);
+    menu.enable("Customise", [ref] {
+        if (ref) ref->toggleCustomize();
+    });
+}
+
+}  // namespace game
