@@ -29,6 +29,7 @@
 #include "scene/Levels.h"
 #include "scene/MainMenu.h"
 #include "scene/ScreenBuilder.h"
+#include "scene/ServiceScreens.h"
 #include "scene/SettingsWidgets.h"
 #include "tricks/TrickHandler.h"
 
@@ -172,6 +173,7 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
         if (settings) settings->open();
     });
     gm.settingsUI = settings;
+    buildServicesScreen(scene);
 
     Node& dialogs = scene.createNode("Dialogs");
     ScreenBuilder::canvas(dialogs, {720.0f, 1280.0f}, 30);

@@ -17,9 +17,13 @@ namespace {
 
 namespace services = engine::services;
 
+// The text of the row's part `child`, on the part itself or on its own "Text" child.
 void setText(engine::Node& row, const char* child, const std::string& s) {
-    if (engine::Node* n = row.find(child))
-        if (auto* t = n->getComponent<engine::Text>()) t->text = s;
+    engine::Node* n = row.find(child);
+    if (!n) return;
+    auto* t = n->getComponent<engine::Text>();
+    if (!t) t = n->getComponentInChildren<engine::Text>(true);
+    if (t) t->text = s;
 }
 
 // "ach_reverse_cascade_5" -> {"reverse cascade", "5"}; the count may be missing.
