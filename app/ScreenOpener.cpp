@@ -60,7 +60,7 @@ bool openScreen(engine::Scene& scene, const std::string& name) {
     }
     if (name == "levels") {
         gm->chooseLevel();
-    } else if (name == "practice") {
+    } else if (name == "practice" || name == "props") {  // the carousel is in the settings
         gm->startPractice();
     } else if (name == "description") {
         gm->startShow(3);

@@ -114,7 +114,7 @@ PopupDialog& buildDialog(ScreenBuilder& make, Node& parent, const char* name,
     ScreenBuilder::image(panel, palette::MENU_PANEL, 32.0f);
     Node& head = make.pinned(panel, "Headline", {0.5f, 1}, {0, -30}, {540, 70});
     auto& d = root.addComponent<PopupDialog>();
-    d.headline = &make.label(head, "", 40.0f, ACCENT);
+    d.headline = &make.label(head, "", 36.0f, ACCENT);
     Node& body = make.pinned(panel, "Body", {0.5f, 0.5f}, {0, 20}, {530, 380});
     d.infoText = &make.text(body, "", {.size = 28.0f, .wrap = true});
     Node& ok = make.pinned(panel, "OK", {0.5f, 0}, {0, 36}, {360, 96});

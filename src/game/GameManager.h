@@ -97,7 +97,8 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Toggle> catchToggle;  // catch everything as soon as the goal is met
     engine::Ref<engine::Toggle> balanceToggle;
     engine::Ref<PracticeScreen> practiceScreen;  // the prop chooser and practice settings
-    int storedItem = -1;  // the player's prop kind, put aside while a challenge asks another
+    int storedItem =
+        -1;  // the player's prop (carousel index), put aside while a challenge asks another
 
     std::string saveFile;     // the save record's path
     std::string versionFile;  // the version record's path

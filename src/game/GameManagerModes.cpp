@@ -169,12 +169,14 @@ void GameManager::initChallenge() {
     PracticeScreen* chooser = practiceScreen.get();
     if (!a || !chooser) return;
     if (a->type == JugglerObject::Type::UNDEFINED) {
-        if (storedItem >= 0) chooser->selectKind(static_cast<JugglerObject::Type>(storedItem));
+        chooser->resetLimits();
+        if (storedItem >= 0) chooser->selectItem(storedItem);
         storedItem = -1;
-    } else if (chooser->selectedKind() != a->type) {
-        if (storedItem < 0) storedItem = static_cast<int>(chooser->selectedKind());
-        chooser->selectKind(a->type);
+        return;
     }
+    // Only props of the demanded kind can be chosen; the player's own choice waits.
+    if (chooser->selectedKind() != a->type && storedItem < 0) storedItem = chooser->selectedItem();
+    chooser->limitTo(a->type);
 }
 
 void GameManager::setTime() {
@@ -271,8 +273,10 @@ void GameManager::exitGame() {
     if (juggler) juggler->quit();
     setActive(circus, false);
     setActive(practice, false);
-    if (practiceScreen && storedItem >= 0)
-        practiceScreen->selectKind(static_cast<JugglerObject::Type>(storedItem));
+    if (practiceScreen) {
+        practiceScreen->resetLimits();
+        if (storedItem >= 0) practiceScreen->selectItem(storedItem);
+    }
     storedItem = -1;
     if (gameUIHandler) gameUIHandler->clearUI();
     enableMenu(true);
