@@ -31,10 +31,9 @@ using game::SystemLanguage;
 constexpr glm::vec2 SHAPES[] = {{1280.0f, 720.0f}, {720.0f, 1280.0f}};
 
 // Every screen and dialog a player can reach, as the command line opens them.
-const char* const SCREENS[] = {"menu",     "settings",  "calibration", "levels",
-                               "practice", "patterns",  "customise",   "description",
-                               "win",      "levelup",   "lose",        "leaderboards",
-                               "achievements"};
+const char* const SCREENS[] = {"menu",     "settings",     "calibration", "levels", "practice",
+                               "patterns", "customise",    "description", "win",    "levelup",
+                               "lose",     "leaderboards", "achievements"};
 
 // Measures every label on show with the renderer's own font and layout.
 class TextWalk {
@@ -58,7 +57,8 @@ class TextWalk {
             o.maxWidth = t->wordWrap ? std::max(box.size.x, 1.0f) : 0.0f;
             const app::TextLayout layout(font_, t->text, o);
             // Bold is drawn twice a pixel or two apart.
-            const float slack = 2.0f + (t->bold ? std::max(1.0f, static_cast<float>(o.pixelSize) / 28.0f) : 0.0f);
+            const float slack =
+                2.0f + (t->bold ? std::max(1.0f, static_cast<float>(o.pixelSize) / 28.0f) : 0.0f);
             if (layout.size().x > box.size.x + slack)
                 problems.push_back(label + "wider than its box (" +
                                    std::to_string(static_cast<int>(layout.size().x)) + " > " +
