@@ -124,7 +124,15 @@ void CustomiseScreen::toggleCustomize() {
     if (hidden) customiser->covered = hidden;
     GameManager* gm = GameManager::getInstance();
     if (gm && gm->customUI.get() == panel) {
-        gm->toggleCustomize();
+        if (!gm->isCustomizing()) {
+            gm->toggleCustomize();
+            return;
+        }
+        // Leaving goes the way back does, so no stale step is left on the back stack: the
+        // face close-up's first when it shows, then the screen's own.
+        for (int step = 0; step < 2 && gm->isCustomizing() && gm->backAction; ++step)
+            gm->backAction->back(true);
+        if (gm->isCustomizing()) gm->toggleCustomize();
         return;
     }
     panel->setActive(!panel->activeSelf());

@@ -197,8 +197,7 @@ class GameManager : public engine::Component {
 
     // --- the menu's operations ---
     engine::Ref<SettingsScreen> settingsUI;
-    engine::Ref<engine::Node> menuButtons;  // the menu's button panel
-    engine::Ref<engine::Node> customUI;     // the customisation screen
+    engine::Ref<engine::Node> customUI;  // the customisation screen
     // The scene's part of the customisation screen: framing its camera on the character
     // (true) or giving it back (false), and the same for the face close-up.
     std::function<void(bool)> showCustomCamera;

@@ -55,7 +55,6 @@ void GameManager::enableMenu(bool enable) {
     // The character waits on the practice stage behind the menu.
     setActive(circus, false);
     setActive(practice, true);
-    setActive(menuButtons, true);
     hideBackButton();
 }
 
@@ -78,11 +77,13 @@ void GameManager::enableSettings(bool backToChallenge) {
         if (gameUIHandler) gameUIHandler->clearUI();
         showMenu(true);
     }
-    settingsUI->open();
-    if (!backToChallenge || !backAction) return;
-    // The settings pushed their own way back; going back also resumes the challenge.
+    if (!backToChallenge) {
+        settingsUI->open();
+        return;
+    }
+    // Back from there resumes the challenge.
     engine::Ref<GameManager> self(this);
-    backAction->show([self] {
+    settingsUI->open([self] {
         if (!self) return;
         self->showMenu(false);
         self->restoreGame();

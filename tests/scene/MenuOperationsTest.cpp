@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/SettingsScreen.h"
 #include "presentation/BackAction.h"
 #include "presentation/CameraController.h"
 #include "scene/CharacterCustomiser.h"
@@ -124,6 +125,33 @@ TEST(MenuOperations, SwitchingWhileCustomisingKeepsTheScreenForTheNewCharacter) 
     f.escape();
     EXPECT_FALSE(f.gm().isCustomizing());
     EXPECT_TRUE(f.gm().menuUI->activeSelf());
+}
+
+TEST(MenuOperations, DoneLeavesTheCustomisationScreenWithoutAStaleBackStep) {
+    MenuFixture f;
+    const std::size_t depth = f.flow.backAction->depth();
+    f.gm().toggleCustomize();
+    f.gm().enableFaceCam();
+    EXPECT_EQ(f.flow.backAction->depth(), depth + 2);
+    f.customise.toggleCustomize();  // the screen's Done button
+    EXPECT_FALSE(f.gm().isCustomizing());
+    EXPECT_FALSE(f.customise.customiser->faceCam());
+    EXPECT_TRUE(f.gm().menuUI->activeSelf());
+    EXPECT_EQ(f.flow.backAction->depth(), depth);
+}
+
+TEST(MenuOperations, SettingsOpenedFromAChallengeGoBackToItInOnePress) {
+    MenuFixture f;
+    f.gm().startShow(1);
+    f.frames(2);
+    const std::size_t depth = f.flow.backAction->depth();
+    f.gm().enableSettings(true);
+    EXPECT_TRUE(f.gm().settingsUI->isOpen());
+    f.escape();
+    EXPECT_FALSE(f.gm().settingsUI->isOpen());
+    EXPECT_FALSE(f.gm().menuUI->activeSelf());
+    EXPECT_TRUE(f.gm().circus->activeSelf());  // the challenge's stage again
+    EXPECT_EQ(f.flow.backAction->depth(), depth);
 }
 
 // Stands in for a player's throw of a fixed height.
