@@ -32,8 +32,6 @@ constexpr glm::vec4 VEIL{0.05f, 0.04f, 0.10f, 0.30f};
 constexpr glm::vec4 CARD{0.13f, 0.11f, 0.22f, 0.92f};
 constexpr glm::vec4 TILE{0.10f, 0.09f, 0.17f, 0.86f};
 constexpr glm::vec4 DIM_TEXT{0.80f, 0.80f, 0.88f, 1.0f};
-constexpr glm::vec4 SHADE{0.0f, 0.0f, 0.0f, 0.60f};
-constexpr glm::vec4 PANEL{0.11f, 0.10f, 0.18f, 0.98f};
 
 struct Entry {
     const char* name;
@@ -139,9 +137,9 @@ PopupDialog& buildConsent(ScreenBuilder& ui, engine::Scene& scene, PrivacyHandle
     // Its labels first show themselves when it opens, with their keys in place.
     root.setActive(false);
     Node& dim = ui.area(root, "Dialog");
-    ui.image(dim, SHADE);
+    ui.image(dim, palette::DIM);
     Node& panel = ui.box(dim, "Panel", {0.5f, 0.5f}, {0, 0}, {620, 600});
-    ui.image(panel, PANEL, 32.0f);
+    ui.image(panel, palette::MENU_PANEL, 32.0f);
     auto& dialog = dim.addComponent<PopupDialog>();
     Node& head = ui.pinned(panel, "Headline", {0.5f, 1.0f}, {0, -28}, {560, 70});
     dialog.headline = &ui.text(head, "", {.size = 40.0f, .color = palette::ACCENT, .bold = true});
@@ -169,7 +167,7 @@ PopupDialog& buildConsent(ScreenBuilder& ui, engine::Scene& scene, PrivacyHandle
 // The short notice that the store address is on the clipboard.
 void buildNotice(ScreenBuilder& ui, Node& menu, ApplicationHandler* app) {
     Node& n = ui.pinned(menu, "Notice", {0.5f, 0.5f}, {0, 0}, {560, 64});
-    ui.image(n, PANEL, 32.0f, false);
+    ui.image(n, palette::MENU_PANEL, 32.0f, false);
     engine::Text& t = ui.text(n, "", {.size = 24.0f});
     if (app) app->notice = &t;
     n.setActive(false);

@@ -18,8 +18,6 @@ using engine::Node;
 using engine::TextAnchor;
 using Placement = OrientationLayout::Placement;
 
-constexpr glm::vec4 SHADE{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr glm::vec4 PANEL{0.11f, 0.10f, 0.18f, 0.97f};
 constexpr glm::vec4 ROW{0.17f, 0.15f, 0.27f, 1.0f};
 constexpr glm::vec4 DIM_TEXT{0.72f, 0.74f, 0.80f, 1.0f};
 constexpr float ROW_HEIGHT = 80.0f;
@@ -59,13 +57,13 @@ ServicesScreen& buildServicesScreen(engine::Scene& scene) {
     root.setActive(false);
     ui.canvas(root, {720.0f, 1280.0f}, 16);  // over the menu, under the back button
     Node& shade = ui.area(root, "Dim");
-    ui.image(shade, SHADE);
+    ui.image(shade, palette::DIM);
     Node& panel = ui.node(root, "Panel");
     // Phone: nearly the whole screen below the back button. Desktop: a centred card.
     ui.layout(panel,
               Placement{{0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {660.0f, -180.0f}, {0, -40}},
               Placement{{0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {680.0f, -64.0f}, {0, 0}});
-    ui.image(panel, PANEL, 32.0f);
+    ui.image(panel, palette::MENU_PANEL, 32.0f);
     Node& header = ui.row(panel, "Header", 20.0f, 70.0f, 32.0f);
     auto& screen = root.addComponent<ServicesScreen>();
     screen.title = &ui.text(header, "", {.size = 40.0f, .color = palette::ACCENT, .bold = true});

@@ -1,16 +1,13 @@
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
+#include "WindowGame.h"
 #include "editor/ThrowConfig.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -31,45 +28,8 @@
 namespace game {
 namespace {
 
-// A data folder of its own, removed afterwards: a first start.
-struct FreshDataFolder {
-    std::string dir;
-    FreshDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "jsmenuXXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        engine::DataFolder::setPath(dir);
-    }
-    ~FreshDataFolder() { std::filesystem::remove_all(dir); }
-};
-
-// The game as the window opens it, with the customisation screen.
-struct MenuFixture {
-    engine::Scene scene;
-    GameScene gs;
-    GameScreen screen;
-    GameFlow flow;
-    CustomiseScreen customise;
-
-    MenuFixture() {
-        scene.input().setScreenSize(1280, 720);
-        gs = buildGameScene(scene);
-        screen = buildGameScreen(scene, gs);
-        flow = buildGameFlow(scene, gs, screen);
-        customise = buildCustomiseScreen(scene, *screen.canvas, gs);
-        frames(3);
-    }
-    ~MenuFixture() { GameManager::resetStatics(); }
-
-    GameManager& gm() { return *gs.gameManager; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
-    }
-    void escape() {
-        scene.input().pressKey(engine::Key::Escape);
-        frames(1);
-        scene.input().releaseKey(engine::Key::Escape);
-        frames(1);
-    }
+// The window's game, with a look at which characters are awake.
+struct MenuFixture : testing::WindowGame {
     // Which characters are awake: their pivots carry the whole rig.
     std::string awake() const {
         std::string out;
@@ -220,7 +180,7 @@ TEST(MenuOperations, TheMenuShowsTheCharacterOnThePracticeStageAndHidesTheBackBu
 }
 
 TEST(MenuConsent, AFirstStartAsksOverAMenuWithoutButtonsAndTheAnswerOutlastsARestart) {
-    FreshDataFolder folder;
+    testing::OwnDataFolder folder;
     const char* buttons[] = {"Levels",       "Practice", "Settings", "Leaderboards",
                              "Achievements", "Share",    "Rate",     "Quit"};
     {
@@ -230,8 +190,7 @@ TEST(MenuConsent, AFirstStartAsksOverAMenuWithoutButtonsAndTheAnswerOutlastsARes
         for (const char* b : buttons) EXPECT_FALSE(f.flow.mainMenu.button(b)->activeSelf()) << b;
         EXPECT_EQ(GameServices::client(), nullptr);  // nothing starts before the answer
 
-        ASSERT_TRUE(engine::EventSystem::current()->click("Consent/Dialog/Panel/Accept"));
-        f.frames(2);
+        ASSERT_TRUE(f.press("Consent/Dialog/Panel/Accept"));
         EXPECT_FALSE(f.scene.find("Consent/Dialog")->activeInHierarchy());
         for (const char* b : buttons) EXPECT_TRUE(f.flow.mainMenu.button(b)->activeSelf()) << b;
         EXPECT_TRUE(GameManager::hasConsent());
@@ -251,7 +210,7 @@ TEST(MenuConsent, AFirstStartAsksOverAMenuWithoutButtonsAndTheAnswerOutlastsARes
 }
 
 TEST(MenuConsent, AScreenOpenedOverTheMenuPutsTheQuestionAsideUntilTheMenuIsBack) {
-    FreshDataFolder folder;
+    testing::OwnDataFolder folder;
     MenuFixture f;
     f.gm().startPractice();
     f.frames(2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowGame.h"
 #include "customization/ItemSelectArrows.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -22,25 +23,9 @@
 namespace game {
 namespace {
 
-struct CarouselFixture {
-    engine::Scene scene;
-    GameScene gs;
-    GameScreen screen;
-    GameFlow flow;
-    ItemSelectArrows* carousel = nullptr;
+struct CarouselFixture : testing::WindowGame {
+    ItemSelectArrows* carousel = screen.practice->carousel.get();
 
-    CarouselFixture() {
-        scene.input().setScreenSize(1280, 720);
-        gs = buildGameScene(scene);
-        screen = buildGameScreen(scene, gs);
-        flow = buildGameFlow(scene, gs, screen);
-        frames(2);
-        carousel = screen.practice->carousel.get();
-    }
-    ~CarouselFixture() { GameManager::resetStatics(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
-    }
     void arrow(const char* name) {
         ASSERT_TRUE(engine::EventSystem::current()->click("GameScreen/Practice/Kind/Carousel/" +
                                                           std::string(name)));

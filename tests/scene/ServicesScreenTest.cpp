@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../game/storage/TempFolder.h"
+#include "WindowGame.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -21,41 +21,20 @@
 namespace game {
 namespace {
 
-// The game on a data folder of its own, the menu's tiles pressed by path.
-struct ServicesFixture {
-    testing::TempFolder folder;
-    engine::Scene scene;
-    GameScene gs;
-    GameScreen screen;
-    GameFlow flow;
+// The window's game on a data folder of its own; the services' replies are waited for
+// after every press.
+struct ServicesFixture : testing::OwnDataFolder, testing::WindowGame {
     ServicesScreen* services = nullptr;
 
-    explicit ServicesFixture(bool accept) {
-        engine::DataFolder::setPath(folder.path());
-        scene.input().setScreenSize(720, 1280);
-        gs = buildGameScene(scene);
-        screen = buildGameScreen(scene, gs);
-        flow = buildGameFlow(scene, gs, screen);
-        frames(3);
+    explicit ServicesFixture(bool accept) : WindowGame(720, 1280) {
         services = scene.findComponent<ServicesScreen>(true);
         if (accept) press("Consent/Dialog/Panel/Accept");
-    }
-    ~ServicesFixture() { GameManager::resetStatics(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
     }
     bool press(const std::string& path) {
         const bool ok = engine::EventSystem::current()->click(path);
         if (GameServices* s = GameServices::instance()) s->flush();
         frames(2);
         return ok;
-    }
-    void escape() {
-        scene.input().pressKey(engine::Key::Escape);
-        frames(1);
-        scene.input().releaseKey(engine::Key::Escape);
-        frames(1);
     }
     static std::string text(engine::Node& row, const char* part) {
         engine::Node* n = row.find(std::string(part) + "/Text");
