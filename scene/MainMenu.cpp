@@ -1,5 +1,7 @@
 #include "scene/MainMenu.h"
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Application.h"
@@ -43,6 +45,7 @@ struct Entry {
 constexpr Entry MAIN[] = {{"Levels", "SELECT_LEVEL", ""},
                           {"Practice", "PRACTICE", ""},
                           {"Patterns", "PATTERNS", ""},
+                          {"Editor", "WORKSHOP", ""},
                           {"Customise", "CUSTOMIZE", ""}};
 constexpr Entry TILES[] = {{"Leaderboards", "LEADERBOARDS", "\u2654"},
                            {"Achievements", "ACHIEVEMENTS", "\u2605"},
@@ -52,24 +55,26 @@ constexpr Entry TILES[] = {{"Leaderboards", "LEADERBOARDS", "\u2654"},
                            {"Quit", "QUIT", "\u2715"}};
 constexpr int MAIN_COUNT = static_cast<int>(sizeof MAIN / sizeof MAIN[0]);
 
-// Phone: a 2 x 2 block at the bottom, under the character's feet. Desktop: a column at the
-// right, beside the character.
-void placeMain(ScreenBuilder& ui, Node& n, int i) {
-    const int col = i % 2, row = i / 2;
-    const int rows = (MAIN_COUNT + 1) / 2;
-    const Placement portrait{
-        {0.5f, 0.0f},
-        {0.5f, 0.0f},
-        {0.5f, 0.0f},
-        {330.0f, 92.0f},
-        {col == 0 ? -171.0f : 171.0f, 32.0f + static_cast<float>(rows - 1 - row) * 104.0f}};
-    // Bottom-aligned with the tiles on the other side.
-    const Placement landscape{{1.0f, 0.0f},
-                              {1.0f, 0.0f},
-                              {1.0f, 0.0f},
-                              {420.0f, 78.0f},
-                              {-48.0f, 48.0f + static_cast<float>(MAIN_COUNT - 1 - i) * 90.0f}};
-    ui.layout(n, portrait, landscape);
+// The `slot`th of `count` big buttons on offer. Phone: two to a row at the bottom, under the
+// character's feet, an odd last one centred. Desktop: a column at the right, beside the
+// character, bottom-aligned with the tiles on the other side.
+void placeMain(OrientationLayout& layout, int slot, int count) {
+    const int rows = (count + 1) / 2;
+    const int row = slot / 2;
+    const bool alone = slot == count - 1 && count % 2 == 1;
+    const float x = alone ? 0.0f : (slot % 2 == 0 ? -171.0f : 171.0f);
+    const float step = rows > 2 ? 96.0f : 104.0f;
+    layout.portrait = {{0.5f, 0.0f},
+                       {0.5f, 0.0f},
+                       {0.5f, 0.0f},
+                       {330.0f, step - 12.0f},
+                       {x, 32.0f + static_cast<float>(rows - 1 - row) * step}};
+    layout.landscape = {{1.0f, 0.0f},
+                        {1.0f, 0.0f},
+                        {1.0f, 0.0f},
+                        {420.0f, 78.0f},
+                        {-48.0f, 48.0f + static_cast<float>(count - 1 - slot) * 90.0f}};
+    layout.apply();
 }
 
 // Phone: two rows of three under the title. Desktop: three rows of two at the bottom left.
@@ -111,7 +116,7 @@ void buildTitle(ScreenBuilder& ui, Node& menu) {
 Node& buildMainButton(ScreenBuilder& ui, Node& menu, int i) {
     const Entry& e = MAIN[i];
     Node& n = ui.node(menu, e.name);
-    placeMain(ui, n, i);
+    ui.layout(n, {}, {});  // placed once it is on offer
     const bool accent = i == 0;
     ui.button(n, "", 32.0f, accent ? ButtonStyle{} : ButtonStyle{CARD, palette::TEXT, 22.0f});
     localize(n, e.key);
@@ -187,6 +192,32 @@ void MainMenu::enable(const std::string& name, std::function<void()> action) con
     if (privacy) privacy->buttons.emplace_back(n);
     // Before the player's consent every button stays hidden.
     n->setActive(!privacy || privacy->hasConsent());
+    placeOffered();
+}
+
+bool MainMenu::offered(const engine::Node& n) const {
+    if (!privacy) return n.activeSelf();
+    for (const auto& b : privacy->buttons)
+        if (b.get() == &n) return true;
+    return false;
+}
+
+void MainMenu::placeOffered() const {
+    std::vector<OrientationLayout*> shown;
+    for (const Entry& e : MAIN)
+        if (Node* n = button(e.name); n && offered(*n))
+            if (auto* layout = n->getComponent<OrientationLayout>()) shown.push_back(layout);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        placeMain(*shown[i], static_cast<int>(i), static_cast<int>(shown.size()));
+}
+
+MainMenu MainMenu::find(const GameManager& gm) {
+    MainMenu out;
+    if (!gm.menuUI) return out;
+    out.menu = gm.menuUI->find("Menu");
+    out.privacy = gm.menuUI->getComponent<PrivacyHandler>();
+    out.consent = out.privacy ? out.privacy->popup.get() : nullptr;
+    return out;
 }
 
 MainMenu buildMainMenu(engine::Scene& scene, GameManager& gm) {

@@ -16,17 +16,24 @@ class PopupDialog;
 class PrivacyHandler;
 
 // The main menu over the practice stage, where the character waits: the title, the big
-// buttons (levels, practice, patterns, customise) and the tiles of the rest (leaderboards,
-// achievements, settings, share, rate, quit). Buttons whose screen the scene lacks stay
-// hidden until `enable` gives them their action.
+// buttons (levels, practice, patterns, the trick editor, customise) and the tiles of the rest
+// (leaderboards, achievements, settings, share, rate, quit). Buttons whose screen the scene lacks
+// stay hidden until `enable` gives them their action.
 struct MainMenu {
     engine::Node* menu = nullptr;  // "MenuScreen/Menu"
     PopupDialog* consent = nullptr;
     PrivacyHandler* privacy = nullptr;
 
-    // Shows the button `name` ("Patterns", "Customise", ...) and makes it run `action`.
+    // Shows the button `name` ("Patterns", "Editor", "Customise", ...) and makes it run
+    // `action`; the big buttons on offer close ranks.
     void enable(const std::string& name, std::function<void()> action) const;
     engine::Node* button(const std::string& name) const;
+    // The menu the game manager shows.
+    static MainMenu find(const GameManager& gm);
+
+  private:
+    bool offered(const engine::Node& n) const;
+    void placeOffered() const;
 };
 
 struct PatternScreen;

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -21,6 +23,7 @@
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "scene/MainMenu.h"
 #include "services/GameServices.h"
 #include "simulation/DefaultThrow.h"
 #include "simulation/Juggler.h"
@@ -177,6 +180,39 @@ TEST(MenuOperations, TheMenuShowsTheCharacterOnThePracticeStageAndHidesTheBackBu
     f.escape();
     EXPECT_TRUE(f.gm().menuUI->activeSelf());
     EXPECT_FALSE(f.flow.backAction->button->activeSelf());
+}
+
+TEST(MenuOperations, ButtonsOnOfferCloseRanksInsideTheWindowAtBothShapes) {
+    testing::OwnDataFolder folder;
+    MenuFixture f;
+    connectCustomise(f.flow.mainMenu, f.gm());
+    MainMenu::find(f.gm()).enable("Editor", [] {});
+    ASSERT_TRUE(f.press("Consent/Dialog/Panel/Accept"));
+    const char* names[] = {"Levels",       "Practice", "Editor", "Customise", "Leaderboards",
+                           "Achievements", "Settings", "Share",  "Rate",      "Quit"};
+    for (const glm::ivec2 shape : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        f.scene.input().setScreenSize(shape.x, shape.y);
+        f.frames(1);
+        std::vector<engine::Rect> rects;
+        for (const char* name : names) {
+            const engine::Node* n = f.flow.mainMenu.button(name);
+            rects.push_back(n->getComponent<engine::RectTransform>()->screenRect());
+            const engine::Rect& r = rects.back();
+            EXPECT_GE(r.min.x, 0.0f) << name;
+            EXPECT_GE(r.min.y, 0.0f) << name;
+            EXPECT_LE(r.max().x, static_cast<float>(shape.x)) << name;
+            EXPECT_LE(r.max().y, static_cast<float>(shape.y)) << name;
+        }
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const bool apart =
+                    rects[i].max().x <= rects[j].min.x || rects[j].max().x <= rects[i].min.x ||
+                    rects[i].max().y <= rects[j].min.y || rects[j].max().y <= rects[i].min.y;
+                EXPECT_TRUE(apart) << names[i] << " and " << names[j] << " at " << shape.x;
+            }
+    }
+    // The patterns' button, without a pattern screen in this scene, is not on offer.
+    EXPECT_FALSE(f.flow.mainMenu.button("Patterns")->activeSelf());
 }
 
 TEST(MenuConsent, AFirstStartAsksOverAMenuWithoutButtonsAndTheAnswerOutlastsARestart) {
