@@ -175,7 +175,7 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     const game::GameFlow flow = game::buildGameFlow(scene, gameScene, screen);
     game::buildEditorScreen(scene, gameScene, screen);
     game::CustomiseScreen customise = game::buildCustomiseScreen(scene, *screen.canvas, gameScene);
-    game::connectPatterns(flow.mainMenu, patterns, *gameScene.gameManager);
+    game::connectPatterns(flow.mainMenu, patterns);
     game::connectCustomise(flow.mainMenu, *gameScene.gameManager);
     customise.hidden = screen.ui->gameSettingsUI.get();
     customise.customiser->showCharacter(options.character - 1);

@@ -261,23 +261,9 @@ MainMenu buildMainMenu(engine::Scene& scene, GameManager& gm) {
     return out;
 }
 
-void connectPatterns(const MainMenu& menu, const PatternScreen& patterns, GameManager& gm) {
-    engine::Ref<GameManager> ref(&gm);
-    menu.enable("Patterns", [ref, patterns] {
-        if (!ref) return;
-        ref->showMenu(false);
-        openPatternMenu(patterns);
-        if (!ref->backAction) return;
-        engine::Ref<PatternSelect> select(patterns.select);
-        engine::Ref<Node> canvas(patterns.canvas);
-        engine::Ref<PracticeScreen> practice(patterns.practice);
-        ref->backAction->show([ref, select, canvas, practice] {
-            if (select) select->stopPattern();
-            if (canvas) canvas->setActive(false);
-            if (practice) practice->setEnabled(true);
-            if (ref) ref->enableMenu(true);
-        });
-    });
+void connectPatterns(const MainMenu& menu, const PatternScreen& patterns) {
+    // The game manager enters the demonstration mode and registers the way back here.
+    menu.enable("Patterns", [patterns] { openPatternMenu(patterns); });
 }
 
 void connectCustomise(const MainMenu& menu, GameManager& gm) {

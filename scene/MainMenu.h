@@ -42,7 +42,7 @@ struct PatternScreen;
 MainMenu buildMainMenu(engine::Scene& scene, GameManager& gm);
 
 // The menu's ways into the pattern demonstrations and the customisation screen.
-void connectPatterns(const MainMenu& menu, const PatternScreen& patterns, GameManager& gm);
+void connectPatterns(const MainMenu& menu, const PatternScreen& patterns);
 void connectCustomise(const MainMenu& menu, GameManager& gm);
 
 }  // namespace game

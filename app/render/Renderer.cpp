@@ -275,8 +275,10 @@ void Renderer::drawOverlays(engine::Scene& scene, const Target& target) {
         Target window = target;
         window.width = size.x;
         window.height = size.y;
+        const glm::mat4 viewProj = camera->viewProjectionMatrix(glm::vec2(size));
         const Pass pass{*camera,
-                        camera->viewProjectionMatrix(glm::vec2(size)),
+                        viewProj,
+                        ViewVolume(viewProj),
                         camera->node().position(),
                         pixelsPerMetre(*camera, window),
                         lights,

@@ -231,14 +231,19 @@ void GameManager::startDemo(bool backToChallenge) {
         gameUIHandler->clearUI();
     }
     if (juggler && juggler->node().activeInHierarchy()) juggler->quit();
+    // Opened from the main menu, the demonstrations lead back to it.
+    const bool fromMenu = !backToChallenge && menuUI && menuUI->activeSelf();
     engine::Ref<GameManager> self(this);
     if (backAction)
-        backAction->show([self, backToChallenge] {
+        backAction->show([self, backToChallenge, fromMenu] {
             if (!self) return;
             setActive(self->patternUI, false);
             if (self->patternSelect) self->patternSelect->stopPattern();
             if (backToChallenge) {
                 self->restoreGame();
+            } else if (fromMenu) {
+                if (self->practiceScreen) self->practiceScreen->setEnabled(true);
+                self->exitGame();
             } else {
                 self->startPractice();
             }

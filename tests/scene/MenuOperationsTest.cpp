@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/PracticeScreen.h"
 #include "game/SettingsScreen.h"
 #include "presentation/BackAction.h"
 #include "presentation/CameraController.h"
@@ -24,6 +25,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/MainMenu.h"
+#include "scene/PatternScreen.h"
 #include "services/GameServices.h"
 #include "simulation/DefaultThrow.h"
 #include "simulation/Juggler.h"
@@ -213,6 +215,23 @@ TEST(MenuOperations, ButtonsOnOfferCloseRanksInsideTheWindowAtBothShapes) {
     }
     // The patterns' button, without a pattern screen in this scene, is not on offer.
     EXPECT_FALSE(f.flow.mainMenu.button("Patterns")->activeSelf());
+}
+
+TEST(MenuOperations, DemonstrationsOpenedFromTheMenuLeadBackToIt) {
+    testing::OwnDataFolder folder;
+    MenuFixture f;
+    connectPatterns(f.flow.mainMenu, buildPatternScreen(f.scene, f.gs, f.screen));
+    ASSERT_TRUE(f.press("Consent/Dialog/Panel/Accept"));
+    const std::size_t depth = f.flow.backAction->depth();
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Patterns"));
+    EXPECT_EQ(GameManager::state, GameManager::GameState::SHOW_PATTERNS);
+    EXPECT_TRUE(f.shown("PatternScreen"));
+    EXPECT_FALSE(f.gm().menuUI->activeSelf());
+    f.escape();
+    EXPECT_FALSE(f.shown("PatternScreen"));
+    EXPECT_TRUE(f.gm().menuUI->activeSelf());
+    EXPECT_EQ(f.flow.backAction->depth(), depth);  // nothing left behind to start later
+    EXPECT_TRUE(f.screen.practice->enabled());
 }
 
 TEST(MenuConsent, AFirstStartAsksOverAMenuWithoutButtonsAndTheAnswerOutlastsARestart) {
