@@ -250,11 +250,11 @@ void buildCountRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
     select.setValue(3);
     engine::Ref<SelectValue> ref(&select);
     Node& minus = make.area(box, "Minus", {0.0f, 0.0f}, {0.28f, 1.0f}, 4.0f);
-    make.button(minus, "\u2212", 40.0f, SECONDARY, "Label").onClick().addListener([ref] {
+    make.button(minus, "\u2212", 34.0f, SECONDARY, "Label").onClick().addListener([ref] {
         if (ref) ref->previous();
     });
     Node& plus = make.area(box, "Plus", {0.72f, 0.0f}, {1.0f, 1.0f}, 4.0f);
-    make.button(plus, "+", 40.0f, SECONDARY, "Label").onClick().addListener([ref] {
+    make.button(plus, "+", 34.0f, SECONDARY, "Label").onClick().addListener([ref] {
         if (ref) ref->next();
     });
     practice.numberItems = &select;
