@@ -58,6 +58,7 @@ bool openScreen(engine::Scene& scene, const std::string& name) {
         scene.frame(1.0 / 60.0);
         return true;
     }
+    if (name.rfind("editor", 0) == 0) return openEditor(*gm, name);
     if (name == "levels") {
         gm->chooseLevel();
     } else if (name == "practice" || name == "props") {  // the carousel is in the settings
