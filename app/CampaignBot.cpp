@@ -35,6 +35,7 @@ using TrickType = game::TrickHandler::TrickType;
 constexpr const char* MENU = "MenuScreen/Menu";
 constexpr const char* LIST = "LevelList";
 constexpr const char* INFO = "Dialogs/InfoPanel";
+constexpr const char* CONSENT = "Consent/Dialog";
 
 bool shown(engine::Scene& scene, const char* path) {
     const engine::Node* n = scene.find(path);
@@ -251,6 +252,8 @@ void CampaignBot::beforeFrame() {
         press("Navigation/Back");
     } else if (shown(scene_, INFO)) {
         press(std::string(INFO) + "/Panel/OK");
+    } else if (shown(scene_, CONSENT)) {
+        press(std::string(CONSENT) + "/Panel/Accept");  // a first start asks first
     } else if (shown(scene_, LIST)) {
         pressFirstOpenLevel();
     } else if (shown(scene_, MENU)) {

@@ -110,9 +110,10 @@ bool parseTimeScale(const std::string& v, Options& o, std::string& error) {
 
 bool parseScreen(const std::string& v, Options& o, std::string& error) {
     static const char* const names[] = {
-        "levels",         "description",  "win",         "levelup",    "lose",     "practice",
-        "menu",           "patterns",     "customise",   "settings",   "language", "editor",
-        "editor-release", "editor-catch", "editor-idle", "editor-hold"};
+        "levels",         "description",  "win",         "levelup",     "lose",     "practice",
+        "menu",           "patterns",     "customise",   "settings",    "language", "editor",
+        "editor-release", "editor-catch", "editor-idle", "editor-hold", "props",    "leaderboards",
+        "achievements"};
     for (const char* n : names)
         if (v == n) {
             o.screen = v;
@@ -121,7 +122,7 @@ bool parseScreen(const std::string& v, Options& o, std::string& error) {
     return fail(error,
                 "--screen: expected levels, description, win, levelup, lose, practice, menu, "
                 "patterns, customise, settings, language, editor, editor-release, editor-catch, "
-                "editor-idle or editor-hold, got '" +
+                "editor-idle, editor-hold, props, leaderboards or achievements, got '" +
                     v + "'");
 }
 
@@ -294,7 +295,8 @@ std::string usage() {
            "                        levelup, lose, practice, menu, patterns, customise,\n"
            "                        settings, language, editor, editor-release,\n"
            "                        editor-catch, editor-idle, editor-hold (the trick\n"
-           "                        editor, or one of its pages editing the first throw)\n"
+           "                        editor, or one of its pages editing the first throw),\n"
+           "                        props (the prop carousel), leaderboards, achievements\n"
            "  --screenshot FILE     render, save the last frame as PNG, exit\n"
            "  --frames N            frames to render before the screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"

@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "game/SettingsScreen.h"
+#include "services/GPGSHandler.h"
 
 namespace app {
 namespace {
@@ -50,10 +51,17 @@ bool openScreen(engine::Scene& scene, const std::string& name) {
                 list->getComponent<engine::Dropdown>()->show();
         return true;
     }
+    if (name == "leaderboards" || name == "achievements") {
+        // As the menu's tiles do: only with the player's consent.
+        name == "leaderboards" ? game::GPGSHandler::showLeaderBoard()
+                               : game::GPGSHandler::showAchievements();
+        scene.frame(1.0 / 60.0);
+        return true;
+    }
     if (name.rfind("editor", 0) == 0) return openEditor(*gm, name);
     if (name == "levels") {
         gm->chooseLevel();
-    } else if (name == "practice") {
+    } else if (name == "practice" || name == "props") {  // the carousel is in the settings
         gm->startPractice();
     } else if (name == "description") {
         gm->startShow(3);

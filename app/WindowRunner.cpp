@@ -115,7 +115,7 @@ int play(const Options& options) {
     bool running = true;
     while (running) {
         const double frameStart = clock.now();
-        if (!pumpEvents(window, input)) running = false;
+        if (!pumpEvents(window, input) || engine::Application::closeRequested()) running = false;
         const double now = clock.now();
         frame(scene, bot.get(), now - last);
         engine::AudioMixer::current().update();
@@ -177,9 +177,11 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     screen.practice->setTimeScale(options.timeScale);
     screen.practice->balance = options.balance;
     // The game opens on its menu.
-    game::buildGameFlow(scene, gameScene, screen);
+    const game::GameFlow flow = game::buildGameFlow(scene, gameScene, screen);
     game::buildEditorScreen(scene, gameScene, screen);
     game::CustomiseScreen customise = game::buildCustomiseScreen(scene, *screen.canvas, gameScene);
+    game::connectPatterns(flow.mainMenu, patterns);
+    game::connectCustomise(flow.mainMenu, *gameScene.gameManager);
     customise.hidden = screen.ui->gameSettingsUI.get();
     customise.customiser->showCharacter(options.character - 1);
     // The game manager opens the menu when it starts; a screen asked for on the command line

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "input/RotateOnDrag.h"
 #include "scene/CharacterLooks.h"
 #include "simulation/Juggler.h"
@@ -41,20 +42,16 @@ void CharacterCustomiser::showCharacter(int index) {
     const int count = static_cast<int>(characters.size());
     if (count == 0) return;
     current_ = wrapIndex(index, count);
-    if (turner) {
-        // The character put away stands as it was; the turn is for the one on show.
-        if (turner->target) turner->target->setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        const Juggler* shown = characters[static_cast<std::size_t>(current_)].get();
-        turner->target = shown ? &shown->node() : nullptr;
+    GameManager* gm = GameManager::getInstance();
+    if (gm && gm->jugglers == characters) {
+        // The game manager switches characters; its hook brings the screen up to date.
+        gm->selectJuggler(current_);
+        return;
     }
     // The pivot above each character carries its whole rig: asleep, nothing of it runs.
     for (int i = 0; i < count; ++i)
         if (Juggler* j = characters[static_cast<std::size_t>(i)].get())
             if (engine::Node* pivot = j->node().parent()) pivot->setActive(i == current_);
-    if (GameManager* gm = GameManager::getInstance()) {
-        gm->currentJuggler = current_;
-        GameManager::juggler = characters[static_cast<std::size_t>(current_)];
-    }
     refresh();
 }
 
@@ -87,11 +84,33 @@ void CharacterCustomiser::selectColour(int option) {
     refresh();
 }
 
+void CharacterCustomiser::showScreen(bool show) {
+    open = show;
+    if (!covered)
+        if (const GameUIHandler* ui = GameManager::getGameUIHandler()) covered = ui->gameSettingsUI;
+    if (covered) covered->setActive(!show);
+    if (!show) enableFaceCam(false);
+    refresh();
+}
+
+void CharacterCustomiser::characterChanged() {
+    if (const GameManager* gm = GameManager::getInstance()) current_ = gm->currentJuggler;
+    refresh();
+}
+
 void CharacterCustomiser::enableFaceCam(bool enable) {
     faceCam_ = enable;
 }
 
 void CharacterCustomiser::refresh() {
+    const Juggler* shown = current_ >= 0 && current_ < static_cast<int>(characters.size())
+                               ? characters[static_cast<std::size_t>(current_)].get()
+                               : nullptr;
+    if (turner && turner->target.get() != (shown ? &shown->node() : nullptr)) {
+        // The character put away stands as it was; the turn is for the one on show.
+        if (turner->target) turner->target->setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        turner->target = shown ? &shown->node() : nullptr;
+    }
     if (nameText) nameText->text = characterName(current_);
     CharacterSelect* s = looks();
     // Under a dress the lower garment is not worn: its row goes, so that stepping it cannot

@@ -45,6 +45,10 @@ class CharacterCustomiser : public engine::Component {
     void select(int option, bool left);
     // The colour button of row `option`: the next colouring of the garment's pattern.
     void selectColour(int option);
+    // Opens or closes the screen's part: the camera framing and what the screen covers.
+    void showScreen(bool show);
+    // The game manager put another character on show.
+    void characterChanged();
     void enableFaceCam(bool enable);
     bool faceCam() const { return faceCam_; }
     // Labels and rows to the character on show.

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "input/RotateOnDrag.h"
+#include "presentation/BackAction.h"
 #include "presentation/OrientationLayout.h"
 #include "scene/CharacterCustomiser.h"
 #include "scene/GameScene.h"
@@ -80,7 +81,15 @@ void buildFooter(ScreenBuilder& make, Node& panel, CustomiseScreen& screen) {
     make.button(face, "Face", 26.0f, {.fill = CONTROL, .ink = TEXT, .radius = 0.0f})
         .onClick()
         .addListener([ref] {
-            if (ref) ref->enableFaceCam(!ref->faceCam());
+            if (!ref) return;
+            GameManager* gm = GameManager::getInstance();
+            if (!gm || gm->customUI.get() != &ref->node()) {
+                ref->enableFaceCam(!ref->faceCam());
+            } else if (!ref->faceCam()) {
+                gm->enableFaceCam();
+            } else if (gm->backAction) {
+                gm->backAction->back(true);  // the close-up's own way back
+            }
         });
     Node& done = slot(make, "Done", f, 0.52f, 1.0f);
     CustomiseScreen copy = screen;
@@ -112,13 +121,22 @@ void buildTurnSurface(ScreenBuilder& make, Node& panel, CharacterCustomiser& c) 
 
 void CustomiseScreen::toggleCustomize() {
     if (!panel || !customiser) return;
-    const bool open = !panel->activeSelf();
-    panel->setActive(open);
-    customiser->open = open;
-    if (hidden) hidden->setActive(!open);
-    customiser->covered = hidden;
-    if (!open) customiser->enableFaceCam(false);
-    customiser->refresh();
+    if (hidden) customiser->covered = hidden;
+    GameManager* gm = GameManager::getInstance();
+    if (gm && gm->customUI.get() == panel) {
+        if (!gm->isCustomizing()) {
+            gm->toggleCustomize();
+            return;
+        }
+        // Leaving goes the way back does, so no stale step is left on the back stack: the
+        // face close-up's first when it shows, then the screen's own.
+        for (int step = 0; step < 2 && gm->isCustomizing() && gm->backAction; ++step)
+            gm->backAction->back(true);
+        if (gm->isCustomizing()) gm->toggleCustomize();
+        return;
+    }
+    panel->setActive(!panel->activeSelf());
+    customiser->showScreen(panel->activeSelf());
 }
 
 CustomiseScreen buildCustomiseScreen(engine::Scene& scene, Node& canvas, const GameScene& gs) {
@@ -151,6 +169,19 @@ CustomiseScreen buildCustomiseScreen(engine::Scene& scene, Node& canvas, const G
     buildTurnSurface(make, panel, c);
     c.refresh();
     panel.setActive(false);
+    if (GameManager* gm = gs.gameManager) {
+        // The game manager decides what shows; the screen frames its camera and relabels.
+        gm->customUI = &panel;
+        gm->showCustomCamera = [ref](bool open) {
+            if (ref) ref->showScreen(open);
+        };
+        gm->showFaceCamera = [ref](bool on) {
+            if (ref) ref->enableFaceCam(on);
+        };
+        gm->onJugglerChanged = [ref] {
+            if (ref) ref->characterChanged();
+        };
+    }
     return out;
 }
 

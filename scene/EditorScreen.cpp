@@ -30,6 +30,7 @@
 #include "scene/EditorHandMarker.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
+#include "scene/MainMenu.h"
 #include "scene/ScreenBuilder.h"
 
 namespace game {
@@ -385,18 +386,12 @@ void buildThrowLine(engine::Scene& scene, GameScene& gs, TrickEditor& editor) {
     m.ring = &ring;
 }
 
-void addMenuButton(ScreenBuilder& make, GameManager& gm) {
-    Node* menu = gm.menuUI ? gm.menuUI->find("Menu") : nullptr;
-    if (!menu) return;
-    Node& n = make.box(*menu, "Editor", {0.5f, 0.42f}, {0.0f, -340.0f}, {420.0f, 84.0f});
+// The menu's "Workshop" button, shown with the others once the player has consented.
+void addMenuButton(GameManager& gm) {
     engine::Ref<GameManager> ref(&gm);
-    make.button(
-            n, ScreenBuilder::tr("WORKSHOP", "Workshop"), 34.0f,
-            ButtonStyle{.fill = {0.17f, 0.15f, 0.27f, 1.0f}, .ink = palette::TEXT, .radius = 24.0f})
-        .onClick()
-        .addListener([ref] {
-            if (ref) ref->toggleEditor();
-        });
+    MainMenu::find(gm).enable("Editor", [ref] {
+        if (ref) ref->toggleEditor();
+    });
 }
 
 }  // namespace
@@ -439,7 +434,7 @@ EditorScreen buildEditorScreen(engine::Scene& scene, GameScene& gs, GameScreen& 
     if (GameManager* gm = gs.gameManager) {
         gm->editorUI = &root;
         gm->gameUI = screen.canvas;
-        addMenuButton(make, *gm);
+        addMenuButton(*gm);
     }
     root.setActive(false);
     return out;

@@ -27,7 +27,9 @@
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/Levels.h"
+#include "scene/MainMenu.h"
 #include "scene/ScreenBuilder.h"
+#include "scene/ServiceScreens.h"
 #include "scene/SettingsWidgets.h"
 #include "tricks/TrickHandler.h"
 
@@ -102,46 +104,7 @@ Node& buildLevelList(ScreenBuilder& make, engine::Scene& scene, int levels,
     return root;
 }
 
-// --- the menu and the dialogs ---
-
-Node& buildMenu(ScreenBuilder& make, engine::Scene& scene, GameManager& gm) {
-    Node& root = scene.createNode("MenuScreen");
-    ScreenBuilder::canvas(root, {720.0f, 1280.0f}, 10);
-    Node& menu = make.area(root, "Menu");
-    ScreenBuilder::image(menu, BACKGROUND);
-    Node& title = make.pinned(menu, "Title", {0.5f, 0.72f}, {0, 0}, {680, 120});
-    make.label(title, "Juggle Stage", 78.0f, TEXT);
-    Node& sub = make.pinned(menu, "Subtitle", {0.5f, 0.72f}, {0, -90}, {680, 50});
-    make.text(sub, ScreenBuilder::tr("SELECT_PATTERN", "Juggle"),
-              {.size = 26.0f, .color = DIM_TEXT});
-    engine::Ref<GameManager> ref(&gm);
-    Node& levels = make.pinned(menu, "Levels", {0.5f, 0.42f}, {0, 0}, {420, 110});
-    make.button(levels, ScreenBuilder::tr("SELECT_LEVEL", "Levels"), 40.0f, MAIN)
-        .onClick()
-        .addListener([ref] {
-            if (ref) ref->chooseLevel();
-        });
-    Node& practice = make.pinned(menu, "Practice", {0.5f, 0.42f}, {0, -140}, {420, 100});
-    make.button(practice, ScreenBuilder::tr("PRACTICE", "Practice"), 34.0f, SECONDARY)
-        .onClick()
-        .addListener([ref] {
-            if (ref) ref->startPractice();
-        });
-    Node& settings = make.pinned(menu, "Settings", {0.5f, 0.42f}, {0, -246}, {420, 84});
-    make.button(settings, ScreenBuilder::tr("SETTINGS", "Settings"), 34.0f, SECONDARY);
-    // The menu's labels follow a language picked in the settings at once.
-    const std::pair<Node*, const char*> keyed[] = {{&sub, "SELECT_PATTERN"},
-                                                   {&levels, "SELECT_LEVEL"},
-                                                   {&practice, "PRACTICE"},
-                                                   {&settings, "SETTINGS"}};
-    for (const auto& [node, key] : keyed)
-        if (Node* label = node->find("Text")) {
-            auto& localized = label->addComponent<LocalizationUI>();
-            localized.key = key;
-            localized.UpdateText();
-        }
-    return menu;
-}
+// --- the dialogs ---
 
 PopupDialog& buildDialog(ScreenBuilder& make, Node& parent, const char* name,
                          const std::string& answer) {
@@ -151,7 +114,7 @@ PopupDialog& buildDialog(ScreenBuilder& make, Node& parent, const char* name,
     ScreenBuilder::image(panel, palette::MENU_PANEL, 32.0f);
     Node& head = make.pinned(panel, "Headline", {0.5f, 1}, {0, -30}, {540, 70});
     auto& d = root.addComponent<PopupDialog>();
-    d.headline = &make.label(head, "", 40.0f, ACCENT);
+    d.headline = &make.label(head, "", 36.0f, ACCENT);
     Node& body = make.pinned(panel, "Body", {0.5f, 0.5f}, {0, 20}, {530, 380});
     d.infoText = &make.text(body, "", {.size = 28.0f, .wrap = true});
     Node& ok = make.pinned(panel, "OK", {0.5f, 0}, {0, 36}, {360, 96});
@@ -203,12 +166,14 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
     Node& levelRoot = scene.createNode("Levels");
     const int levels = buildLevels(scene, levelRoot);
     out.levelList = &buildLevelList(make, scene, levels, out.levelManager);
-    out.menu = &buildMenu(make, scene, gm);
+    out.mainMenu = buildMainMenu(scene, gm);
+    out.menu = out.mainMenu.menu;
     engine::Ref<SettingsScreen> settings(&buildSettingsScreen(scene, screen, nullptr));
-    if (Node* open = out.menu->find("Settings"))
-        open->getComponent<engine::Button>()->onClick().addListener([settings] {
-            if (settings) settings->open();
-        });
+    out.mainMenu.enable("Settings", [settings] {
+        if (settings) settings->open();
+    });
+    gm.settingsUI = settings;
+    buildServicesScreen(scene);
 
     Node& dialogs = scene.createNode("Dialogs");
     ScreenBuilder::canvas(dialogs, {720.0f, 1280.0f}, 30);

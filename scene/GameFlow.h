@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/MainMenu.h"
+
 namespace engine {
 class Scene;
 class Node;
@@ -16,7 +18,8 @@ class PopupDialog;
 // The game around the act: the main menu, the level list, the dialogs of the game
 // screen, the back navigation, the circus stage and the levels.
 struct GameFlow {
-    engine::Node* menu = nullptr;       // "MenuScreen/Menu"
+    engine::Node* menu = nullptr;  // "MenuScreen/Menu"
+    MainMenu mainMenu;
     engine::Node* levelList = nullptr;  // "LevelList"
     engine::Node* circus = nullptr;
     LevelManager* levelManager = nullptr;

@@ -4,12 +4,14 @@
 
 #include <glm/glm.hpp>
 
+#include "customization/ItemSelectArrows.h"
 #include "customization/SelectValue.h"
 #include "editor/ConfigSelect.h"
 #include "editor/TrickEditor.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -26,9 +28,11 @@
 #include "game/PracticeScreen.h"
 #include "input/TouchPress.h"
 #include "localization/Localization.h"
+#include "presentation/CameraViewport.h"
 #include "presentation/OrientationLayout.h"
 #include "scene/BalanceWidgets.h"
 #include "scene/GameScene.h"
+#include "scene/PropCarousel.h"
 #include "scene/ScreenBuilder.h"
 #include "simulation/Juggler.h"
 
@@ -146,8 +150,8 @@ void buildClubControls(ScreenBuilder& make, Node& parent, bool left) {
 // --- practice settings ---
 
 // A caption on the left of a settings row; the control takes the rest.
-constexpr float LABEL_END = 0.28f;
-constexpr float CONTROL_START = 0.30f;
+constexpr float LABEL_END = 0.30f;
+constexpr float CONTROL_START = 0.32f;
 constexpr float ROW_INSET = 24.0f;  // the rows' margin inside the practice panel
 
 void rowLabel(ScreenBuilder& make, Node& r, const std::string& text) {
@@ -214,28 +218,32 @@ engine::Slider& sliderRow(ScreenBuilder& make, Node& r, engine::Slider* existing
     return *slider;
 }
 
-void buildKindRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
+// The prop carousel: the chosen prop turning in a window of its own between two arrows.
+void buildKindRow(ScreenBuilder& make, Node& r, const GameScene& gs, PracticeScreen& practice) {
     rowLabel(make, r, ScreenBuilder::tr("PROP", "Prop"));
-    Node& group = make.area(r, "Kinds", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
-    auto& toggles = group.addComponent<engine::ToggleGroup>();
-    const std::string names[] = {ScreenBuilder::tr("BALLS", "Balls"),
-                                 ScreenBuilder::tr("RINGS", "Rings"),
-                                 ScreenBuilder::tr("CLUBS", "Clubs")};
-    const char* nodes[] = {"Ball", "Ring", "Club"};
-    for (int i = 0; i < 3; ++i) {
-        const float a = static_cast<float>(i) / 3.0f;
-        Node& t = make.area(group, nodes[i], {a, 0.0f}, {a + 1.0f / 3.0f, 1.0f}, 4.0f);
-        ScreenBuilder::image(t, CONTROL, 18.0f);
-        // The chosen prop is underlined in the accent colour.
-        Node& mark = make.area(t, "Checkmark", {0.12f, 0.0f}, {0.88f, 0.12f});
-        auto& markImage = ScreenBuilder::image(mark, ACCENT, 4.0f, false);
-        make.text(t, names[i], {.size = 20.0f, .bold = true}, "Label");
-        auto& toggle = t.addComponent<engine::Toggle>();
-        toggle.graphic = &markImage;
-        toggle.setGroup(&toggles);
-        toggle.setIsOnWithoutNotify(i == 0);
-        practice.kindToggles[static_cast<std::size_t>(i)] = &toggle;
-    }
+    Node* world = gs.stage ? gs.stage->parent() : nullptr;
+    if (!world || !gs.propTemplates) return;
+    ItemSelectArrows& carousel = buildPropCarousel(make.scene(), *world, *gs.propTemplates);
+    for (JugglerObject* t : gs.propTemplates->getComponentsInChildren<JugglerObject>(true))
+        practice.propTemplates.emplace_back(t);
+    practice.carousel = &carousel;
+    Node& box = make.area(r, "Carousel", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
+    Node& view = make.area(box, "View", {0.30f, 0.0f}, {0.70f, 1.0f}, 4.0f);
+    ScreenBuilder::image(view, CONTROL, 18.0f, false);
+    // On the carousel's own stage, which is always awake: the camera stops drawing the moment
+    // its window closes.
+    auto& window = carousel.node().addComponent<CameraViewport>();
+    window.camera = carousel.cam ? carousel.cam->getComponent<engine::Camera>() : nullptr;
+    window.area = &ScreenBuilder::rect(view);
+    engine::Ref<ItemSelectArrows> ref(&carousel);
+    Node& previous = make.area(box, "Previous", {0.0f, 0.16f}, {0.28f, 0.84f}, 4.0f);
+    make.button(previous, "\u25C0", 30.0f, SECONDARY, "Label").onClick().addListener([ref] {
+        if (ref) ref->previous();
+    });
+    Node& next = make.area(box, "Next", {0.72f, 0.16f}, {1.0f, 0.84f}, 4.0f);
+    make.button(next, "\u25B6", 30.0f, SECONDARY, "Label").onClick().addListener([ref] {
+        if (ref) ref->next();
+    });
 }
 
 void buildCountRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
@@ -249,11 +257,11 @@ void buildCountRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
     select.setValue(3);
     engine::Ref<SelectValue> ref(&select);
     Node& minus = make.area(box, "Minus", {0.0f, 0.0f}, {0.28f, 1.0f}, 4.0f);
-    make.button(minus, "\u2212", 40.0f, SECONDARY, "Label").onClick().addListener([ref] {
+    make.button(minus, "\u2212", 34.0f, SECONDARY, "Label").onClick().addListener([ref] {
         if (ref) ref->previous();
     });
     Node& plus = make.area(box, "Plus", {0.72f, 0.0f}, {1.0f, 1.0f}, 4.0f);
-    make.button(plus, "+", 40.0f, SECONDARY, "Label").onClick().addListener([ref] {
+    make.button(plus, "+", 34.0f, SECONDARY, "Label").onClick().addListener([ref] {
         if (ref) ref->next();
     });
     practice.numberItems = &select;
@@ -319,14 +327,14 @@ void buildConfigRow(ScreenBuilder& make, Node& r, const GameScene& gs) {
 // player sets.
 void buildSliderRows(ScreenBuilder& make, Node& panel, GameManager* gm, PracticeScreen& practice) {
     engine::Text* valueText = nullptr;
-    Node& height = make.row(panel, "Height", 182.0f, 48.0f, ROW_INSET);
+    Node& height = make.row(panel, "Height", 206.0f, 46.0f, ROW_INSET);
     rowLabel(make, height, ScreenBuilder::tr("HEIGHT", "Height"));
     auto& heightSlider = sliderRow(make, height, gm ? gm->heightUISlider.get() : nullptr, 0.0f,
                                    6.0f, 1.2f, valueText);
     practice.heightSlider = &heightSlider;
     practice.heightText = valueText;
 
-    Node& speed = make.row(panel, "Speed", 234.0f, 48.0f, ROW_INSET);
+    Node& speed = make.row(panel, "Speed", 254.0f, 46.0f, ROW_INSET);
     rowLabel(make, speed, ScreenBuilder::tr("SPEED", "Speed"));
     auto& timeSlider =
         sliderRow(make, speed, gm ? gm->timePractice.get() : nullptr, 0.1f, 1.0f, 1.0f, valueText);
@@ -345,37 +353,43 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
     // the right side.
     ScreenBuilder::layout(
         panel,
-        Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 456.0f}, {0.0f, -16.0f}},
-        Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {500.0f, 456.0f}, {-16.0f, 0.0f}});
+        Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 466.0f}, {0.0f, -16.0f}},
+        Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {500.0f, 466.0f}, {-16.0f, 0.0f}});
     ScreenBuilder::image(panel, PANEL, 28.0f);
 
     Node& title = make.row(panel, "Title", 16.0f, 48.0f, ROW_INSET);
-    make.text(title, ScreenBuilder::tr("PRACTICE", "Practice"),
-              {.size = 40.0f, .align = engine::TextAnchor::MiddleLeft, .bold = true});
+    engine::Text& heading =
+        make.text(title, ScreenBuilder::tr("PRACTICE", "Practice"),
+                  {.size = 36.0f, .align = engine::TextAnchor::MiddleLeft, .bold = true});
+    // On a phone the panel reaches the top corner, where the back arrow sits.
+    ScreenBuilder::layout(
+        heading.node(),
+        Placement{{0.0f, 0.0f}, {0.55f, 1.0f}, {0.0f, 0.5f}, {-84.0f, 0.0f}, {84.0f, 0.0f}},
+        Placement{{0.0f, 0.0f}, {0.55f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     buildSoundSwitch(make, title, gs.gameManager);
 
-    buildKindRow(make, make.row(panel, "Kind", 66.0f, 52.0f, ROW_INSET), practice);
-    buildCountRow(make, make.row(panel, "Number", 124.0f, 52.0f, ROW_INSET), practice);
+    buildKindRow(make, make.row(panel, "Kind", 68.0f, 80.0f, ROW_INSET), gs, practice);
+    buildCountRow(make, make.row(panel, "Number", 152.0f, 50.0f, ROW_INSET), practice);
 
     buildSliderRows(make, panel, gs.gameManager, practice);
-    buildConfigRow(make, make.row(panel, "Config", 286.0f, 46.0f, ROW_INSET), gs);
+    buildConfigRow(make, make.row(panel, "Config", 304.0f, 46.0f, ROW_INSET), gs);
 
-    Node& catches = make.row(panel, "Catches", 336.0f, 38.0f, ROW_INSET);
+    Node& catches = make.row(panel, "Catches", 354.0f, 38.0f, ROW_INSET);
     rowLabel(make, catches, ScreenBuilder::tr("CATCHES", "Catches"));
     Node& count = make.area(catches, "Count", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     out.ui->catchesText = &make.text(
         count, "\u2013",
-        {.size = 40.0f, .color = ACCENT, .align = engine::TextAnchor::MiddleLeft, .bold = true});
+        {.size = 30.0f, .color = ACCENT, .align = engine::TextAnchor::MiddleLeft, .bold = true});
 
     // Start and Again share the place; the screen shows one of them.
     engine::Ref<PracticeScreen> ref(&practice);
     auto start = [ref] {
         if (ref) ref->startRun();
     };
-    Node& play = make.row(panel, "Play", 380.0f, 60.0f, ROW_INSET);
+    Node& play = make.row(panel, "Play", 396.0f, 54.0f, ROW_INSET);
     out.playButton = &make.button(play, ScreenBuilder::tr("START", "Start"), 40.0f, MAIN, "Label");
     out.playButton->onClick().addListener(start);
-    Node& again = make.row(panel, "Restart", 380.0f, 60.0f, ROW_INSET);
+    Node& again = make.row(panel, "Restart", 396.0f, 54.0f, ROW_INSET);
     out.restartButton =
         &make.button(again, ScreenBuilder::tr("PLAY_AGAIN", "Play again"), 40.0f, MAIN, "Label");
     out.restartButton->onClick().addListener(start);
@@ -445,9 +459,6 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     ui->buttonsUI = &zones;
 
     auto& practice = canvasNode.addComponent<PracticeScreen>();
-    for (auto type :
-         {JugglerObject::Type::BALL, JugglerObject::Type::RING, JugglerObject::Type::CLUB})
-        practice.propTemplates[static_cast<std::size_t>(type)] = findPropTemplate(gs, type);
     ui->gameSettingsUI = &buildPracticePanel(make, canvasNode, gs, practice, out);
     practice.refreshLabels();
     out.practice = &practice;

@@ -19,6 +19,7 @@
 #include "game/PracticeScreen.h"
 #include "input/TouchPress.h"
 #include "localization/Localization.h"
+#include "presentation/BackAction.h"
 #include "presentation/OrientationLayout.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -129,6 +130,12 @@ void wireButtons(PatternSelect& s, Node& canvas, PracticeScreen* practiceScreen)
     engine::Ref<PracticeScreen> practice(practiceScreen);
     if (auto* b = s.backButton->getComponent<engine::Button>())
         b->onClick().addListener([self, screen, practice] {
+            // Opened from the menu: its way back leads there.
+            const GameManager* gm = GameManager::getInstance();
+            if (gm && gm->menuUI && gm->backAction && !gm->menuUI->activeSelf()) {
+                gm->backAction->back(true);
+                return;
+            }
             if (self) self->stopPattern();
             if (screen) screen->setActive(false);
             if (!practice) return;

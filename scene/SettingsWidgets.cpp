@@ -21,6 +21,7 @@
 #include "localization/LanguageSelect.h"
 #include "localization/Localization.h"
 #include "localization/LocalizationUI.h"
+#include "presentation/SwitchKnob.h"
 #include "scene/GameScreen.h"
 #include "scene/ScreenBuilder.h"
 
@@ -54,9 +55,15 @@ engine::Toggle& switchRow(ScreenBuilder& make, Node& panel, const char* name, in
     Node& r = row(make, panel, name, index, key);
     Node& box = make.area(r, "Switch", {0.78f, 0.15f}, {1.0f, 0.85f});
     ScreenBuilder::image(box, CONTROL, 30.0f);
-    Node& knob = make.area(box, "On", {0, 0}, {1, 1}, 4.0f);
+    Node& fill = make.area(box, "On", {0, 0}, {1, 1}, 4.0f);
     auto& toggle = box.addComponent<engine::Toggle>();
-    toggle.graphic = &ScreenBuilder::image(knob, ACCENT, 26.0f, false);
+    toggle.graphic = &ScreenBuilder::image(fill, ACCENT, 26.0f, false);
+    // A white knob that sits left when off and right when on, so either state reads at once.
+    Node& knob = make.area(box, "Knob", {0.06f, 0.14f}, {0.44f, 0.86f});
+    ScreenBuilder::image(knob, TEXT, 22.0f, false);
+    auto& look = knob.addComponent<SwitchKnob>();
+    look.toggle = &toggle;
+    look.knob = &ScreenBuilder::rect(knob);
     toggle.setIsOnWithoutNotify(on);
     return toggle;
 }
@@ -79,7 +86,7 @@ void languageRow(ScreenBuilder& make, Node& panel, int index) {
     // Each language by its own name, so a player lost in a foreign one still finds theirs.
     for (SystemLanguage l : Localization::languageList()) {
         select.supportedLanguages.push_back(l);
-        dropdown.options.push_back({languageName(l), ""});
+        dropdown.options.push_back({ownLanguageName(l), ""});
     }
     engine::Ref<LanguageSelect> ref(&select);
     dropdown.onValueChanged().addListener([ref](int) {

@@ -245,9 +245,58 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->draw(scene,
               glm::vec2(static_cast<float>(target.width), static_cast<float>(target.height)));
+    drawOverlays(scene, target);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
     stats_.drawCalls += flat_->drawCalls();
+}
+
+void Renderer::drawOverlays(engine::Scene& scene, const Target& target) {
+    std::vector<engine::Camera*> overlays;
+    for (engine::Camera* c : scene.findComponents<engine::Camera>())
+        if (c->overlay && c->isActiveAndEnabled()) overlays.push_back(c);
+    if (overlays.empty()) return;
+    std::vector<engine::MeshRenderer*> drawn;
+    for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>())
+        if (r->isDrawn()) drawn.push_back(r);
+    const glm::vec2 screen(static_cast<float>(target.width), static_cast<float>(target.height));
+    const LightRig lights = gatherLights(scene);
+    for (const engine::Camera* camera : overlays) {
+        const glm::ivec2 at = glm::ivec2(glm::round(glm::vec2(camera->viewport) * screen));
+        const glm::ivec2 size =
+            glm::ivec2(glm::round(glm::vec2(camera->viewport.z, camera->viewport.w) * screen));
+        if (size.x <= 0 || size.y <= 0) continue;
+        glViewport(at.x, at.y, size.x, size.y);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(at.x, at.y, size.x, size.y);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        litFrame_.clear();  // the programs take this camera's view, not the main one's
+        Target window = target;
+        window.width = size.x;
+        window.height = size.y;
+        const glm::mat4 viewProj = camera->viewProjectionMatrix(glm::vec2(size));
+        const Pass pass{*camera,
+                        viewProj,
+                        ViewVolume(viewProj),
+                        camera->node().position(),
+                        pixelsPerMetre(*camera, window),
+                        lights,
+                        camera->farClipPlane * 0.35f,
+                        camera->farClipPlane};
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        drawMeshes(drawn, pass, false);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        drawMeshes(drawn, pass, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target.width, target.height);
 }
 
 void Renderer::drawBackdrop(const engine::Camera* camera, const Target& target) {

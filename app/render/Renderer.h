@@ -81,6 +81,8 @@ class Renderer {
     struct Pass;
     struct Item;
     void draw(engine::Scene& scene, const Target& target);
+    // Cameras that draw over the interface into a part of the screen.
+    void drawOverlays(engine::Scene& scene, const Target& target);
     LightRig gatherLights(engine::Scene& scene) const;
     void drawBackdrop(const engine::Camera* camera, const Target& target);
     void drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const Pass& pass,

@@ -12,6 +12,8 @@ Application::Backend& backend() {
     return b;
 }
 
+bool closeRequest = false;
+
 }  // namespace
 
 void Application::setBackend(Backend b) {
@@ -43,6 +45,18 @@ void Application::pause(bool isPaused) {
 
 void Application::quit() {
     quitting().invoke();
+}
+
+void Application::requestClose() {
+    closeRequest = true;
+}
+
+bool Application::closeRequested() {
+    return closeRequest;
+}
+
+void Application::clearCloseRequest() {
+    closeRequest = false;
 }
 
 void Application::minimize() {

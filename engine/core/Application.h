@@ -30,6 +30,12 @@ class Application {
     static void pause(bool isPaused);
     static void quit();
 
+    // The player asked to end the app (the menu's quit button on a desktop); the runner
+    // ends its loop, which raises quitting() as a closed window does.
+    static void requestClose();
+    static bool closeRequested();
+    static void clearCloseRequest();
+
     // Sends the app to the background; it keeps running.
     static void minimize();
     static bool setClipboardText(const std::string& text);

@@ -72,7 +72,7 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 Camera* Camera::main(const Scene& scene) {
     Camera* first = nullptr;
     for (Camera* c : scene.findComponents<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled() || c->overlay) continue;
         if (c->node().compareTag("MainCamera")) return c;
         if (!first) first = c;
     }

@@ -20,6 +20,12 @@ class Camera final : public Component {
     glm::vec4 clearColor{0.17f, 0.18f, 0.21f, 1.0f};  // sRGB
     // Cameras draw in increasing depth; the highest-depth camera is drawn last.
     int depth = 0;
+    // The part of the screen it draws into: x, y of the bottom-left corner, width, height,
+    // as fractions of the screen.
+    glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+    // Drawn over the interface into its viewport (a prop shown inside a panel): only the
+    // depth is cleared there, so the panel stays behind what it sees. Never the main view.
+    bool overlay = false;
 
     // World to camera space (rotation and translation only; scale is ignored).
     glm::mat4 viewMatrix() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/math/Euler.h"
 #include "simulation/PropCount.h"
 #include "storage/Version.h"
+#include "tricks/TrickTypes.h"
 
 namespace engine {
 class Camera;
@@ -37,6 +39,7 @@ class LevelManager;
 class BackAction;
 class JugglerObject;
 class PracticeScreen;
+class SettingsScreen;
 
 // The controller of the game's modes. Most of its state is static so that every part
 // of the game can read the mode, the stage reference and the current act without a
@@ -94,7 +97,8 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Toggle> catchToggle;  // catch everything as soon as the goal is met
     engine::Ref<engine::Toggle> balanceToggle;
     engine::Ref<PracticeScreen> practiceScreen;  // the prop chooser and practice settings
-    int storedItem = -1;  // the player's prop kind, put aside while a challenge asks another
+    int storedItem =
+        -1;  // the player's prop (carousel index), put aside while a challenge asks another
 
     std::string saveFile;     // the save record's path
     std::string versionFile;  // the version record's path
@@ -191,12 +195,56 @@ class GameManager : public engine::Component {
     static void setTimeScale(float timeScale);
     bool isBalancing() const;
 
+    // --- the menu's operations ---
+    engine::Ref<SettingsScreen> settingsUI;
+    engine::Ref<engine::Node> customUI;  // the customisation screen
+    // The scene's part of the customisation screen: framing its camera on the character
+    // (true) or giving it back (false), and the same for the face close-up.
+    std::function<void(bool)> showCustomCamera;
+    std::function<void(bool)> showFaceCamera;
+    // Told after the character on show changed (the customisation screen relabels).
+    std::function<void()> onJugglerChanged;
+
+    // Shows the menu over the practice stage with the character standing in it, or hides it.
+    void enableMenu(bool enable);
+    // The settings over the menu; from a challenge's dialog, back returns to the challenge.
+    void enableSettings(bool backToChallenge);
+    void calibrate();
+    // The time-scale slider: the game's speed and the physics step follow it.
+    void onTimeChanged(const engine::Slider& slider);
+    // The height slider: the camera frames the new height.
+    void onHeightUIChanged();
+    void onConfigChanged();
+    // The next or previous character, wrapping round at either end; while customising the
+    // new one takes over the screen and strikes its pose.
+    void nextJuggler();
+    void prevJuggler();
+    void selectJuggler(int index);
+    void toggleCustomize();
+    bool isCustomizing() const;
+    void enableFaceCam();
+    // The on-screen throw buttons: 0 low, 1 cross, anything else the same hand.
+    void throwObjectLeft(int type);
+    void throwObjectRight(int type);
+    static ThrowType getTypeFromInt(int type);
+    void balanceClub(bool left);
+    void catchAll(bool left);
+    void touchUp(bool left);
+
   private:
     // The save files' paths in the data folder unless the scene set them.
     void ensureSavePaths();
     // The settings that live in the game's objects, copied into the save record.
     void copyIntoRecord(Version::GameData_v8& record) const;
     bool loaded_ = false;  // load() ran: the objects hold the player's settings
+    void bindMenuControls();
+    // The privacy consent: the stored one applied, or asked for while the menu shows.
+    void askConsent(bool menuShown);
+    void throwObject(bool left, int type);
+    bool faceCam_ = false;
+    // The customisation screen's navigation panel ("BottomPanel"), found on first use.
+    engine::Ref<engine::Node> customNavUI();
+    engine::Ref<engine::Node> customNavUI_;
     static float getCameraHeight(ThrowConfig* throwConfig);
     void gameOverLose(bool isFalling, bool isHoldingAll);
     void gameOverWin();

@@ -33,6 +33,7 @@ void setActive(const engine::Ref<engine::Node>& node, bool active) {
 }  // namespace
 
 void GameManager::start() {
+    bindMenuControls();
     if (!menuUI) return;  // a scene without a menu opens on practice
     setLevel(1);
     load();
@@ -43,7 +44,7 @@ void GameManager::start() {
             if (p) p->node().setActive(false);
     }
     showLevels(false);
-    showMenu(true);
+    enableMenu(true);
     if (heightUISlider) {
         heightUISlider->setMaxValue(6.0f);
         heightUISlider->setValue(std::max(gameData.h, heightUISlider->minValue()));
@@ -168,12 +169,14 @@ void GameManager::initChallenge() {
     PracticeScreen* chooser = practiceScreen.get();
     if (!a || !chooser) return;
     if (a->type == JugglerObject::Type::UNDEFINED) {
-        if (storedItem >= 0) chooser->selectKind(static_cast<JugglerObject::Type>(storedItem));
+        chooser->resetLimits();
+        if (storedItem >= 0) chooser->selectItem(storedItem);
         storedItem = -1;
-    } else if (chooser->selectedKind() != a->type) {
-        if (storedItem < 0) storedItem = static_cast<int>(chooser->selectedKind());
-        chooser->selectKind(a->type);
+        return;
     }
+    // Only props of the demanded kind can be chosen; the player's own choice waits.
+    if (chooser->selectedKind() != a->type && storedItem < 0) storedItem = chooser->selectedItem();
+    chooser->limitTo(a->type);
 }
 
 void GameManager::setTime() {
@@ -228,14 +231,19 @@ void GameManager::startDemo(bool backToChallenge) {
         gameUIHandler->clearUI();
     }
     if (juggler && juggler->node().activeInHierarchy()) juggler->quit();
+    // Opened from the main menu, the demonstrations lead back to it.
+    const bool fromMenu = !backToChallenge && menuUI && menuUI->activeSelf();
     engine::Ref<GameManager> self(this);
     if (backAction)
-        backAction->show([self, backToChallenge] {
+        backAction->show([self, backToChallenge, fromMenu] {
             if (!self) return;
             setActive(self->patternUI, false);
             if (self->patternSelect) self->patternSelect->stopPattern();
             if (backToChallenge) {
                 self->restoreGame();
+            } else if (fromMenu) {
+                if (self->practiceScreen) self->practiceScreen->setEnabled(true);
+                self->exitGame();
             } else {
                 self->startPractice();
             }
@@ -270,11 +278,13 @@ void GameManager::exitGame() {
     if (juggler) juggler->quit();
     setActive(circus, false);
     setActive(practice, false);
-    if (practiceScreen && storedItem >= 0)
-        practiceScreen->selectKind(static_cast<JugglerObject::Type>(storedItem));
+    if (practiceScreen) {
+        practiceScreen->resetLimits();
+        if (storedItem >= 0) practiceScreen->selectItem(storedItem);
+    }
     storedItem = -1;
     if (gameUIHandler) gameUIHandler->clearUI();
-    showMenu(true);
+    enableMenu(true);
     // A challenge was reached through the level list, whose way back is still on the
     // stack: show the list again. Practice was reached from the menu, which stays.
     if (isChallenge()) showLevels(true);
@@ -283,6 +293,7 @@ void GameManager::exitGame() {
 void GameManager::showMenu(bool visible) {
     setActive(menuUI, visible);
     if (visible && gameUIHandler) gameUIHandler->clearUI();
+    askConsent(visible);
 }
 
 void GameManager::showLevels(bool visible) {

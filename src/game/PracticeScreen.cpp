@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "customization/ItemSelectArrows.h"
 #include "customization/SelectValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -77,19 +78,39 @@ void PracticeScreen::stopRun() {
 }
 
 void PracticeScreen::selectKind(JugglerObject::Type type) {
-    const auto i = static_cast<std::size_t>(type);
-    if (i < kindToggles.size() && kindToggles[i]) kindToggles[i]->setIsOn(true);
+    if (selectedKind() == type) return;
+    for (std::size_t i = 0; i < propTemplates.size(); ++i)
+        if (propTemplates[i] && propTemplates[i]->type == type) {
+            selectItem(static_cast<int>(i));
+            return;
+        }
 }
 
 JugglerObject::Type PracticeScreen::selectedKind() const {
-    for (std::size_t i = 0; i < kindToggles.size(); ++i)
-        if (kindToggles[i] && kindToggles[i]->isOn()) return static_cast<JugglerObject::Type>(i);
-    return JugglerObject::Type::BALL;
+    const JugglerObject* t = selectedTemplate();
+    return t ? t->type : JugglerObject::Type::BALL;
 }
 
 JugglerObject* PracticeScreen::selectedTemplate() const {
-    const auto i = static_cast<std::size_t>(selectedKind());
-    return i < propTemplates.size() ? propTemplates[i].get() : nullptr;
+    const int i = selectedItem();
+    if (i < 0 || i >= static_cast<int>(propTemplates.size())) return nullptr;
+    return propTemplates[static_cast<std::size_t>(i)].get();
+}
+
+int PracticeScreen::selectedItem() const {
+    return carousel ? carousel->getValue() : 0;
+}
+
+void PracticeScreen::selectItem(int index) {
+    if (carousel) carousel->setValue(index);
+}
+
+void PracticeScreen::limitTo(JugglerObject::Type type) {
+    if (carousel) carousel->adjustLimits(type);
+}
+
+void PracticeScreen::resetLimits() {
+    if (carousel) carousel->resetLimits();
 }
 
 void PracticeScreen::setNumberOfObjects(int count) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,6 +14,7 @@ class Toggle;
 
 namespace game {
 
+class ItemSelectArrows;
 class SelectValue;
 
 // Free practice: the player picks the prop, how many, the throw height and the speed,
@@ -21,9 +22,9 @@ class SelectValue;
 // when it is over. Escape ends a run as well.
 class PracticeScreen : public engine::Component {
   public:
-    // Indexed by JugglerObject::Type: ball, ring, club.
-    std::array<engine::Ref<JugglerObject>, 3> propTemplates;
-    std::array<engine::Ref<engine::Toggle>, 3> kindToggles;
+    // The juggler's prop templates in the carousel's order: balls, rings, clubs.
+    std::vector<engine::Ref<JugglerObject>> propTemplates;
+    engine::Ref<ItemSelectArrows> carousel;  // which of them the player has chosen
     engine::Ref<SelectValue> numberItems;
     engine::Ref<engine::Slider> heightSlider;  // metres
     engine::Ref<engine::Slider> timeSlider;    // time scale, 0.1..1
@@ -43,9 +44,17 @@ class PracticeScreen : public engine::Component {
     // Ends the run under way: the hands catch everything.
     void stopRun();
 
+    // The first prop of that kind, unless one of that kind is chosen already.
     void selectKind(JugglerObject::Type type);
     JugglerObject::Type selectedKind() const;
     JugglerObject* selectedTemplate() const;
+    // The chosen prop's index in the carousel, and choosing by index (clamped to the range).
+    int selectedItem() const;
+    void selectItem(int index);
+    // A challenge's demand: only props of that kind can be chosen; any other type frees the
+    // choice again.
+    void limitTo(JugglerObject::Type type);
+    void resetLimits();
     void setNumberOfObjects(int count);
     int getNumberOfObjects() const;
     void setTimeScale(float timeScale);

@@ -11,14 +11,15 @@
 
 namespace game {
 
-void SettingsScreen::open() {
+void SettingsScreen::open(std::function<void()> then) {
     if (menuButtons) menuButtons->setActive(false);
     if (soundToggle) soundToggle->setIsOnWithoutNotify(GameManager::soundEnabled());
     node().setActive(true);
     if (auto* back = scene().findComponent<BackAction>(true)) {
         engine::Ref<SettingsScreen> self(this);
-        back->show([self] {
+        back->show([self, then = std::move(then)] {
             if (self) self->close();
+            if (then) then();
         });
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -21,8 +23,9 @@ class SettingsScreen : public engine::Component {
     engine::Ref<engine::Toggle> gpgsToggle;
     engine::Ref<CalibrationScreen> calibration;
 
-    // Shows the settings (the switches show the current state) and registers the way back.
-    void open();
+    // Shows the settings (the switches show the current state) and registers the way back,
+    // which closes them and then runs `then` when given.
+    void open(std::function<void()> then = {});
     // Hides the settings and brings the menu's buttons back.
     void close();
     bool isOpen() const;

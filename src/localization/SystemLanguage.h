@@ -55,6 +55,8 @@ enum class SystemLanguage {
 constexpr int SYSTEM_LANGUAGE_COUNT = 43;
 
 std::string languageName(SystemLanguage language);
+// The language as its speakers write it ("Magyar", "Deutsch"), for the language list.
+std::string ownLanguageName(SystemLanguage language);
 // Exact names only ("English", "SerboCroatian").
 std::optional<SystemLanguage> parseLanguage(std::string_view name);
 

@@ -50,6 +50,9 @@ class WindowInputTest : public ::testing::Test {
         options.props = props;
         bot = app::buildWindowScene(*scene, options);
         frames(2);
+        // A first start asks for the privacy consent before the menu's buttons show.
+        click(center("Consent/Dialog/Panel/Accept"));
+        frames(2);
         click(center("MenuScreen/Menu/Practice"));
         frames(2);
         click(center("GameScreen/Practice/Play"));

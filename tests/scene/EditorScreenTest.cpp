@@ -50,6 +50,8 @@ class EditorFixture {
         flow = buildGameFlow(scene, gs, screen);
         editorScreen = buildEditorScreen(scene, gs, screen);
         frames(3);
+        // A first start asks for the privacy consent before the menu's buttons show.
+        if (shown("Consent/Dialog")) press("Consent/Dialog/Panel/Accept");
     }
     ~EditorFixture() { GameManager::resetStatics(); }
 

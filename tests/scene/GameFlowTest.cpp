@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowGame.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -24,40 +25,9 @@
 namespace game {
 namespace {
 
-// The whole game as the window opens it: menu, level list, dialogs and levels.
-struct FlowFixture {
-    engine::Scene scene;
-    GameScene gs;
-    GameScreen screen;
-    GameFlow flow;
-
-    FlowFixture() {
-        scene.input().setScreenSize(720, 1280);
-        gs = buildGameScene(scene);
-        screen = buildGameScreen(scene, gs);
-        flow = buildGameFlow(scene, gs, screen);
-        frames(3);
-    }
-    ~FlowFixture() { GameManager::resetStatics(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
-    }
-    bool shown(const char* path) const {
-        const engine::Node* n = scene.find(path);
-        return n && n->activeInHierarchy();
-    }
-    bool press(const std::string& path) {
-        const bool ok = engine::EventSystem::current()->click(path);
-        frames(2);
-        return ok;
-    }
-    void escape() {
-        scene.input().pressKey(engine::Key::Escape);
-        frames(1);
-        scene.input().releaseKey(engine::Key::Escape);
-        frames(1);
-    }
+// The whole game as the window opens it, past the first start's consent question.
+struct FlowFixture : testing::WindowGame {
+    FlowFixture() : WindowGame(720, 1280) { press("Consent/Dialog/Panel/Accept"); }
     std::string headline() const {
         return flow.infoPanel->headline ? flow.infoPanel->headline->text : std::string();
     }

@@ -459,9 +459,11 @@ TEST_F(PracticeRunTest, EscapeEndsTheRunUnderWay) {
 TEST_F(PracticeRunTest, TheChosenPropCountAndSpeedGoToTheAct) {
     PracticeScreen& p = *f.screen.practice;
     // Through the controls, as the player sets them.
-    f.tap(p.kindToggles[2]->node());
+    // The carousel's left arrow on the first ball wraps round to the last club it offers.
+    engine::Node& carousel = *f.screen.ui->gameSettingsUI->find("Kind/Carousel");
+    f.tap(*carousel.find("Previous"));
+    EXPECT_EQ(p.selectedItem(), 9);
     EXPECT_EQ(p.selectedKind(), JugglerObject::Type::CLUB);
-    EXPECT_FALSE(p.kindToggles[0]->isOn());
     engine::Node* count = &p.numberItems->node();
     for (int i = 0; i < 3; ++i) f.tap(*count->find("Plus"));
     EXPECT_EQ(p.getNumberOfObjects(), 6);
@@ -490,7 +492,8 @@ TEST_F(PracticeRunTest, TheChosenPropCountAndSpeedGoToTheAct) {
     EXPECT_TRUE(f.shown(f.screen.ui->modifierUI.get()));
     f.screen.practice->stopRun();
     ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
-    f.tap(p.kindToggles[0]->node());
+    f.tap(*carousel.find("Next"));  // round to the first ball
+    EXPECT_EQ(p.selectedItem(), 0);
     f.tap(f.screen.restartButton->node());
     EXPECT_EQ(juggler->getItem()->type, JugglerObject::Type::BALL);
     EXPECT_FALSE(f.shown(f.screen.ui->modifierUI.get()));

@@ -149,6 +149,9 @@ TEST_F(DataFolderFixture, TheCalibratedRestIsSavedAndLevelsTheSameTiltAfterARest
         buildGameFlow(scene, gs, screen);
         gs.gameManager->load();
         scene.frame(1.0 / 60);
+        // A first start asks for the privacy consent before the menu's buttons show.
+        ASSERT_TRUE(engine::EventSystem::current()->click("Consent/Dialog/Panel/Accept"));
+        scene.frame(1.0 / 60);
         ASSERT_TRUE(engine::EventSystem::current()->click("MenuScreen/Menu/Settings"));
         scene.frame(1.0 / 60);
         ASSERT_TRUE(engine::EventSystem::current()->click("SettingsScreen/Panel/Calibrate"));

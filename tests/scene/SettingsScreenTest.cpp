@@ -61,7 +61,7 @@ TEST_F(SettingsScreenTest, ALanguageChoiceRelabelsTheOpenScreenAndOutlastsAResta
     ASSERT_NE(list, nullptr);
     int hungarian = -1;
     for (std::size_t i = 0; i < list->options.size(); ++i)
-        if (list->options[i].text == "Hungarian") hungarian = static_cast<int>(i);
+        if (list->options[i].text == "Magyar") hungarian = static_cast<int>(i);
     ASSERT_GE(hungarian, 0);
     list->setValue(hungarian);
     EXPECT_EQ(Localization::GetLanguage(), SystemLanguage::Hungarian);
