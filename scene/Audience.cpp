@@ -23,7 +23,6 @@
 namespace game {
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 // Rows of each stand: the first 3.35 m from the ring's centre, each next one 0.62 m
 // further out and 0.3 m higher, seats every 0.62 m. The stands run from 24 degrees off
 // the back (the curtain's opening stays free) round to beside the front of the ring.
@@ -35,6 +34,9 @@ constexpr float SEAT_STEP = 0.62f;
 constexpr float FROM_ANGLE = 24.0f;
 constexpr float TO_ANGLE = 110.0f;
 constexpr float CHATTER_VOLUME = 0.35f;
+// One spectator in four claps aloud: the sound device mixes a couple of dozen one-shots at
+// once, and sixty claps would cut off the cheer and the catches.
+constexpr std::size_t HEARD_EVERY = 4;
 // Where the crowd stands when the act is not on the ball: half the character's reference
 // height, as the crowd's init puts it; the stands are offset back down to the hall floor.
 constexpr float REST_HEIGHT = 0.5f * props::WORK_Y;
@@ -99,8 +101,9 @@ void buildStand(engine::Scene& scene, engine::Node& parent, int side, std::uint3
                               RISE * static_cast<float>(row), r * std::cos(a));
             const Seat seat{p, std::atan2(-p.x, -p.z)};
             addSeatBlocks(*blocks, seat, row);
-            Spectator& s =
-                buildSpectator(scene, stand, SpectatorLook::pick(looks), controller, material);
+            const bool heard = crowd.spectators.size() % HEARD_EVERY == 0;
+            Spectator& s = buildSpectator(scene, stand, SpectatorLook::pick(looks), controller,
+                                          material, heard);
             s.node().setLocalPosition(p);
             s.node().setLocalRotation(glm::angleAxis(seat.yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
             crowd.spectators.emplace_back(&s);

@@ -106,8 +106,10 @@ Node& buildLevelList(ScreenBuilder& make, engine::Scene& scene, int levels,
 
 // --- the dialogs ---
 
+// `demo`, when given, gets the description's "Show me" button over the answer, the text
+// made a little shorter to leave it room.
 PopupDialog& buildDialog(ScreenBuilder& make, Node& parent, const char* name,
-                         const std::string& answer) {
+                         const std::string& answer, Node** demo = nullptr) {
     Node& root = make.area(parent, name);
     ScreenBuilder::image(root, DIM);  // catches every press beside the panel
     Node& panel = make.pinned(root, "Panel", {0.5f, 0.5f}, {0, 0}, {600, 620});
@@ -115,13 +117,19 @@ PopupDialog& buildDialog(ScreenBuilder& make, Node& parent, const char* name,
     Node& head = make.pinned(panel, "Headline", {0.5f, 1}, {0, -30}, {540, 70});
     auto& d = root.addComponent<PopupDialog>();
     d.headline = &make.label(head, "", 36.0f, ACCENT);
-    Node& body = make.pinned(panel, "Body", {0.5f, 0.5f}, {0, 20}, {530, 380});
+    Node& body = demo ? make.pinned(panel, "Body", {0.5f, 0.5f}, {0, 50}, {530, 330})
+                      : make.pinned(panel, "Body", {0.5f, 0.5f}, {0, 20}, {530, 380});
     d.infoText = &make.text(body, "", {.size = 28.0f, .wrap = true});
     Node& ok = make.pinned(panel, "OK", {0.5f, 0}, {0, 36}, {360, 96});
     engine::Ref<PopupDialog> ref(&d);
     make.button(ok, answer, 36.0f, MAIN).onClick().addListener([ref] {
         if (ref) ref->onResult(true);
     });
+    if (demo) {
+        *demo = &make.pinned(panel, "ShowMe", {0.5f, 0}, {0, 140}, {300, 64});
+        make.button(**demo, ScreenBuilder::tr("SHOW_PATTERN", "Show me"), 28.0f, SECONDARY);
+        (*demo)->setActive(false);
+    }
     root.setActive(false);
     return d;
 }
@@ -178,7 +186,13 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
     Node& dialogs = scene.createNode("Dialogs");
     ScreenBuilder::canvas(dialogs, {720.0f, 1280.0f}, 30);
     const std::string answer = ScreenBuilder::tr("CONTINUE", "Continue");
-    out.infoPanel = &buildDialog(make, dialogs, "InfoPanel", answer);
+    Node* demo = nullptr;
+    out.infoPanel = &buildDialog(make, dialogs, "InfoPanel", answer, &demo);
+    screen.ui->demoButton = demo;
+    engine::Ref<GameManager> manager(&gm);
+    demo->getComponent<engine::Button>()->onClick().addListener([manager] {
+        if (manager) manager->startDemo(true);
+    });
     out.popupPanel = &buildDialog(make, dialogs, "PopupPanel", answer);
     screen.ui->infoPanel = out.infoPanel;
     screen.ui->popupPanel = out.popupPanel;

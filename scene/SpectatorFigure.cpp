@@ -32,7 +32,7 @@ constexpr float SEAT = 0.45f;                          // seat height above the 
 constexpr glm::vec3 SHOULDER{0.19f, 0.95f, 0.0f};      // the right one; x mirrors
 constexpr glm::vec3 REST_HAND{-0.07f, -0.40f, 0.25f};  // from the shoulder: on the lap
 constexpr float STAND = 0.32f;                         // how far the body rises to stand
-constexpr float CLAP_VOLUME = 0.14f;  // many spectators clap at once: each one quietly
+constexpr float CLAP_VOLUME = 0.3f;  // a dozen or so clap at once: each one quietly
 
 // --- geometry ---
 
@@ -259,7 +259,7 @@ std::shared_ptr<const engine::AnimatorController> spectatorController() {
 
 Spectator& buildSpectator(engine::Scene& scene, engine::Node& parent, const SpectatorLook& look,
                           const std::shared_ptr<const engine::AnimatorController>& controller,
-                          const std::shared_ptr<engine::Material>& material) {
+                          const std::shared_ptr<engine::Material>& material, bool heard) {
     engine::Node& root = scene.createNode("Spectator", &parent);
     root.setLocalScale(glm::vec3(look.scale));
     engine::Node& body = scene.createNode("Body", &root);
@@ -273,6 +273,7 @@ Spectator& buildSpectator(engine::Scene& scene, engine::Node& parent, const Spec
         a.addComponent<engine::MeshRenderer>(arm, material).castShadows = false;
     }
     root.addComponent<engine::Animator>().setController(controller);
+    if (!heard) return root.addComponent<Spectator>();
     auto& sound = root.addComponent<engine::AudioSource>();
     sound.clip = engine::Synth::clip(engine::Synth::Effect::Clapping);
     sound.setVolume(CLAP_VOLUME);

@@ -40,9 +40,9 @@ struct SpectatorLook {
 std::shared_ptr<const engine::AnimatorController> spectatorController();
 
 // A figure facing its node's +z, its seat's front edge at the node, with its animator,
-// its clapping sound (an AudioSource with an AudioFade) and its Spectator.
+// its Spectator and, when `heard`, its clapping sound (an AudioSource with an AudioFade).
 Spectator& buildSpectator(engine::Scene& scene, engine::Node& parent, const SpectatorLook& look,
                           const std::shared_ptr<const engine::AnimatorController>& controller,
-                          const std::shared_ptr<engine::Material>& material);
+                          const std::shared_ptr<engine::Material>& material, bool heard);
 
 }  // namespace game

@@ -49,6 +49,7 @@ class GameUIHandler : public engine::Component {
     // The result dialog and the description dialog.
     engine::Ref<PopupDialog> popupPanel;
     engine::Ref<PopupDialog> infoPanel;
+    engine::Ref<engine::Node> demoButton;  // "Show me" on a challenge's description
     engine::Ref<engine::Text> catchCounterText;
 
     // --- state ---

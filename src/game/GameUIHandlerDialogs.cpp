@@ -6,6 +6,8 @@
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+
+#include "game/PatternLibrary.h"
 #include "localization/Localization.h"
 #include "presentation/PopupDialog.h"
 #include "services/GPGSHandler.h"
@@ -95,6 +97,10 @@ void GameUIHandler::showNextLevel() {
         sendChallengeEvent();
         if (Juggler* j = GameManager::getJuggler()) j->play(false);
     });
+    // The description names the button whenever the challenge asks for tricks.
+    show(demoButton,
+         !a->tricks.empty() &&
+             !PatternLibrary::shared().namesForTricks(a->showPatterns, a->numberOfObjects).empty());
 }
 
 int GameUIHandler::GetNextChallenge() {
@@ -115,6 +121,7 @@ void GameUIHandler::showWinUI(const AchievementHandler* prev, int catches, bool 
         Localization::format(translate(S::PRESS_BUTTON), {std::to_string(GetNextChallenge())});
     show(playButton, true);
     if (!infoPanel) return;
+    show(demoButton, false);
     infoPanel->show(translate(S::COMPLETED_CHALLENGE), infoString, [](bool) {
         sendChallengeEvent();
         GameManager::restartGame(false);
@@ -130,6 +137,7 @@ void GameUIHandler::showLevelUpUI(const AchievementHandler* prev, int catches, i
     infoString += Strings::LF + description;
     show(playButton, true);
     if (!infoPanel) return;
+    show(demoButton, false);
     infoPanel->show(translate(S::COMPLETED_LEVEL_TITLE), infoString, [](bool) {
         if (GameManager::shouldSendAnalytics())
             GameManager::sendAnalytics("ChallengeCompleted",
@@ -153,6 +161,7 @@ void GameUIHandler::showLoseUI(int catches, const std::string& resultString, boo
     show(restartButton, true);
     if (!infoPanel) return;
     engine::Ref<GameUIHandler> self(this);
+    show(demoButton, false);
     infoPanel->show(translate(S::PLAY_AGAIN), infoString, [self](bool result) {
         if (self) self->onRestartGame(result);
     });

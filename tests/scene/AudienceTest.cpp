@@ -76,6 +76,12 @@ struct AudienceFixture {
             if (p.oneShot) out.push_back(p);
         return out;
     }
+    // The spectators that clap aloud.
+    std::size_t heard() const {
+        std::size_t n = 0;
+        for (const auto& s : crowd->spectators) n += s->sound ? 1u : 0u;
+        return n;
+    }
     std::vector<Spectator*> spectators() const {
         std::vector<Spectator*> out;
         for (const auto& s : crowd->spectators) out.push_back(s.get());
@@ -106,9 +112,11 @@ TEST(Audience, TheChallengeStageHasACrowdOfSpectatorsOnItsStands) {
     for (Spectator* s : f.spectators()) {
         ASSERT_NE(s, nullptr);
         EXPECT_NE(s->animator.get(), nullptr);
-        EXPECT_NE(s->sound.get(), nullptr);
-        EXPECT_NE(s->audioFader.get(), nullptr);
+        EXPECT_EQ(s->sound.get() != nullptr, s->audioFader.get() != nullptr);
     }
+    // Enough to sound like a crowd, few enough to leave the mixer room for the act.
+    EXPECT_GE(f.heard(), 10u);
+    EXPECT_LE(f.heard(), 20u);
     // Only in challenges.
     EXPECT_FALSE(f.crowd->isActiveAndEnabled());
     f.startChallenge();
@@ -156,8 +164,8 @@ TEST(Audience, ApplaudsATrickNameOrAStreakCountShownInAChallenge) {
         }
         std::set<engine::AudioMixer::SourceId> sources;
         for (const Played& p : claps) sources.insert(p.source);
-        EXPECT_EQ(sources.size(), f.crowd->spectators.size()) << "each spectator claps once";
-        EXPECT_EQ(claps.size(), f.crowd->spectators.size());
+        EXPECT_EQ(sources.size(), f.heard()) << "each spectator claps once";
+        EXPECT_EQ(claps.size(), f.heard());
         for (const auto& states : seen) EXPECT_TRUE(visitedAny(states, "Applause"));
     }
 }
@@ -177,9 +185,9 @@ TEST(Audience, EachSpectatorStartsAfterADelayOfItsOwn) {
         if (now > before) claps[frame] = static_cast<int>(now - before);
         before = now;
     }
-    EXPECT_EQ(before, f.crowd->spectators.size()) << "all within two seconds";
+    EXPECT_EQ(before, f.heard()) << "all within two seconds";
     ASSERT_FALSE(claps.empty());
-    EXPECT_GT(claps.size(), f.crowd->spectators.size() / 2) << "too many clap in step";
+    EXPECT_GT(claps.size(), f.heard() / 2) << "too many clap in step";
     EXPECT_GE(claps.rbegin()->first - claps.begin()->first, 60);
 }
 
@@ -242,7 +250,7 @@ TEST(Audience, CelebratesAWinAndGroansAtALoss) {
             EXPECT_EQ(cheers[0].source, reaction);
             EXPECT_FLOAT_EQ(cheers[0].volume, 1.0f);
             EXPECT_TRUE(groans.empty());
-            EXPECT_EQ(f.oneShots("clapping").size(), f.crowd->spectators.size());
+            EXPECT_EQ(f.oneShots("clapping").size(), f.heard());
             for (const auto& states : seen) EXPECT_TRUE(visitedAny(states, "Celebration"));
         } else {
             ASSERT_EQ(groans.size(), 1u);

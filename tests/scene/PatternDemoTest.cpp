@@ -8,12 +8,15 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
+#include "game/GameUIHandler.h"
 #include "game/Pattern.h"
 #include "game/PatternLibrary.h"
 #include "game/PatternSelect.h"
 #include "presentation/BackAction.h"
+#include "presentation/PopupDialog.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -304,8 +307,15 @@ TEST(PatternDemo, AChallengeShowsItsOwnTrickAndTheWayBackReturnsToIt) {
         if (a && a->showPatterns == std::vector<std::string>{"halfbox"}) level = l;
     }
     ASSERT_NE(level, 0) << "no half box challenge";
-    gm.startDemo(true);
+    // The description offers the demonstration; the other dialogs do not.
     scene.frame(1.0 / 60.0);
+    ASSERT_TRUE(flow.infoPanel->isShowing());
+    engine::Node* showMe = scene.find("Dialogs/InfoPanel/Panel/ShowMe");
+    ASSERT_NE(showMe, nullptr);
+    EXPECT_TRUE(showMe->activeInHierarchy());
+    ASSERT_TRUE(engine::EventSystem::current()->click("Dialogs/InfoPanel/Panel/ShowMe"));
+    scene.frame(1.0 / 60.0);
+    EXPECT_FALSE(flow.infoPanel->isShowing());
     EXPECT_EQ(GameManager::state, GameManager::GameState::SHOW_PATTERNS);
     EXPECT_TRUE(gm.practice->activeInHierarchy());
     EXPECT_TRUE(menu.canvas->activeInHierarchy());
@@ -320,6 +330,9 @@ TEST(PatternDemo, AChallengeShowsItsOwnTrickAndTheWayBackReturnsToIt) {
     EXPECT_EQ(GameManager::level, level);
     EXPECT_FALSE(shown->activeSelf());
     EXPECT_FALSE(menu.canvas->activeInHierarchy());
+    EXPECT_TRUE(flow.infoPanel->isShowing()) << "the description again";
+    screen.ui->showWinUI(GameManager::getAchievement(), 20, false);
+    EXPECT_FALSE(showMe->activeSelf());
     GameManager::resetStatics();
 }
 
