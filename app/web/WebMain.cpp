@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const app::Options& options = parsed.options;
+    // The page mounts the browser's storage here and packs the assets there (the checks below
+    // read the pattern library from them).
+    engine::DataFolder::setPath("/data");
+    engine::Resources::setFolder("/assets");
     if (options.headless || options.testPatterns || !options.screenshot.empty() ||
         options.command != app::Options::Command::Play) {
         js_web_fail(
@@ -57,9 +61,6 @@ int main(int argc, char** argv) {
         }
     }
     if (options.seed) engine::Random::seed(*options.seed);
-    // The page mounts the browser's storage here and packs the assets there.
-    engine::DataFolder::setPath("/data");
-    engine::Resources::setFolder("/assets");
     // A language in the address becomes the stored choice, as on the desktop's command line.
     if (!options.language.empty()) {
         game::Localization::Init();
