@@ -205,6 +205,8 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
     out.levelList = &buildLevelList(make, scene, levels, out.levelManager);
     out.menu = &buildMenu(make, scene, gm);
     engine::Ref<SettingsScreen> settings(&buildSettingsScreen(scene, screen, nullptr));
+    // The switch the player flips is the one the game saves and restores.
+    gm.gpgsToggle = settings->gpgsToggle;
     if (Node* open = out.menu->find("Settings"))
         open->getComponent<engine::Button>()->onClick().addListener([settings] {
             if (settings) settings->open();

@@ -78,7 +78,12 @@ void PracticeScreen::stopRun() {
 
 void PracticeScreen::selectKind(JugglerObject::Type type) {
     const auto i = static_cast<std::size_t>(type);
-    if (i < kindToggles.size() && kindToggles[i]) kindToggles[i]->setIsOn(true);
+    if (i >= kindToggles.size() || !kindToggles[i]) return;
+    kindToggles[i]->setIsOn(true);
+    // A hidden screen's toggles are not in their group yet, so the group cannot switch
+    // the others off: a choice made from the menu or the saved one would lose to the ball.
+    for (std::size_t k = 0; k < kindToggles.size(); ++k)
+        if (k != i && kindToggles[k]) kindToggles[k]->setIsOnWithoutNotify(false);
 }
 
 JugglerObject::Type PracticeScreen::selectedKind() const {
