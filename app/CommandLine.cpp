@@ -81,6 +81,7 @@ bool parseProp(const std::string& v, Options& o, std::string& error) {
     if (v != "ball" && v != "ring" && v != "club")
         return fail(error, "--prop: expected ball, ring or club, got '" + v + "'");
     o.prop = v;
+    o.propsChosen = true;
     return true;
 }
 
@@ -181,7 +182,10 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--bot", with(parseBot)},
         {"--pattern", with(parsePattern)},
         {"--props", wholeNumber(e, "--props", 1, game::GameManager::MAX_NUM_ITEMS,
-                                [&o](long long n) { o.props = static_cast<int>(n); })},
+                                [&o](long long n) {
+                                    o.props = static_cast<int>(n);
+                                    o.propsChosen = true;
+                                })},
         {"--prop", with(parseProp)},
         {"--seconds", with(parseSeconds)},
         {"--time-scale", with(parseTimeScale)},

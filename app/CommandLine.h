@@ -17,6 +17,7 @@ struct Options {
     std::string bot;                // autoplayer pattern, empty for none
     int props = 3;                  // 1..14
     std::string prop = "ball";      // ball, ring or club
+    bool propsChosen = false;       // --props or --prop given: wins over the saved choice
     std::optional<double> seconds;  // game seconds before the run stops
     float timeScale = 1.0f;
     int frameRate = 60;     // frames per second of the headless virtual clock

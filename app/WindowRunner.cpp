@@ -172,8 +172,6 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     game::GameScreen screen = game::buildGameScreen(scene, gameScene);
     if (options.config >= 0) game::chooseConfiguration(gameScene, options.config);
     const game::PatternScreen patterns = game::buildPatternScreen(scene, gameScene, screen);
-    screen.practice->selectKind(game::propTypeFromName(options.prop));
-    screen.practice->setNumberOfObjects(options.props);
     screen.practice->setTimeScale(options.timeScale);
     screen.practice->balance = options.balance;
     // The game opens on its menu.
@@ -187,6 +185,11 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     // The game manager opens the menu when it starts; a screen asked for on the command line
     // goes over it, so let it start first.
     scene.frame(0.0);
+    // The start-up restored the player's props; the command line's, when given, win.
+    if (options.propsChosen) {
+        screen.practice->selectKind(game::propTypeFromName(options.prop));
+        screen.practice->setNumberOfObjects(options.props);
+    }
     if (options.practice) {
         // As pressing Start would, with every screen before it skipped.
         gameScene.gameManager->startPractice();

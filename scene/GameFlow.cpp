@@ -181,6 +181,8 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
         if (settings) settings->open();
     });
     gm.settingsUI = settings;
+    // The switch the player flips is the one the game saves and restores.
+    gm.gpgsToggle = settings->gpgsToggle;
     buildServicesScreen(scene);
 
     Node& dialogs = scene.createNode("Dialogs");

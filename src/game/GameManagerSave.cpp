@@ -14,6 +14,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/LevelManager.h"
+#include "game/PracticeScreen.h"
 #include "presentation/PrivacyHandler.h"
 #include "services/GPGSHandler.h"
 #include "simulation/Juggler.h"
@@ -49,6 +51,16 @@ void GameManager::ensureSavePaths() {
 }
 
 void GameManager::copyIntoRecord(Version::GameData_v8& record) const {
+    if (practiceScreen) {
+        record.nO = practiceScreen->getNumberOfObjects();
+        // A challenge's forced prop is not the player's choice: the kept-aside one is.
+        record.tO = storedItem >= 0 ? storedItem : static_cast<int>(practiceScreen->selectedKind());
+    }
+    if (balanceToggle) record.b = balanceToggle->isOn();
+    // Levels only ever get finished; a level the cloud brought in stays finished.
+    if (levelManager)
+        for (std::size_t k = 0; k < record.l.size(); ++k)
+            record.l[k] = record.l[k] || levelManager->isDone(static_cast<int>(k));
     if (heightUISlider) record.h = heightUISlider->value();
     record.cal = Calibration::getValue();
     const std::size_t characters = std::min(jugglers.size(), record.c0.size());
@@ -89,6 +101,12 @@ void GameManager::load() {
     loaded_ = true;
     const Version::GameData_v8& d = gameData;
     maxStreak = d.maxS;
+    if (practiceScreen) {
+        if (d.tO >= 0 && d.tO <= static_cast<int>(JugglerObject::Type::CLUB))
+            practiceScreen->selectKind(static_cast<JugglerObject::Type>(d.tO));
+        practiceScreen->setNumberOfObjects(std::max(d.nO, 2));
+    }
+    if (balanceToggle) balanceToggle->setIsOnWithoutNotify(d.b);
     if (gpgsToggle) gpgsToggle->setIsOnWithoutNotify(d.gpgs);
     // Outfits last: putting one on may change what the other options show. Without a stored
     // record the characters keep their own looks: a new record's zeros would dress all of

@@ -48,6 +48,7 @@ class WindowInputTest : public ::testing::Test {
         input->setWindowMetrics(window->size(), window->drawableSize());
         app::Options options;
         options.props = props;
+        options.propsChosen = true;
         bot = app::buildWindowScene(*scene, options);
         frames(2);
         // A first start asks for the privacy consent before the menu's buttons show.

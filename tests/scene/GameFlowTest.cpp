@@ -1,26 +1,33 @@
+#include <memory>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "WindowGame.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/AchievementHandler.h"
+#include "game/Autoplayer.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
+#include "game/PatternLibrary.h"
 #include "presentation/BackAction.h"
 #include "presentation/PopupDialog.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "services/GPGSHandler.h"
+#include "simulation/JuggleHand.h"
+#include "simulation/Juggler.h"
 
 namespace game {
 namespace {
@@ -31,6 +38,53 @@ struct FlowFixture : testing::WindowGame {
     std::string headline() const {
         return flow.infoPanel->headline ? flow.infoPanel->headline->text : std::string();
     }
+    std::string info() const {
+        return flow.infoPanel->infoText ? flow.infoPanel->infoText->text : std::string();
+    }
+    // Opens the level's first challenge from the menu and starts its act.
+    void startAct(int level) {
+        ASSERT_TRUE(press("MenuScreen/Menu/Levels"));
+        ASSERT_TRUE(press("LevelList/Viewport/Content/List/" + std::to_string(level)));
+        ASSERT_TRUE(press(OK));
+        frames(30);
+        ASSERT_TRUE(screen.ui->isPlaying());
+    }
+    // The autoplayer juggles what the challenge asks (one prop from hand to hand, an even
+    // count in a fountain, an odd one in a cascade) at the challenge's height.
+    std::unique_ptr<Autoplayer> autoplayer() {
+        const PatternLibrary& library = PatternLibrary::shared();
+        const int n = GameManager::getAchievement()->numberOfObjects;
+        const PatternLibrary::Entry* e =
+            n == 1 ? library.find("One Ball") : library.forBot(n % 2 ? "cascade" : "fountain", n);
+        if (!e) return nullptr;
+        return std::make_unique<Autoplayer>(scene, *gs.juggler,
+                                            PatternLibrary::atHeight(*e, GameManager::getHeight()),
+                                            JugglerObject::Type::BALL, gs.propTemplates);
+    }
+    // Juggles until `catches` are counted.
+    std::unique_ptr<Autoplayer> juggleUntil(int catches) {
+        auto bot = autoplayer();
+        for (int i = 0; bot && i < 60 * 120 && GameManager::catches < catches; ++i) {
+            bot->beforeFrame();
+            scene.frame(1.0 / 60.0);
+            bot->afterFrame();
+        }
+        return bot;
+    }
+    // Juggles the act to its end as a player would: the catch button, once it shows, is
+    // pressed. True when the act ended.
+    bool playAct() {
+        auto bot = autoplayer();
+        for (int i = 0; bot && i < 60 * 120 && screen.ui->isPlaying(); ++i) {
+            bot->beforeFrame();
+            scene.frame(1.0 / 60.0);
+            bot->afterFrame();
+            if (shown(CATCH)) press(CATCH);
+        }
+        return !screen.ui->isPlaying() && flow.infoPanel->isShowing();
+    }
+    static constexpr const char* CATCH = "GameScreen/GameUI/CatchButton";
+    static constexpr const char* OK = "Dialogs/InfoPanel/Panel/OK";
 };
 
 TEST(GameFlow, FirstStartMenuLevelListDescriptionAndBackDialogByDialog) {
@@ -68,6 +122,41 @@ TEST(GameFlow, FirstStartMenuLevelListDescriptionAndBackDialogByDialog) {
     f.escape();
     EXPECT_EQ(exits, 1);
     BackAction::onExit().removeListener(id);
+}
+
+// Level 1 as a player goes through it, by the widgets alone: each challenge's description,
+// the act juggled to its goal, the win dialog and the next challenge, until the level-up
+// dialog names the level and tells its completion text.
+TEST(GameFlow, LevelOneFromTheMenuThroughItsChallengesToTheLevelUpDialog) {
+    FlowFixture f;
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Levels"));
+    ASSERT_TRUE(f.press("LevelList/Viewport/Content/List/1"));
+    const int challenges = GameManager::numberOfAchievements;
+    ASSERT_GE(challenges, 2);
+    for (int c = 1; c <= challenges; ++c) {
+        SCOPED_TRACE(c);
+        ASSERT_TRUE(f.flow.infoPanel->isShowing());
+        EXPECT_EQ(f.headline(), "Level 1, " + std::to_string(c) + "/" + std::to_string(challenges));
+        ASSERT_TRUE(f.press(FlowFixture::OK));
+        f.frames(30);
+        ASSERT_TRUE(f.playAct());
+        const std::string body = f.info();
+        EXPECT_EQ(body.rfind("Total catches: " + std::to_string(GameManager::catches), 0), 0u)
+            << body;
+        if (c < challenges) {
+            EXPECT_EQ(f.headline(), "Challenge completed!");
+            EXPECT_EQ(f.flow.levelManager->starsOf(0), c);
+            ASSERT_TRUE(f.press(FlowFixture::OK));  // on to the next challenge's description
+        } else {
+            EXPECT_EQ(f.headline(), "Level completed!");
+            EXPECT_NE(body.find("You have completed level 1."), std::string::npos) << body;
+            EXPECT_NE(body.find("Your hands are warm. Time for a third prop!"), std::string::npos)
+                << body;
+        }
+    }
+    EXPECT_TRUE(f.flow.levelManager->isDone(0));
+    EXPECT_EQ(GameManager::level, 2);
+    EXPECT_EQ(f.flow.levelManager->getState(3), LevelButton::State::UNLOCKED);
 }
 
 // An act left with the back button is over: the game screen no longer counts it as
@@ -137,6 +226,73 @@ TEST(GameFlow, HighscoreOnlyWithConsentForThreeToNinePropsAndNoSlowMotion) {
         EXPECT_EQ(!GPGSHandler::journal().empty(), c.sent) << c.props << " " << c.score;
     }
     GPGSHandler::clearJournal();
+}
+
+// The goal met while props are still in the air: with the catch switch off the catch
+// button appears and the act is won only once the player pressed it and every prop came
+// down into the hands; with the switch on the hands catch everything at once.
+TEST(GameFlow, GoalMetWithPropsInTheAirShowsTheCatchButtonOrCatchesAtOnce) {
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "catch switch on" : "catch switch off");
+        FlowFixture f;
+        engine::Node& switchNode = f.scene.createNode("CatchSwitch");
+        auto& catchSwitch = switchNode.addComponent<engine::Toggle>();
+        catchSwitch.setIsOnWithoutNotify(atOnce);
+        f.gs.gameManager->catchToggle = &catchSwitch;
+        f.startAct(3);  // a cascade of three balls to a count
+        const int target = GameManager::getAchievement()->minimumCatches;
+        const auto bot = f.juggleUntil(target);
+        ASSERT_EQ(GameManager::catches, target);
+        EXPECT_FALSE(f.gs.juggler->isHoldingAll());  // two props are up
+        EXPECT_EQ(f.screen.ui->catchButtonShowing(), !atOnce);
+        EXPECT_EQ(f.gs.juggler->getHand(true)->getCatchAll(), atOnce);
+        if (!atOnce) {
+            f.frames(20);  // the hands hold the props, but the act waits for the button
+            EXPECT_TRUE(f.screen.ui->isPlaying());
+            bot->stop();
+            ASSERT_TRUE(f.press(FlowFixture::CATCH));
+            EXPECT_FALSE(f.screen.ui->catchButtonShowing());
+        }
+        bot->stop();
+        for (int i = 0; i < 300 && f.screen.ui->isPlaying(); ++i) f.frames(1);
+        EXPECT_TRUE(f.gs.juggler->isHoldingAll());
+        EXPECT_TRUE(f.flow.infoPanel->isShowing());
+        EXPECT_EQ(GameManager::getRoutine(), 2);  // won: the next challenge is up
+        EXPECT_NE(f.info().find("Cascade: "), std::string::npos) << f.info();
+    }
+}
+
+// A prop thrown away mid-act drops: the lose dialog tells the challenge's result, and the
+// character cries over fewer than ten catches and not from ten on. The count at the drop is
+// set once the other props are back in the hands, to meet the threshold exactly.
+TEST(GameFlow, ADropLosesTheActWithTheResultAndCriesBelowTenCatches) {
+    for (const int atDrop : {9, 10}) {
+        SCOPED_TRACE(atDrop);
+        FlowFixture f;
+        f.startAct(3);
+        f.juggleUntil(5)->stop();
+        Juggler& juggler = *f.gs.juggler;
+        JugglerObject* jo = juggler.getHand(false)->getFirstItem();
+        if (!jo) jo = juggler.getHand(true)->getFirstItem();
+        ASSERT_NE(jo, nullptr);
+        jo->release({6.5f, 5.0f, 0.0f}, glm::vec3(0.0f), true);
+        auto held = [&] {
+            return juggler.getHand(true)->getObjectCount() +
+                   juggler.getHand(false)->getObjectCount();
+        };
+        for (int i = 0; i < 120 && held() < 2; ++i) f.frames(1);
+        ASSERT_EQ(held(), 2);
+        ASSERT_FALSE(f.flow.infoPanel->isShowing());
+        GameManager::catches = atDrop;
+        for (int i = 0; i < 600 && !f.flow.infoPanel->isShowing(); ++i) f.frames(1);
+        ASSERT_TRUE(f.flow.infoPanel->isShowing());
+        EXPECT_EQ(GameManager::getRoutine(), 1);  // lost: the same challenge again
+        const AchievementHandler* a = GameManager::getAchievement();
+        EXPECT_EQ(f.info().rfind(a->getResult(atDrop), 0), 0u) << f.info();
+        const engine::Animator& animator = *juggler.animator;
+        EXPECT_EQ(animator.getBool(Juggler::hashes().CRY), atDrop < 10);
+        EXPECT_EQ(animator.getBool(Juggler::hashes().RETRY), atDrop >= 10);
+    }
 }
 
 TEST(LevelManager, UnlocksThreeAtATimeAndStarsNeverGoDown) {

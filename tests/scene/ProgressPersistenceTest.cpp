@@ -20,11 +20,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/GameManager.h"
+#include "game/PracticeScreen.h"
 #include "presentation/BackAction.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "storage/SaveCodec.h"
+#include "storage/Storage.h"
 
 namespace game {
 namespace {
@@ -181,6 +183,45 @@ TEST_F(DataFolderFixture, TheCalibratedRestIsSavedAndLevelsTheSameTiltAfterARest
     EXPECT_TRUE(errors_.empty());
     GameManager::resetStatics();
     Calibration::reset();
+}
+
+// What a stored record asks is shown within what the screens offer: at least two props, the
+// stored prop kind (an unknown one leaves the ball), at most the last character.
+TEST_F(DataFolderFixture, StoredPropCountKindAndCharacterAreShownWithinTheirRanges) {
+    struct Case {
+        int nO, tO, j;
+        int props;
+        JugglerObject::Type kind;
+        bool lastCharacter;
+    };
+    using T = JugglerObject::Type;
+    const Case cases[] = {
+        {0, 1, 0, 2, T::RING, false},
+        {1, 2, 1, 2, T::CLUB, false},
+        {7, 0, 99, 7, T::BALL, true},
+        {4, 9, 0, 4, T::BALL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nO);
+        Version::GameData_v8 record;
+        record.nO = c.nO;
+        record.tO = c.tO;
+        record.j = c.j;
+        engine::Scene scene;
+        GameScene gs = buildGameScene(scene);
+        GameScreen screen = buildGameScreen(scene, gs);
+        buildGameFlow(scene, gs, screen);
+        ASSERT_TRUE(Storage::save(
+            record, engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat"),
+            engine::DataFolder::file("version.dat")));
+        scene.frame(1.0 / 60);  // the start-up loads
+        const PracticeScreen& practice = *gs.gameManager->practiceScreen;
+        EXPECT_EQ(practice.getNumberOfObjects(), c.props);
+        EXPECT_EQ(practice.selectedKind(), c.kind);
+        const int characters = static_cast<int>(gs.gameManager->jugglers.size());
+        EXPECT_EQ(gs.gameManager->currentJuggler, c.lastCharacter ? characters - 1 : c.j);
+        GameManager::resetStatics();
+    }
 }
 
 TEST_F(DataFolderFixture, NothingIsWrittenBeforeTheProgressWasLoaded) {
