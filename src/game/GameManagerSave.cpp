@@ -54,7 +54,7 @@ void GameManager::copyIntoRecord(Version::GameData_v8& record) const {
     if (practiceScreen) {
         record.nO = practiceScreen->getNumberOfObjects();
         // A challenge's forced prop is not the player's choice: the kept-aside one is.
-        record.tO = storedItem >= 0 ? storedItem : static_cast<int>(practiceScreen->selectedKind());
+        record.tO = storedItem >= 0 ? storedItem : practiceScreen->selectedItem();
     }
     if (balanceToggle) record.b = balanceToggle->isOn();
     // Levels only ever get finished; a level the cloud brought in stays finished.
@@ -102,8 +102,7 @@ void GameManager::load() {
     const Version::GameData_v8& d = gameData;
     maxStreak = d.maxS;
     if (practiceScreen) {
-        if (d.tO >= 0 && d.tO <= static_cast<int>(JugglerObject::Type::CLUB))
-            practiceScreen->selectKind(static_cast<JugglerObject::Type>(d.tO));
+        practiceScreen->selectItem(d.tO);  // the carousel's index, clamped to its range
         practiceScreen->setNumberOfObjects(std::max(d.nO, 2));
     }
     if (balanceToggle) balanceToggle->setIsOnWithoutNotify(d.b);

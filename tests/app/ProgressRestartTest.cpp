@@ -76,12 +76,14 @@ TEST(ProgressRestart, WonLevelsAndSettingsSurviveRestartsOnTheSameDataFolder) {
     const std::string dir = ::mkdtemp(pattern.data());
     engine::DataFolder::setPath(dir);
     int option = 0;
+    int clubItem = -1;  // the carousel's index of the club the player picks
     {
         Start s;
         ASSERT_TRUE(s.gm().practiceScreen && s.gm().heightUISlider && s.gm().gpgsToggle);
         ASSERT_GE(s.gm().jugglers.size(), 3u);
         s.gm().practiceScreen->setNumberOfObjects(5);
         s.gm().practiceScreen->selectKind(game::JugglerObject::Type::CLUB);
+        clubItem = s.gm().practiceScreen->selectedItem();
         s.gm().heightUISlider->setValue(2.5f);
         GameManager::sound = true;
         s.gm().gpgsToggle->setIsOnWithoutNotify(false);
@@ -123,7 +125,7 @@ TEST(ProgressRestart, WonLevelsAndSettingsSurviveRestartsOnTheSameDataFolder) {
     ASSERT_TRUE(save.message && version.message);
     const auto& record = std::get<nrbf::ClassObject>(*save.message->find(save.message->rootId));
     EXPECT_EQ(int32Of(record, "nO"), 5);
-    EXPECT_EQ(int32Of(record, "tO"), static_cast<int>(game::JugglerObject::Type::CLUB));
+    EXPECT_EQ(int32Of(record, "tO"), clubItem);
     EXPECT_EQ(int32Of(record, "j"), 2);
     EXPECT_EQ(int32Of(record, "maxS"), 9);
     EXPECT_NEAR(std::get<nrbf::Primitive>(member(record, "h").value).asSingle(), height, 1e-3f);

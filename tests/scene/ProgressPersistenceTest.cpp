@@ -186,23 +186,20 @@ TEST_F(DataFolderFixture, TheCalibratedRestIsSavedAndLevelsTheSameTiltAfterARest
 }
 
 // What a stored record asks is shown within what the screens offer: at least two props, the
-// stored prop kind (an unknown one leaves the ball), at most the last character.
-TEST_F(DataFolderFixture, StoredPropCountKindAndCharacterAreShownWithinTheirRanges) {
+// stored carousel index clamped to the props on offer, at most the last character.
+TEST_F(DataFolderFixture, StoredPropCountItemAndCharacterAreShownWithinTheirRanges) {
     struct Case {
         int nO, tO, j;
         int props;
-        JugglerObject::Type kind;
+        int item;  // -1: the last item on offer
         bool lastCharacter;
     };
-    using T = JugglerObject::Type;
     const Case cases[] = {
-        {0, 1, 0, 2, T::RING, false},
-        {1, 2, 1, 2, T::CLUB, false},
-        {7, 0, 99, 7, T::BALL, true},
-        {4, 9, 0, 4, T::BALL, false},
+        {0, 1, 0, 2, 1, false},   {1, 6, 1, 2, 6, false},  {7, 0, 99, 7, 0, true},
+        {4, 99, 0, 4, -1, false}, {3, -5, 0, 3, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.nO);
+        SCOPED_TRACE(c.tO);
         Version::GameData_v8 record;
         record.nO = c.nO;
         record.tO = c.tO;
@@ -215,9 +212,16 @@ TEST_F(DataFolderFixture, StoredPropCountKindAndCharacterAreShownWithinTheirRang
             record, engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat"),
             engine::DataFolder::file("version.dat")));
         scene.frame(1.0 / 60);  // the start-up loads
-        const PracticeScreen& practice = *gs.gameManager->practiceScreen;
+        PracticeScreen& practice = *gs.gameManager->practiceScreen;
         EXPECT_EQ(practice.getNumberOfObjects(), c.props);
-        EXPECT_EQ(practice.selectedKind(), c.kind);
+        const int shown = practice.selectedItem();
+        if (c.item >= 0) {
+            EXPECT_EQ(shown, c.item);
+        } else {
+            practice.selectItem(shown + 1);  // nothing on offer beyond it
+            EXPECT_EQ(practice.selectedItem(), shown);
+            EXPECT_GT(shown, 6);
+        }
         const int characters = static_cast<int>(gs.gameManager->jugglers.size());
         EXPECT_EQ(gs.gameManager->currentJuggler, c.lastCharacter ? characters - 1 : c.j);
         GameManager::resetStatics();
