@@ -59,8 +59,9 @@ using palette::TRACK;
 
 constexpr glm::vec4 DIM_TEXT{0.75f, 0.77f, 0.80f, 1.0f};
 constexpr glm::vec4 PANEL = palette::slate(0.84f);
-// Touch zones stay see-through so the character's hands show behind them.
-constexpr glm::vec4 ZONE{0.05f, 0.06f, 0.08f, 0.42f};
+// Touch zones stay see-through so the character's hands show behind them, yet dark
+// enough that their arrows and captions read over the busy crowd of the challenge stage.
+constexpr glm::vec4 ZONE{0.05f, 0.06f, 0.08f, 0.62f};
 constexpr glm::vec4 ZONE_ICON{1.0f, 1.0f, 1.0f, 0.92f};
 constexpr ButtonStyle MAIN{};
 constexpr ButtonStyle SECONDARY{.fill = CONTROL, .ink = TEXT};
@@ -121,7 +122,7 @@ void buildHand(ScreenBuilder& make, Node& parent, bool left, GameScreen& out) {
         Node& cap = make.area(zone, "Caption", {0.0f, 0.0f}, {1.0f, 0.36f});
         const char key = left ? z.leftHandKey : z.rightHandKey;
         make.text(cap, ScreenBuilder::tr(z.captionKey, z.caption) + keyHint(key),
-                  {.size = 19.0f, .color = DIM_TEXT});
+                  {.size = 19.0f, .color = TEXT});
         out.zones[static_cast<std::size_t>((left ? 3 : 0) + i)] = &press;
     }
 }

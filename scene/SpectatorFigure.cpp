@@ -32,6 +32,7 @@ constexpr float SEAT = 0.45f;                          // seat height above the 
 constexpr glm::vec3 SHOULDER{0.19f, 0.95f, 0.0f};      // the right one; x mirrors
 constexpr glm::vec3 REST_HAND{-0.07f, -0.40f, 0.25f};  // from the shoulder: on the lap
 constexpr float STAND = 0.32f;                         // how far the body rises to stand
+constexpr float ARM_SHARE = 0.45f;   // an arm's bounds across, to the whole figure's
 constexpr float CLAP_VOLUME = 0.3f;  // a dozen or so clap at once: each one quietly
 
 // --- geometry ---
@@ -47,51 +48,75 @@ void append(Mesh& out, const Mesh& part, const glm::mat4& m, const glm::vec4& co
     for (std::uint32_t index : part.indices) out.indices.push_back(base + index);
 }
 
+// Sixty figures keep their meshes for the game's whole life: no spare capacity from the
+// appends.
+void finish(Mesh& mesh) {
+    mesh.positions.shrink_to_fit();
+    mesh.normals.shrink_to_fit();
+    mesh.colors.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
+    mesh.recalculateBounds();
+}
+
 glm::mat4 at(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
 }
 
-// Few facets: sixty of them sit in the frame at once, each a handful of pixels tall.
-void addHead(Mesh& body, const SpectatorLook& look) {
-    append(body, *Mesh::sphere(0.1f, 10, 7), at({0.0f, 1.12f, 0.01f}), look.skin);
-    const auto eye = Mesh::sphere(0.014f, 4, 3);
-    for (float x : {-0.036f, 0.036f})
-        append(body, *eye, at({x, 1.135f, 0.1f}), glm::vec4(0.1f, 0.08f, 0.08f, 1.0f));
-    const auto cap = Mesh::sphere(0.107f, 10, 7);
+// How finely a figure is cut. Sixty of them sit in the frame at once, each a handful of
+// pixels tall: even the near ones get few facets, and those further away fewer still,
+// with eyes too small to show left out.
+struct Detail {
+    int torso, head, headRings, limb, handRings;
+    bool eyes;
+};
+constexpr Detail NEAR_DETAIL{10, 10, 7, 6, 4, true};
+constexpr Detail FAR_DETAIL{6, 7, 5, 4, 3, true};
+// Pixels across (the figure's bounds) below which the far cut serves: about the size of
+// the back rows behind an act at 1280x720, where a facet less is no longer seen.
+constexpr float FAR_PIXELS = 220.0f;
+
+void addHead(Mesh& body, const SpectatorLook& look, const Detail& d) {
+    append(body, *Mesh::sphere(0.1f, d.head, d.headRings), at({0.0f, 1.12f, 0.01f}), look.skin);
+    if (d.eyes) {
+        const auto eye = Mesh::sphere(0.014f, 4, 3);
+        for (float x : {-0.036f, 0.036f})
+            append(body, *eye, at({x, 1.135f, 0.1f}), glm::vec4(0.1f, 0.08f, 0.08f, 1.0f));
+    }
+    const auto cap = Mesh::sphere(0.107f, d.head, d.headRings);
     if (look.hairStyle == 2) {
         append(body, *cap, at({0.0f, 1.16f, -0.005f}, {1.0f, 0.72f, 1.0f}), look.hair);
-        append(body, *Mesh::sphere(0.035f, 6, 4), at({0.0f, 1.255f, -0.01f}), look.trousers);
+        append(body, *Mesh::sphere(0.035f, d.limb, 4), at({0.0f, 1.255f, -0.01f}), look.trousers);
         return;
     }
     append(body, *cap, at({0.0f, 1.14f, -0.016f}, {1.0f, 0.93f, 1.0f}), look.hair);
     if (look.hairStyle == 1)
-        append(body, *Mesh::capsule(0.075f, 0.32f, 8, 2),
+        append(body, *Mesh::capsule(0.075f, 0.32f, d.torso - 2, 2),
                at({0.0f, 1.02f, -0.06f}, {1.2f, 1.0f, 0.8f}), look.hair);
 }
 
-std::shared_ptr<Mesh> bodyMesh(const SpectatorLook& look) {
+std::shared_ptr<Mesh> bodyMesh(const SpectatorLook& look, const Detail& d) {
     auto body = std::make_shared<Mesh>();
     const float width = look.broad ? 1.22f : 1.0f;
-    append(*body, *Mesh::capsule(0.15f, 0.58f, 10, 2),
+    append(*body, *Mesh::capsule(0.15f, 0.58f, d.torso, 2),
            at({0.0f, SEAT + 0.27f, 0.0f}, {width, 1.0f, 0.75f}), look.shirt);
-    addHead(*body, look);
+    addHead(*body, look, d);
     // The legs are mostly behind the row in front: a lap, shins and feet as plain blocks.
     const float legs = 0.3f * width;
     append(*body, *Mesh::box({legs, 0.14f, 0.42f}), at({0.0f, SEAT, 0.17f}), look.trousers);
     append(*body, *Mesh::box({legs - 0.04f, 0.4f, 0.12f}), at({0.0f, 0.24f, 0.38f}), look.trousers);
     append(*body, *Mesh::box({legs, 0.07f, 0.18f}), at({0.0f, 0.035f, 0.42f}),
            glm::vec4(0.12f, 0.1f, 0.1f, 1.0f));
-    body->recalculateBounds();
+    finish(*body);
     return body;
 }
 
 // Hangs from the shoulder along -y.
-std::shared_ptr<Mesh> armMesh(const SpectatorLook& look) {
+std::shared_ptr<Mesh> armMesh(const SpectatorLook& look, const Detail& d) {
     auto arm = std::make_shared<Mesh>();
-    append(*arm, *Mesh::capsule(0.048f, 0.27f, 6, 1), at({0.0f, -0.12f, 0.0f}), look.shirt);
-    append(*arm, *Mesh::capsule(0.04f, 0.26f, 6, 1), at({0.0f, -0.33f, 0.0f}), look.skin);
-    append(*arm, *Mesh::sphere(0.05f, 6, 4), at({0.0f, -0.46f, 0.0f}), look.skin);
-    arm->recalculateBounds();
+    append(*arm, *Mesh::capsule(0.048f, 0.27f, d.limb, 1), at({0.0f, -0.12f, 0.0f}), look.shirt);
+    append(*arm, *Mesh::capsule(0.04f, 0.26f, d.limb, 1), at({0.0f, -0.33f, 0.0f}), look.skin);
+    append(*arm, *Mesh::sphere(0.05f, d.limb, d.handRings), at({0.0f, -0.46f, 0.0f}), look.skin);
+    finish(*arm);
     return arm;
 }
 
@@ -263,14 +288,20 @@ Spectator& buildSpectator(engine::Scene& scene, engine::Node& parent, const Spec
     engine::Node& root = scene.createNode("Spectator", &parent);
     root.setLocalScale(glm::vec3(look.scale));
     engine::Node& body = scene.createNode("Body", &root);
-    body.addComponent<engine::MeshRenderer>(bodyMesh(look), material).castShadows = false;
-    const auto arm = armMesh(look);
+    auto& torso = body.addComponent<engine::MeshRenderer>(bodyMesh(look, NEAR_DETAIL), material);
+    torso.castShadows = false;
+    torso.lods = {{bodyMesh(look, FAR_DETAIL), FAR_PIXELS}};
+    const auto arm = armMesh(look, NEAR_DETAIL);
+    const auto farArm = armMesh(look, FAR_DETAIL);
     for (int side = -1; side <= 1; side += 2) {
         engine::Node& a = scene.createNode(side > 0 ? "RightArm" : "LeftArm", &body);
         a.setLocalPosition({static_cast<float>(side) * SHOULDER.x * (look.broad ? 1.2f : 1.0f),
                             SHOULDER.y, SHOULDER.z});
         a.setLocalRotation(armTowards(side > 0 ? REST_HAND : mirrored(REST_HAND)));
-        a.addComponent<engine::MeshRenderer>(arm, material).castShadows = false;
+        auto& limb = a.addComponent<engine::MeshRenderer>(arm, material);
+        limb.castShadows = false;
+        // The arm's own bounds are smaller: the same distance, measured at its size.
+        limb.lods = {{farArm, FAR_PIXELS * ARM_SHARE}};
     }
     root.addComponent<engine::Animator>().setController(controller);
     if (!heard) return root.addComponent<Spectator>();

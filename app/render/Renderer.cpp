@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <glm/gtc/matrix_access.hpp>
 
 #include "app/DriverAllocations.h"
@@ -187,7 +191,14 @@ void Renderer::render(engine::Scene& scene, const Target& target) {
     } else {
         draw(scene, target);
     }
-    if (++frames_ % 300 == 0) meshes_.purge();
+    ++frames_;
+    if (frames_ % 300 == 0) meshes_.purge();
+        // Building a stage and the driver's first shader compiles leave much of the heap free
+        // but still resident; once the scene has settled, and after each purge, that goes back
+        // to the system.
+#if defined(__GLIBC__)
+    if (frames_ == 30 || frames_ % 300 == 0) malloc_trim(0);
+#endif
 }
 
 void Renderer::draw(engine::Scene& scene, const Target& target) {

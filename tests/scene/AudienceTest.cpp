@@ -16,6 +16,8 @@
 #include "engine/audio/NullAudioMixer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
 #include "presentation/AudioFade.h"
@@ -121,6 +123,28 @@ TEST(Audience, TheChallengeStageHasACrowdOfSpectatorsOnItsStands) {
     EXPECT_FALSE(f.crowd->isActiveAndEnabled());
     f.startChallenge();
     EXPECT_TRUE(f.crowd->isActiveAndEnabled());
+}
+
+// Further away a figure is drawn coarser: each of its pieces has a level with fewer
+// triangles and the same outline (the renderer picks levels by the bounds' size on screen,
+// and a level that shrank or grew would pop), used only below the near size.
+TEST(Audience, SpectatorsFurtherAwayAreDrawnWithFewerTriangles) {
+    AudienceFixture f;
+    int pieces = 0;
+    for (Spectator* s : f.spectators()) {
+        for (auto* r : s->node().getComponentsInChildren<engine::MeshRenderer>(true)) {
+            ++pieces;
+            ASSERT_EQ(r->lods.size(), 1u);
+            const engine::Mesh& near = *r->mesh;
+            const engine::Mesh& far = *r->lods[0].mesh;
+            EXPECT_LT(far.triangleCount() * 4, near.triangleCount() * 3);
+            EXPECT_LT(glm::length(far.bounds.size() - near.bounds.size()), 0.03f);
+            EXPECT_LT(glm::length(far.bounds.center - near.bounds.center), 0.03f);
+            EXPECT_EQ(r->meshForPixels(r->lods[0].maxPixels * 2.0f).get(), &near);
+            EXPECT_EQ(r->meshForPixels(r->lods[0].maxPixels * 0.5f).get(), &far);
+        }
+    }
+    EXPECT_EQ(pieces, 3 * static_cast<int>(f.spectators().size()));
 }
 
 // The stage display names a trick, or counts the streak at the challenge's target: every
