@@ -33,7 +33,7 @@ namespace game {
 namespace {
 
 // The whole game as the window opens it, past the first start's consent question.
-struct FlowFixture : testing::WindowGame {
+struct FlowFixture : testing::OwnDataFolder, testing::WindowGame {
     FlowFixture() : WindowGame(720, 1280) { press("Consent/Dialog/Panel/Accept"); }
     std::string headline() const {
         return flow.infoPanel->headline ? flow.infoPanel->headline->text : std::string();
