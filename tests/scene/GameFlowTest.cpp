@@ -9,6 +9,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -20,6 +22,7 @@
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
 #include "game/PatternLibrary.h"
+#include "localization/Localization.h"
 #include "presentation/BackAction.h"
 #include "presentation/PopupDialog.h"
 #include "scene/GameFlow.h"
@@ -368,6 +371,40 @@ TEST(AchievementHandler, CriteriaAndResultTexts) {
     EXPECT_EQ(a.getResult(0), "Box: 12/15\nShower: 3/15");
     a.tricks.clear();
     EXPECT_EQ(a.getResult(42), "Total catches: 42");
+}
+
+// A language picked in the settings opened from the menu relabels the menu behind them at
+// once, and the menu comes back in it.
+TEST(GameFlow, ALanguagePickedInTheSettingsRelabelsTheMenu) {
+    FlowFixture f;
+    engine::Prefs::reload();
+    Localization::SetLanguage(SystemLanguage::English);
+    const auto label = [&f](const char* path) {
+        const engine::Node* n = f.scene.find(path);
+        const auto* t = n ? n->getComponentInChildren<engine::Text>(true) : nullptr;
+        return t ? t->text : std::string();
+    };
+    const std::string levels = label("MenuScreen/Menu/Levels");
+    const std::string settings = label("MenuScreen/Menu/Settings/Caption");
+    ASSERT_EQ(levels, Localization::Translate("SELECT_LEVEL"));
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Settings"));
+    auto* list =
+        f.scene.find("SettingsScreen/Panel/Language/Dropdown")->getComponent<engine::Dropdown>();
+    ASSERT_NE(list, nullptr);
+    int hungarian = -1;
+    for (std::size_t i = 0; i < list->options.size(); ++i)
+        if (list->options[i].text == "Magyar") hungarian = static_cast<int>(i);
+    ASSERT_GE(hungarian, 0);
+    list->setValue(hungarian);
+    f.frames(1);
+    EXPECT_EQ(label("MenuScreen/Menu/Levels"), Localization::Translate("SELECT_LEVEL"));
+    EXPECT_NE(label("MenuScreen/Menu/Levels"), levels);
+    EXPECT_NE(label("MenuScreen/Menu/Settings/Caption"), settings);
+    f.escape();
+    EXPECT_TRUE(f.shown("MenuScreen/Menu"));
+    EXPECT_EQ(label("MenuScreen/Menu/Settings/Caption"), Localization::Translate("SETTINGS"));
+    Localization::SetLanguage(SystemLanguage::English);
+    engine::Prefs::reload();
 }
 
 }  // namespace
