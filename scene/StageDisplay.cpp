@@ -15,8 +15,9 @@ namespace {
 using TrickType = TrickHandler::TrickType;
 
 // Above the head (the character is about 1.75 m tall) and a little towards the audience, so
-// the name reads in front of the props' paths rather than behind them.
-constexpr glm::vec3 DISPLAY_POSITION{0.0f, 2.35f, -0.25f};
+// the name reads in front of the props' paths rather than behind them; low enough to clear
+// the catch counter at the top of a wide window.
+constexpr glm::vec3 DISPLAY_POSITION{0.0f, 2.2f, -0.25f};
 constexpr float NAME_SIZE = 0.26f;    // metres per line: readable at 720 px wide
 constexpr float NUMBER_SIZE = 0.34f;  // streak counts are short, so they can be bigger
 constexpr float TIME_TO_LIVE = 2.0f;  // seconds of game time a name stays up
