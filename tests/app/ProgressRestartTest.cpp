@@ -24,6 +24,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "simulation/Juggler.h"
+#include "tests/support/NrbfLookup.h"
 
 namespace app {
 namespace {
@@ -31,6 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace nrbf = engine::nrbf;
 using game::GameManager;
+using savefile::arrayAt;
+using savefile::member;
+using savefile::root;
 
 // The game as the window opens it, on whatever the data folder holds.
 struct Start {
@@ -53,16 +57,6 @@ struct Start {
         return select ? select->characterOptions.at(0).get() : nullptr;
     }
 };
-
-const nrbf::Member& member(const nrbf::ClassObject& c, const std::string& name) {
-    for (const auto& mem : c.members)
-        if (mem.name == name) return mem;
-    throw std::runtime_error("no member " + name);
-}
-
-const nrbf::PrimitiveArray& arrayAt(const nrbf::Message& m, const nrbf::Value& v) {
-    return std::get<nrbf::PrimitiveArray>(*m.find(std::get<nrbf::Reference>(v).id));
-}
 
 int int32Of(const nrbf::ClassObject& c, const std::string& name) {
     return std::get<nrbf::Primitive>(member(c, name).value).asInt32();
@@ -123,7 +117,7 @@ TEST(ProgressRestart, WonLevelsAndSettingsSurviveRestartsOnTheSameDataFolder) {
     const auto save = nrbf::NrbfReader::read(*saveBytes);
     const auto version = nrbf::NrbfReader::read(*versionBytes);
     ASSERT_TRUE(save.message && version.message);
-    const auto& record = std::get<nrbf::ClassObject>(*save.message->find(save.message->rootId));
+    const auto& record = root(*save.message);
     EXPECT_EQ(int32Of(record, "nO"), 5);
     EXPECT_EQ(int32Of(record, "tO"), clubItem);
     EXPECT_EQ(int32Of(record, "j"), 2);
@@ -140,7 +134,7 @@ TEST(ProgressRestart, WonLevelsAndSettingsSurviveRestartsOnTheSameDataFolder) {
     ASSERT_EQ(c0.elements.size(), 7u);
     for (const auto& row : c0.elements) EXPECT_EQ(arrayAt(*save.message, row).length(), 12u);
     EXPECT_EQ(arrayAt(*save.message, c0.elements[1]).at(0).asInt32(), option);
-    const auto& v = std::get<nrbf::ClassObject>(*version.message->find(version.message->rootId));
+    const auto& v = root(*version.message);
     const auto& digest = std::get<nrbf::StringObject>(
         *version.message->find(std::get<nrbf::Reference>(member(v, "m").value).id));
     EXPECT_EQ(digest.value, engine::Md5::hexDigest(*saveBytes));

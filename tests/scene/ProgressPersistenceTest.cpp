@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/NrbfLookup.h"
 #include "balance/Calibration.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace nrbf = engine::nrbf;
+using savefile::arrayAt;
+using savefile::member;
+using savefile::root;
 
 class DataFolderFixture : public ::testing::Test {
   protected:
@@ -54,20 +58,6 @@ class DataFolderFixture : public ::testing::Test {
     std::string dir_;
     std::vector<std::string> errors_;
 };
-
-const nrbf::ClassObject& root(const nrbf::Message& m) {
-    return std::get<nrbf::ClassObject>(*m.find(m.rootId));
-}
-
-const nrbf::Member& member(const nrbf::ClassObject& c, const std::string& name) {
-    for (const auto& mem : c.members)
-        if (mem.name == name) return mem;
-    throw std::runtime_error("no member " + name);
-}
-
-const nrbf::PrimitiveArray& arrayAt(const nrbf::Message& m, const nrbf::Value& v) {
-    return std::get<nrbf::PrimitiveArray>(*m.find(std::get<nrbf::Reference>(v).id));
-}
 
 TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesReadAsLaidOut) {
     {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "../storage/TempFolder.h"
+#include "EnglishLocaleFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Prefs.h"
@@ -13,36 +13,13 @@ namespace game {
 namespace {
 
 using testing::LogCapture;
-using testing::TempFolder;
 
-class LocalizationTest : public ::testing::Test {
+class LocalizationTest : public testing::EnglishLocaleFolder {
   protected:
-    void SetUp() override {
-        savedAssets = engine::Resources::folder();
-        engine::Resources::setFolder(folder.path());
-        engine::DataFolder::setPath(folder.path());
-        engine::Prefs::reload();
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_GB.UTF-8", 1);
-        Localization::reset();
-    }
-    void TearDown() override {
-        Localization::reset();
-        engine::Resources::setFolder(savedAssets);
-        engine::Prefs::reload();
-    }
-    void resource(const std::string& json) {
-        ASSERT_TRUE(engine::files::writeAtomic(folder.file("lang.json"), json));
-    }
-
     static constexpr const char* TWO_LANGUAGES = R"({"langEntries":[
         {"language":"English","entries":[{"key":"YES","value":"Yes"},{"key":"SOUND","value":"Sound"},
                                          {"key":"SOUND","value":"Sound on"}]},
         {"language":"German","entries":[{"key":"YES","value":"Ja"}]}]})";
-
-    TempFolder folder;
-    std::string savedAssets;
 };
 
 TEST_F(LocalizationTest, SystemLanguageIsUsedWhenTheTableHasItElseEnglish) {

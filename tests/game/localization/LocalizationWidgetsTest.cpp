@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "../storage/TempFolder.h"
+#include "EnglishLocaleFolder.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/DataFolder.h"
@@ -17,29 +17,15 @@
 namespace game {
 namespace {
 
-using testing::TempFolder;
-
 // A settings screen with two labels and the language list, over a two-language table.
-class LocalizationWidgetsTest : public ::testing::Test {
+class LocalizationWidgetsTest : public testing::EnglishLocaleFolder {
   protected:
     void SetUp() override {
-        savedAssets = engine::Resources::folder();
-        engine::Resources::setFolder(folder.path());
-        engine::DataFolder::setPath(folder.path());
-        engine::Prefs::reload();
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_GB.UTF-8", 1);
-        Localization::reset();
-        ASSERT_TRUE(engine::files::writeAtomic(folder.file("lang.json"), R"({"langEntries":[
+        EnglishLocaleFolder::SetUp();
+        resource(R"({"langEntries":[
             {"language":"English","entries":[{"key":"SOUND","value":"Sound"},{"key":"LANGUAGE","value":"Language"}]},
-            {"language":"Hungarian","entries":[{"key":"SOUND","value":"Hang és zene"},{"key":"LANGUAGE","value":"Nyelv"}]}]})"));
+            {"language":"Hungarian","entries":[{"key":"SOUND","value":"Hang és zene"},{"key":"LANGUAGE","value":"Nyelv"}]}]})");
         Localization::Init();
-    }
-    void TearDown() override {
-        Localization::reset();
-        engine::Resources::setFolder(savedAssets);
-        engine::Prefs::reload();
     }
 
     engine::Text& label(const char* key, bool caps) {
@@ -62,8 +48,6 @@ class LocalizationWidgetsTest : public ::testing::Test {
         return d;
     }
 
-    TempFolder folder;
-    std::string savedAssets;
     engine::Scene scene;
 };
 
