@@ -95,10 +95,15 @@ void endOfActClips(Clips& k) {
 
 // Standing, laughing, posing and clapping.
 void playClips(Clips& k) {
+    // At rest the arms hang a little away from the body, elbows soft, so the hands clear
+    // the hips and a flared skirt.
+    const glm::vec3 leftArm(0, 0, -7), rightArm(0, 0, 7), elbow(10, 0, 0);
     k.idle = clip("Idle", 3.0f, true,
-                  {{0.0f, {{SPINE, {0, 0, 0}}}},
-                   {1.5f, {{SPINE, {1.5f, 0, 0}}}},
-                   {3.0f, {{SPINE, {0, 0, 0}}}}});
+                  {{0.0f, {{SPINE, {0, 0, 0}}, {LUA, leftArm}, {RUA, rightArm}}},
+                   {1.5f, {{SPINE, {1.5f, 0, 0}}, {LUA, leftArm}, {RUA, rightArm}}},
+                   {3.0f, {{SPINE, {0, 0, 0}}, {LUA, leftArm}, {RUA, rightArm}}}});
+    for (HumanBodyBones forearm : {LLA, RLA})
+        k.idle->addRotationKey(forearm, 0.0f, engine::fromEuler(elbow));
     event(*k.idle, 0.0f, "stand", 1);
     k.laugh = clip("Laugh", 1.2f, false,
                    {{0.0f, {{SPINE, {0, 0, 0}}, {HEAD, {0, 0, 0}}}},

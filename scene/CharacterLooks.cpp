@@ -1,5 +1,6 @@
 #include "scene/CharacterLooks.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "scene/BodyShapes.h"
+#include "scene/BoneFollower.h"
 #include "scene/Character.h"
 #include "scene/FaceExpression.h"
 #include "scene/TearDrop.h"
@@ -139,18 +142,14 @@ struct Parts {
 // option recolours them all at once.
 void skinTheBody(const Skeleton& s, Parts& p) {
     // Every top covers the torso: the mannequin's own would only poke through it.
-    for (const char* n : {"WaistMesh", "ChestMesh", "TorsoMesh"})
-        if (engine::Node* torso = s.root->findInDescendants(n)) torso->setActive(false);
-    for (const char* n :
-         {"HeadMesh", "NoseMesh", "NeckMesh", "WaistMesh", "ChestMesh", "TorsoMesh",
-          "LeftUpperArmMesh", "RightUpperArmMesh", "LeftLowerArmMesh", "RightLowerArmMesh",
-          "LeftHandMesh", "RightHandMesh", "LeftUpperArmMeshJoint", "RightUpperArmMeshJoint",
-          "LeftLowerArmMeshJoint", "RightLowerArmMeshJoint"})
+    if (engine::Node* torso = s.root->findInDescendants("TorsoMesh")) torso->setActive(false);
+    for (const char* n : {"HeadMesh", "NoseMesh", "NeckMesh", "LeftEarMesh", "RightEarMesh",
+                          "LeftUpperArmMesh", "RightUpperArmMesh", "LeftLowerArmMesh",
+                          "RightLowerArmMesh", "LeftHandMesh", "RightHandMesh"})
         if (engine::Node* n2 = s.root->findInDescendants(n))
             if (auto* r = n2->getComponent<engine::MeshRenderer>()) r->setMaterialAt(0, p.skin);
     for (const char* side : {"Left", "Right"})
-        for (const char* n :
-             {"UpperLegMesh", "LowerLegMesh", "UpperLegMeshJoint", "LowerLegMeshJoint"})
+        for (const char* n : {"UpperLegMesh", "LowerLegMesh"})
             if (engine::Node* leg = s.root->findInDescendants(std::string(side) + n))
                 p.legs.push_back(leg);
     p.feet = {s.root->findInDescendants("LeftFootMesh"),
@@ -196,55 +195,110 @@ void buildFace(engine::Scene& scene, const Skeleton& s, Parts& p) {
     expr.tears = &tears;
 }
 
-// Torso garments turned from profiles of (radius, height) about the spine, flattened
-// front to back; the lower garments hang from the hips.
-std::shared_ptr<engine::Mesh> torso(float hem, float hemRadius) {
-    std::vector<glm::vec2> profile = {{0.0f, 0.40f},   {0.085f, 0.40f}, {0.20f, 0.34f},
-                                      {0.215f, 0.27f}, {0.19f, 0.15f},  {0.168f, 0.03f}};
-    if (hem < -0.12f) profile.push_back({0.175f, -0.08f});
-    profile.push_back({hemRadius, hem});
-    profile.push_back({0.0f, hem});
-    return engine::Mesh::lathe(profile, 28);
+// A piece of a garment that moves with another bone than the garment's own (a sleeve
+// with the upper arm, a trouser leg with the thigh). It stays under the garment, so it
+// is shown, hidden and dressed with it.
+void piece(engine::Scene& scene, engine::Node& garment, const std::string& name,
+           std::shared_ptr<engine::Mesh> mesh, engine::Node& bone) {
+    auto* fabric = garment.getComponent<engine::MeshRenderer>();
+    engine::Node& n = part(scene, garment, garment.name() + name, std::move(mesh),
+                           fabric ? fabric->materials.front() : nullptr, glm::vec3(0.0f));
+    n.addComponent<BoneFollower>().bone = &bone;
 }
 
+// Sleeves for both arms: a puffed cap over the shoulder and a tube down the upper arm;
+// a long sleeve goes on down the forearm from a ball that keeps the bent elbow covered.
+void sleeves(engine::Scene& scene, engine::Node& top, const Skeleton& s, float length,
+             bool longSleeves) {
+    for (const std::string side : {"Left", "Right"}) {
+        const float end = std::min(length, 0.29f);
+        auto upper = BodyShapes::sleeve(0.058f, 0.052f, end, 16);
+        piece(scene, top, side + "Sleeve", upper, *s.bone(side + "UpperArm"));
+        if (!longSleeves) continue;
+        auto lower = BodyShapes::sleeve(0.051f, 0.042f, 0.235f);
+        piece(scene, top, side + "Cuff", lower, *s.bone(side + "LowerArm"));
+    }
+}
+
+// The tops are turned from the torso's own profile, a little fuller, so they follow the
+// shoulders, chest and waist; the lower garments hang from the hips.
 void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look& look) {
     engine::Node& spine = *s.bone("Spine");
     engine::Node& hips = *s.bone("Hips");
-    const glm::vec3 flat(1.0f, 1.0f, 0.8f);
+    const glm::vec3 flat(1.0f, 1.0f, 0.72f);
     const MaterialPtr none = mat(rgb(look.topBase[0]), "Unset");
-    p.tee = &part(scene, spine, "Tee", torso(-0.1f, 0.172f), none, {0, 0, 0}, flat);
-    p.jacket = &part(scene, spine, "Jacket", torso(-0.24f, 0.2f), none, {0, 0, 0},
-                     glm::vec3(1.04f, 1.0f, 0.84f));
-    p.dress = &part(scene, spine, "Dress", torso(-0.58f, 0.34f), none, {0, 0, 0}, flat);
-    const std::vector<glm::vec2> shorts = {
-        {0.0f, 0.12f}, {0.17f, 0.12f}, {0.185f, 0.0f}, {0.195f, -0.2f}, {0.0f, -0.2f}};
-    const std::vector<glm::vec2> skirt = {
-        {0.0f, 0.12f}, {0.17f, 0.12f}, {0.2f, 0.0f}, {0.29f, -0.3f}, {0.0f, -0.3f}};
-    p.shorts = &part(scene, hips, "Shorts", engine::Mesh::lathe(shorts, 28), none, {0, 0, 0},
-                     glm::vec3(1.0f, 1.0f, 0.78f));
-    p.skirt = &part(scene, hips, "Skirt", engine::Mesh::lathe(skirt, 28), none, {0, 0, 0},
-                    glm::vec3(1.0f, 1.0f, 0.85f));
+    auto torso = BodyShapes::torso;
+    auto turned = [](const BodyShapes::Profile& profile, const glm::vec3& scale,
+                     int segments = 22) { return BodyShapes::turned(profile, scale, segments); };
+    p.tee = &part(scene, spine, "Tee", turned(torso(0.013f, -0.15f, 0.178f), flat), none,
+                  glm::vec3(0.0f));
+    sleeves(scene, *p.tee, s, 0.13f, false);
+    p.jacket = &part(scene, spine, "Jacket", turned(torso(0.017f, -0.25f, 0.222f), flat), none,
+                     glm::vec3(0.0f));
+    sleeves(scene, *p.jacket, s, 0.29f, true);
+    p.dress = &part(scene, spine, "Dress", turned(torso(0.012f, -0.06f, 0.148f), flat), none,
+                    glm::vec3(0.0f));
+    piece(scene, *p.dress, "Skirt",
+          turned({{0.27f, -0.43f},
+                  {0.285f, -0.44f},
+                  {0.262f, -0.34f},
+                  {0.218f, -0.2f},
+                  {0.178f, -0.06f},
+                  {0.158f, 0.03f},
+                  {0.147f, 0.1f},
+                  {0.0f, 0.1f}},
+                 {1.0f, 1.0f, 0.82f}, 28),
+          hips);
+    p.shorts = &part(scene, hips, "Shorts",
+                     turned({{0.0f, -0.1f},
+                             {0.12f, -0.095f},
+                             {0.155f, -0.05f},
+                             {0.16f, 0.0f},
+                             {0.148f, 0.04f},
+                             {0.135f, 0.075f},
+                             {0.06f, 0.08f},
+                             {0.0f, 0.08f}},
+                            {1.0f, 1.0f, 0.76f}),
+                     none, glm::vec3(0.0f));
+    for (const std::string side : {"Left", "Right"})
+        piece(scene, *p.shorts, side + "Leg", BodyShapes::sleeve(0.086f, 0.08f, 0.2f),
+              *s.bone(side + "UpperLeg"));
+    p.skirt = &part(scene, hips, "Skirt",
+                    turned({{0.245f, -0.33f},
+                            {0.258f, -0.34f},
+                            {0.232f, -0.24f},
+                            {0.192f, -0.1f},
+                            {0.168f, 0.0f},
+                            {0.152f, 0.07f},
+                            {0.145f, 0.12f},
+                            {0.0f, 0.12f}},
+                           {1.0f, 1.0f, 0.82f}, 28),
+                    none, glm::vec3(0.0f));
 }
 
 void buildHair(engine::Scene& scene, const Skeleton& s, Parts& p) {
     engine::Node& head = *s.bone("Head");
     const MaterialPtr hair = mat(rgb(0x3a2416), "Hair");
-    // A cap over the crown and back of the head, each style adding its own shape.
-    auto cap = [&](const std::string& name, const glm::vec3& scale) -> engine::Node& {
-        return part(scene, head, name, engine::Mesh::sphere(0.118f, 24, 16), hair,
-                    {0.0f, 0.13f, -0.03f}, scale);
+    // A cap hugging the crown and back of the head, high on the forehead so the brows
+    // show, each style adding its own shape; every piece is placed from the head's centre.
+    auto cap = [&](const std::string& name, float cover, float tilt) -> engine::Node& {
+        return part(scene, head, name, BodyShapes::hairCap(0.123f, cover, tilt), hair,
+                    {0.0f, 0.10f, -0.004f});
     };
-    engine::Node& bob = cap("Bob", {1.1f, 1.0f, 1.05f});
-    part(scene, bob, "BobSides", engine::Mesh::capsule(0.1f, 0.24f), hair, {0.0f, -0.06f, -0.035f},
-         {1.12f, 1.0f, 0.7f});
-    engine::Node& bun = cap("Bun", {1.0f, 0.95f, 1.0f});
-    part(scene, bun, "BunKnot", engine::Mesh::sphere(0.06f, 14, 10), hair, {0.0f, 0.1f, -0.08f});
-    engine::Node& crop = cap("Crop", {1.02f, 0.9f, 1.02f});
-    part(scene, crop, "Quiff", engine::Mesh::capsule(0.045f, 0.16f), hair, {0.0f, 0.08f, 0.07f},
-         glm::vec3(1.0f), {0.0f, 0.0f, 90.0f});
-    engine::Node& tail = cap("Ponytail", {1.02f, 0.97f, 1.02f});
-    part(scene, tail, "Tail", engine::Mesh::capsule(0.035f, 0.26f), hair, {0.0f, -0.04f, -0.13f},
-         glm::vec3(1.0f), {-15.0f, 0.0f, 0.0f});
+    engine::Node& bob = cap("Bob", 102.0f, 46.0f);
+    // Round the back and sides down to the jaw; the face hides its front half.
+    part(scene, bob, "BobSides", BodyShapes::ellipsoid({0.138f, 0.1f, 0.112f}, 20, 12), hair,
+         {0.0f, -0.035f, -0.04f});
+    engine::Node& bun = cap("Bun", 100.0f, 45.0f);
+    part(scene, bun, "BunKnot", BodyShapes::ellipsoid({0.058f, 0.052f, 0.055f}, 14, 10), hair,
+         {0.0f, 0.1f, -0.085f});
+    engine::Node& crop = cap("Crop", 92.0f, 36.0f);
+    part(scene, crop, "Quiff", BodyShapes::ellipsoid({0.075f, 0.034f, 0.05f}, 14, 8), hair,
+         {0.0f, 0.098f, 0.055f}, glm::vec3(1.0f), {-20.0f, 0.0f, 0.0f});
+    engine::Node& tail = cap("Ponytail", 100.0f, 45.0f);
+    part(scene, tail, "Tie", engine::Mesh::sphere(0.03f, 10, 6), hair, {0.0f, 0.04f, -0.118f});
+    part(scene, tail, "Tail", BodyShapes::limb(0.038f, 0.014f, 0.2f, 12), hair,
+         {0.0f, 0.035f, -0.128f}, glm::vec3(1.0f), {22.0f, 0.0f, 0.0f});
     p.hair = {&bob, &bun, &crop, &tail};
 }
 
@@ -252,7 +306,7 @@ void buildExtras(engine::Scene& scene, const Skeleton& s, Parts& p) {
     engine::Node& head = *s.bone("Head");
     const MaterialPtr cloth = mat(rgb(0xd9302e), "Extras");
     engine::Node& hat = part(scene, head, "Hat", engine::Mesh::cylinder(0.16f, 0.012f, 28), cloth,
-                             {0.0f, 0.195f, 0.0f});
+                             {0.0f, 0.186f, 0.0f});
     part(scene, hat, "Crown", engine::Mesh::cylinder(0.1f, 0.11f, 24), cloth, {0.0f, 0.055f, 0.0f});
     const MaterialPtr frame = mat(rgb(0x16161c), "Frames");
     engine::Node& glasses = scene.createNode("Glasses", &head);
@@ -266,7 +320,7 @@ void buildExtras(engine::Scene& scene, const Skeleton& s, Parts& p) {
     for (const char* side : {"Left", "Right"}) {
         engine::Node& arm = *s.bone(std::string(side) + "LowerArm");
         p.extras.push_back(&part(scene, arm, std::string(side) + "Wristband",
-                                 engine::Mesh::cylinder(0.047f, 0.06f, 18), cloth,
+                                 engine::Mesh::cylinder(0.039f, 0.05f, 16), cloth,
                                  {0.0f, -0.23f, 0.0f}));
     }
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -6,10 +7,13 @@
 
 #include "customization/CharacterOption.h"
 #include "customization/CharacterSelect.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameManager.h"
+#include "scene/BoneFollower.h"
 #include "scene/CharacterLooks.h"
 #include "scene/FaceExpression.h"
 #include "scene/GameScene.h"
@@ -23,16 +27,25 @@ CharacterSelect& looksOf(const GameScene& gs, int character) {
     return *j->node().getComponentInChildren<CharacterSelect>(true);
 }
 
+// Switched on, and so is everything between it and the character (which itself may be
+// waiting its turn).
+bool shownOn(const engine::Node& character, const engine::Node& part) {
+    for (const engine::Node* n = &part; n && n != &character; n = n->parent())
+        if (!n->activeSelf()) return false;
+    return true;
+}
+
 // What a player sees of a character: which parts show, and in which material.
 std::map<std::string, std::string> lookOf(const GameScene& gs, int character) {
     std::map<std::string, std::string> out;
     Juggler* j = gs.gameManager->jugglers.at(static_cast<std::size_t>(character)).get();
     for (engine::MeshRenderer* r : j->node().getComponentsInChildren<engine::MeshRenderer>(true)) {
         const engine::Material* m = r->materialAt(0);
-        // A garment put away keeps whatever fabric it last had: only what shows counts.
-        out[r->node().name()] = !r->node().activeSelf() ? "off"
-                                : m                     ? m->name + std::to_string(m->color.x)
-                                                        : "";
+        // A garment put away keeps whatever fabric it last had, and so do its sleeves: only
+        // what shows counts.
+        out[r->node().name()] = !shownOn(j->node(), r->node()) ? "off"
+                                : m ? m->name + std::to_string(m->color.x)
+                                    : "";
     }
     return out;
 }
@@ -105,6 +118,37 @@ TEST(CharacterLooksTest, StoredValuesRestoreTheSameLookOnAFreshStart) {
         EXPECT_EQ(looksOf(gs, c).values(), stored[c]) << c;
         EXPECT_EQ(lookOf(gs, c), looks[c]) << c;
     }
+}
+
+// Sleeves and trouser legs belong to their garment but hang on a limb: with the arms up
+// in the cheer, every piece of the long-sleeved top and the shorts is where its bone is,
+// not left behind at the rest pose.
+TEST(CharacterLooksTest, SleevesAndShortsLegsMoveWithTheirLimbs) {
+    engine::Scene scene;
+    GameScene gs = buildGameScene(scene);
+    CharacterSelect& select = looksOf(gs, 0);
+    select.characterOptions[4]->setValue(9);  // the long-sleeved top
+    select.characterOptions[5]->setValue(0);  // shorts
+    auto* animator = gs.juggler->node().getComponentInChildren<engine::Animator>(true);
+    ASSERT_NE(animator, nullptr);
+    for (int i = 0; i < 10; ++i) scene.frame(1.0 / 60.0);
+    const glm::vec3 restElbow = gs.juggler->node().findInDescendants("LeftLowerArm")->position();
+    animator->setBool("Win", true);
+    for (int i = 0; i < 60; ++i) scene.frame(1.0 / 60.0);
+    // The cheer lifts the arms well clear of where they hung.
+    EXPECT_GT(gs.juggler->node().findInDescendants("LeftLowerArm")->position().y,
+              restElbow.y + 0.3f);
+    int pieces = 0;
+    for (BoneFollower* f : gs.juggler->node().getComponentsInChildren<BoneFollower>()) {
+        ASSERT_TRUE(f->bone) << f->node().name();
+        EXPECT_LT(glm::distance(f->node().position(), f->bone->position()), 1e-4f)
+            << f->node().name();
+        EXPECT_GT(std::abs(glm::dot(f->node().rotation(), f->bone->rotation())), 0.9999f)
+            << f->node().name();
+        ++pieces;
+    }
+    // Two sleeves and two cuffs of the top, two legs of the shorts.
+    EXPECT_EQ(pieces, 6);
 }
 
 TEST(CharacterLooksTest, TheFaceCriesLaughsAndCheersWithTheBody) {

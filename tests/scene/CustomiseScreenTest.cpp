@@ -218,7 +218,12 @@ std::map<std::string, std::string> looksOf(const GameScene& gs) {
              gs.gameManager->jugglers[c]->node().getComponentsInChildren<engine::MeshRenderer>(
                  true)) {
             const engine::Material* m = r->materialAt(0);
-            out[std::to_string(c) + r->node().name()] = !r->node().activeSelf() ? "off"
+            // A garment put away, its sleeves with it, keeps whatever fabric it last had.
+            bool shown = true;
+            for (const engine::Node* n = &r->node(); n != &gs.gameManager->jugglers[c]->node();
+                 n = n->parent())
+                shown = shown && n->activeSelf();
+            out[std::to_string(c) + r->node().name()] = !shown ? "off"
                                                         : m ? m->name + std::to_string(m->color.x)
                                                             : "";
         }

@@ -1,0 +1,155 @@
+#include "scene/BodyShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Mesh.h"
+
+namespace game {
+namespace {
+
+constexpr float PI = 3.14159265358979323846f;
+
+// `steps` points of the arc of `radius` about `centre`, from angle a0 to a1 (radians,
+// measured from +x towards +y in the profile's plane).
+void arc(BodyShapes::Profile& out, const glm::vec2& centre, float radius, float a0, float a1,
+         int steps) {
+    for (int i = 0; i <= steps; ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
+        out.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+}
+
+glm::mat4 place(const glm::vec3& at, const glm::vec3& eulerDegrees = glm::vec3(0.0f),
+                const glm::vec3& scale = glm::vec3(1.0f)) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
+    m = glm::rotate(m, glm::radians(eulerDegrees.y), {0, 1, 0});
+    m = glm::rotate(m, glm::radians(eulerDegrees.x), {1, 0, 0});
+    m = glm::rotate(m, glm::radians(eulerDegrees.z), {0, 0, 1});
+    return glm::scale(m, scale);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> BodyShapes::limb(float topRadius, float bottomRadius, float length,
+                                               int segments) {
+    // The side leans by the angle whose sine is the difference of the radii over the
+    // length; both balls meet it where their tangents match.
+    const float lean = std::asin(std::clamp((topRadius - bottomRadius) / length, -0.9f, 0.9f));
+    Profile p;
+    arc(p, {0.0f, -length}, bottomRadius, -0.5f * PI, lean, 4);
+    arc(p, {0.0f, 0.0f}, topRadius, lean, 0.5f * PI, 4);
+    p.front().x = 0.0f;
+    p.back().x = 0.0f;
+    return engine::Mesh::lathe(p, segments);
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::sleeve(float topRadius, float bottomRadius, float length,
+                                                 int segments) {
+    const float lean = std::asin(std::clamp((topRadius - bottomRadius) / length, -0.9f, 0.9f));
+    const float hem = 0.007f;
+    Profile p = {{bottomRadius - hem, -length + hem}};
+    arc(p, {bottomRadius - hem * 0.5f, -length + hem * 0.5f}, hem * 0.5f, PI, 2.0f * PI, 2);
+    arc(p, {0.0f, 0.0f}, topRadius, lean, 0.5f * PI, 5);
+    p.back().x = 0.0f;
+    return engine::Mesh::lathe(p, segments);
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::turned(const Profile& profile, const glm::vec3& scale,
+                                                 int segments) {
+    auto round = engine::Mesh::lathe(profile, segments);
+    return transformed(*round, glm::scale(glm::mat4(1.0f), scale));
+}
+
+BodyShapes::Profile BodyShapes::torso(float inflate, float hem, float hemRadius) {
+    const float d = inflate;
+    // The shoulders are round and wide enough to take in the top of the arm, so a sleeve
+    // or a bare arm comes out of the torso's side instead of sitting on it.
+    Profile p = {{0.0f, 0.405f + d},   {0.062f + d, 0.405f + d}, {0.118f + d, 0.392f + d},
+                 {0.158f + d, 0.368f}, {0.17f + d, 0.335f},      {0.158f + d, 0.28f},
+                 {0.142f + d, 0.21f},  {0.128f + d, 0.12f},      {0.122f + d, 0.05f},
+                 {0.132f + d, -0.03f}};
+    if (hem < -0.1f) p.push_back({0.158f + d, -0.1f});
+    p.push_back({hemRadius, hem});
+    p.push_back({hemRadius - 0.01f, hem - 0.004f});
+    p.push_back({0.0f, hem});
+    std::reverse(p.begin(), p.end());
+    return p;
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::ellipsoid(const glm::vec3& radii, int segments,
+                                                    int rings) {
+    auto unit = engine::Mesh::sphere(1.0f, segments, rings);
+    return transformed(*unit, glm::scale(glm::mat4(1.0f), radii));
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::mitten(bool left) {
+    // The thumb sits on the side towards the body's middle: -x for the right hand.
+    const float inner = left ? 1.0f : -1.0f;
+    auto palm =
+        transformed(*ellipsoid({0.043f, 0.058f, 0.026f}, 14, 10), place({0.0f, -0.052f, 0.0f}));
+    auto thumb = transformed(*ellipsoid({0.015f, 0.03f, 0.017f}, 10, 8),
+                             place({inner * 0.038f, -0.036f, 0.013f}, {0.0f, 0.0f, inner * 35.0f}));
+    return merged({palm, thumb});
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::shoe() {
+    auto upper =
+        transformed(*ellipsoid({0.05f, 0.042f, 0.118f}, 16, 10), place({0.0f, -0.045f, 0.05f}));
+    auto toe =
+        transformed(*ellipsoid({0.047f, 0.034f, 0.05f}, 14, 8), place({0.0f, -0.05f, 0.118f}));
+    auto collar = engine::Mesh::torus(0.036f, 0.01f, 14, 6);
+    auto sole = engine::Mesh::box({0.104f, 0.024f, 0.262f}, 0.011f, 2);
+    auto upperAll = merged({upper, toe, transformed(*collar, place({0.0f, -0.012f, 0.0f}))});
+    return merged({upperAll, transformed(*sole, place({0.0f, -0.063f, 0.052f}))}, true);
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::hairCap(float radius, float coverDegrees,
+                                                  float tiltDegrees) {
+    const float cover = glm::radians(coverDegrees);
+    Profile p;
+    // From a rolled lip at the hairline up over the crown; the lip tucks under towards
+    // the head so the edge reads as thick hair rather than a shell.
+    const float rimA = 0.5f * PI - cover;
+    p.push_back(glm::vec2(std::cos(rimA), std::sin(rimA)) * (radius - 0.012f));
+    arc(p, {0.0f, 0.0f}, radius, rimA, 0.5f * PI, 10);
+    p.back().x = 0.0f;
+    auto dome = engine::Mesh::lathe(p, 24);
+    return transformed(*dome, place(glm::vec3(0.0f), {-tiltDegrees, 0.0f, 0.0f}));
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::transformed(const engine::Mesh& mesh,
+                                                      const glm::mat4& transform) {
+    auto out = std::make_shared<engine::Mesh>(mesh);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (auto& p : out->positions) p = glm::vec3(transform * glm::vec4(p, 1.0f));
+    for (auto& n : out->normals) n = glm::normalize(normalMatrix * n);
+    out->recalculateBounds();
+    return out;
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::merged(
+    const std::vector<std::shared_ptr<engine::Mesh>>& parts, bool subMeshPerPart) {
+    auto out = std::make_shared<engine::Mesh>();
+    for (const auto& part : parts) {
+        const auto base = static_cast<std::uint32_t>(out->positions.size());
+        const auto first = static_cast<std::uint32_t>(out->indices.size());
+        out->positions.insert(out->positions.end(), part->positions.begin(), part->positions.end());
+        out->normals.insert(out->normals.end(), part->normals.begin(), part->normals.end());
+        if (!part->uvs.empty() || !out->uvs.empty()) {
+            out->uvs.resize(base, glm::vec2(0.0f));
+            out->uvs.insert(out->uvs.end(), part->uvs.begin(), part->uvs.end());
+            out->uvs.resize(out->positions.size(), glm::vec2(0.0f));
+        }
+        for (std::uint32_t i : part->indices) out->indices.push_back(base + i);
+        if (subMeshPerPart)
+            out->subMeshes.push_back(
+                {first, static_cast<std::uint32_t>(out->indices.size()) - first});
+    }
+    out->recalculateBounds();
+    return out;
+}
+
+}  // namespace game
