@@ -183,6 +183,7 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
     gm.settingsUI = settings;
     // The switch the player flips is the one the game saves and restores.
     gm.gpgsToggle = settings->gpgsToggle;
+    gm.catchToggle = settings->catchToggle;
     buildServicesScreen(scene);
 
     Node& dialogs = scene.createNode("Dialogs");

@@ -128,7 +128,7 @@ SettingsScreen& buildSettingsScreen(engine::Scene& scene, const GameScreen& scre
     Node& dim = make.area(root, "Dim");
     ScreenBuilder::image(dim, DIM);  // the menu behind takes no presses
     Node& panel =
-        make.box(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 110.0f + 5.0f * ROW + 30.0f});
+        make.box(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 110.0f + 6.0f * ROW + 30.0f});
     ScreenBuilder::image(panel, PANEL, 32.0f);
     Node& header = make.row(panel, "Header", 16.0f, 90.0f, 32.0f);
     make.keyed(header, "SETTINGS", {.size = 40.0f, .color = ACCENT, .bold = true, .wrap = true});
@@ -146,10 +146,11 @@ SettingsScreen& buildSettingsScreen(engine::Scene& scene, const GameScreen& scre
     settings.gpgsToggle->onValueChanged().addListener([ref](bool on) {
         if (ref) ref->onGpgsChanged(on);
     });
-    languageRow(make, panel, 2);
-    engine::Slider& sensitivity = sensitivityRow(make, panel, 3);
+    settings.catchToggle = &switchRow(make, panel, "AutoCatch", 2, "AUTO_CATCH", true);
+    languageRow(make, panel, 3);
+    engine::Slider& sensitivity = sensitivityRow(make, panel, 4);
     if (auto* swipe = scene.findComponent<TouchSwipe>(true)) swipe->dragSensitivity = &sensitivity;
-    Node& calibrate = make.row(panel, "Calibrate", 110.0f + 4.0f * ROW, ROW - 12.0f, 100.0f);
+    Node& calibrate = make.row(panel, "Calibrate", 110.0f + 5.0f * ROW, ROW - 12.0f, 100.0f);
     ScreenBuilder::image(calibrate, ACCENT, 24.0f);
     make.keyed(calibrate, "CALIBRATE",
                {.size = 30.0f, .color = ON_ACCENT, .bold = true, .wrap = true});

@@ -231,17 +231,23 @@ TEST(GameFlow, HighscoreOnlyWithConsentForThreeToNinePropsAndNoSlowMotion) {
     GPGSHandler::clearJournal();
 }
 
-// The goal met while props are still in the air: with the catch switch off the catch
-// button appears and the act is won only once the player pressed it and every prop came
-// down into the hands; with the switch on the hands catch everything at once.
+// The goal met while props are still in the air: with the settings' catch switch off the
+// catch button appears and the act is won only once the player pressed it and every prop
+// came down into the hands; with the switch on, as every start leaves it, the hands catch
+// everything at once.
 TEST(GameFlow, GoalMetWithPropsInTheAirShowsTheCatchButtonOrCatchesAtOnce) {
     for (const bool atOnce : {false, true}) {
         SCOPED_TRACE(atOnce ? "catch switch on" : "catch switch off");
         FlowFixture f;
-        engine::Node& switchNode = f.scene.createNode("CatchSwitch");
-        auto& catchSwitch = switchNode.addComponent<engine::Toggle>();
-        catchSwitch.setIsOnWithoutNotify(atOnce);
-        f.gs.gameManager->catchToggle = &catchSwitch;
+        ASSERT_TRUE(f.press("MenuScreen/Menu/Settings"));
+        const auto* catchSwitch =
+            f.scene.find("SettingsScreen/Panel/AutoCatch/Switch")->getComponent<engine::Toggle>();
+        EXPECT_TRUE(catchSwitch->isOn());
+        if (!atOnce) {
+            ASSERT_TRUE(f.press("SettingsScreen/Panel/AutoCatch/Switch"));
+        }
+        EXPECT_EQ(catchSwitch->isOn(), atOnce);
+        ASSERT_TRUE(f.press("Navigation/Back"));
         f.startAct(3);  // a cascade of three balls to a count
         const int target = GameManager::getAchievement()->minimumCatches;
         const auto bot = f.juggleUntil(target);
