@@ -34,12 +34,19 @@ glm::mat4 place(const glm::vec3& at, const glm::vec3& eulerDegrees = glm::vec3(0
 }  // namespace
 
 std::shared_ptr<engine::Mesh> BodyShapes::limb(float topRadius, float bottomRadius, float length,
-                                               int segments) {
+                                               int segments, float bulge) {
     // The side leans by the angle whose sine is the difference of the radii over the
     // length; both balls meet it where their tangents match.
     const float lean = std::asin(std::clamp((topRadius - bottomRadius) / length, -0.9f, 0.9f));
     Profile p;
     arc(p, {0.0f, -length}, bottomRadius, -0.5f * PI, lean, 4);
+    // A muscle's swell (calf, thigh) high on the segment, fading into both joints.
+    const glm::vec2 from = p.back();
+    const glm::vec2 to = topRadius * glm::vec2(std::cos(lean), std::sin(lean));
+    for (float t : {0.3f, 0.55f, 0.75f, 0.9f}) {
+        const float swell = bulge * std::sin(PI * std::pow(t, 1.6f));
+        p.push_back(glm::mix(from, to, t) + glm::vec2(swell, 0.0f));
+    }
     arc(p, {0.0f, 0.0f}, topRadius, lean, 0.5f * PI, 4);
     p.front().x = 0.0f;
     p.back().x = 0.0f;
@@ -96,14 +103,15 @@ std::shared_ptr<engine::Mesh> BodyShapes::mitten(bool left) {
 }
 
 std::shared_ptr<engine::Mesh> BodyShapes::shoe() {
+    // A chunky trainer: small shoes vanish at the stage's distance.
     auto upper =
-        transformed(*ellipsoid({0.05f, 0.042f, 0.118f}, 16, 10), place({0.0f, -0.045f, 0.05f}));
+        transformed(*ellipsoid({0.056f, 0.047f, 0.13f}, 16, 10), place({0.0f, -0.04f, 0.05f}));
     auto toe =
-        transformed(*ellipsoid({0.047f, 0.034f, 0.05f}, 14, 8), place({0.0f, -0.05f, 0.118f}));
-    auto collar = engine::Mesh::torus(0.036f, 0.01f, 14, 6);
-    auto sole = engine::Mesh::box({0.104f, 0.024f, 0.262f}, 0.011f, 2);
-    auto upperAll = merged({upper, toe, transformed(*collar, place({0.0f, -0.012f, 0.0f}))});
-    return merged({upperAll, transformed(*sole, place({0.0f, -0.063f, 0.052f}))}, true);
+        transformed(*ellipsoid({0.053f, 0.038f, 0.056f}, 14, 8), place({0.0f, -0.046f, 0.128f}));
+    auto collar = engine::Mesh::torus(0.038f, 0.011f, 14, 6);
+    auto sole = engine::Mesh::box({0.118f, 0.03f, 0.29f}, 0.013f, 2);
+    auto upperAll = merged({upper, toe, transformed(*collar, place({0.0f, -0.008f, 0.0f}))});
+    return merged({upperAll, transformed(*sole, place({0.0f, -0.06f, 0.052f}))}, true);
 }
 
 std::shared_ptr<engine::Mesh> BodyShapes::hairCap(float radius, float coverDegrees,

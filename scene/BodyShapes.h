@@ -20,9 +20,10 @@ class BodyShapes {
     using Profile = std::vector<glm::vec2>;  // (radius, height) points, bottom to top
 
     // A limb segment from a ball of `topRadius` at the origin to one of `bottomRadius`
-    // `length` below it, the sides tangent to both.
+    // `length` below it, the sides tangent to both, swelling by up to `bulge` metres
+    // between them.
     static std::shared_ptr<engine::Mesh> limb(float topRadius, float bottomRadius, float length,
-                                              int segments = 14);
+                                              int segments = 14, float bulge = 0.0f);
     // A sleeve or trouser leg: a dome over the joint at the origin (a shoulder, an elbow,
     // a hip) running into a tube `length` down -y that ends in a rolled, open hem.
     static std::shared_ptr<engine::Mesh> sleeve(float topRadius, float bottomRadius, float length,

@@ -86,8 +86,8 @@ void buildSide(engine::Scene& scene, Skeleton& s, const Materials& m, bool left)
     engine::Node& hand = addBone(scene, s, side + "Hand", lowerArm, {0.0f, -FOREARM, 0.0f});
     // Each segment ends in the ball the next one starts with: a bent elbow or knee stays
     // one smooth limb instead of two sticks with a gap.
-    addPart(scene, upperArm, side + "UpperArmMesh", BodyShapes::limb(0.05f, 0.04f, UPPER_ARM),
-            m.body);
+    addPart(scene, upperArm, side + "UpperArmMesh",
+            BodyShapes::limb(0.05f, 0.04f, UPPER_ARM, 14, 0.004f), m.body);
     addPart(scene, lowerArm, side + "LowerArmMesh", BodyShapes::limb(0.04f, 0.03f, FOREARM),
             m.body);
     // The hand is cupped forward from the wrist, fingers reaching out under the prop, so
@@ -100,10 +100,10 @@ void buildSide(engine::Scene& scene, Skeleton& s, const Materials& m, bool left)
         addBone(scene, s, side + "LowerLeg", upperLeg, {0.0f, -UPPER_LEG, 0.0f});
     engine::Node& foot = addBone(scene, s, side + "Foot", lowerLeg, {0.0f, -LOWER_LEG, 0.0f});
     addBone(scene, s, side + "Toes", foot, {0.0f, -0.06f, 0.12f});
-    addPart(scene, upperLeg, side + "UpperLegMesh", BodyShapes::limb(0.076f, 0.054f, UPPER_LEG),
-            m.shoe);
-    addPart(scene, lowerLeg, side + "LowerLegMesh", BodyShapes::limb(0.054f, 0.036f, LOWER_LEG),
-            m.body);
+    addPart(scene, upperLeg, side + "UpperLegMesh",
+            BodyShapes::limb(0.08f, 0.052f, UPPER_LEG, 14, 0.008f), m.shoe);
+    addPart(scene, lowerLeg, side + "LowerLegMesh",
+            BodyShapes::limb(0.052f, 0.034f, LOWER_LEG, 14, 0.012f), m.body);
     auto& shoe = addPart(scene, foot, side + "FootMesh", BodyShapes::shoe(), m.shoe,
                          glm::vec3(0.0f), glm::vec3(0.0f), 0.11f);
     shoe.setMaterialAt(1, m.sole);
@@ -120,7 +120,7 @@ void buildTrunk(engine::Scene& scene, Skeleton& s, const Materials& m) {
                                 {0.145f, 0.04f},
                                 {0.13f, 0.1f},
                                 {0.0f, 0.1f}},
-                               {1.0f, 1.0f, 0.74f}),
+                               {1.0f, 1.0f, 0.72f}),
             m.shoe, glm::vec3(0.0f), glm::vec3(0.0f), 0.26f);
     addPart(scene, *s.bone("Spine"), "TorsoMesh",
             BodyShapes::turned(BodyShapes::torso(0.0f, -0.1f, 0.13f), {1.0f, 1.0f, 0.72f}),

@@ -143,8 +143,8 @@ void CharacterCustomiser::lateUpdate() {
     // the face camera brings the head up close.
     glm::vec3 eye(0.85f, 1.2f, -3.4f), target(0.85f, 0.95f, 0.0f);
     if (upright) {
-        eye = faceCam_ ? glm::vec3(0.0f, 1.45f, -1.5f) : glm::vec3(0.0f, 0.4f, -5.2f);
-        target = faceCam_ ? glm::vec3(0.0f, 1.3f, 0.0f) : glm::vec3(0.0f, -0.2f, 0.0f);
+        eye = faceCam_ ? glm::vec3(0.0f, 1.45f, -1.5f) : glm::vec3(0.0f, 0.55f, -6.0f);
+        target = faceCam_ ? glm::vec3(0.0f, 1.3f, 0.0f) : glm::vec3(0.0f, -0.7f, 0.0f);
     } else if (faceCam_) {
         eye = glm::vec3(0.22f, 1.62f, -0.95f);
         target = glm::vec3(0.22f, 1.6f, 0.0f);

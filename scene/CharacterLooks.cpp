@@ -225,7 +225,9 @@ void sleeves(engine::Scene& scene, engine::Node& top, const Skeleton& s, float l
 void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look& look) {
     engine::Node& spine = *s.bone("Spine");
     engine::Node& hips = *s.bone("Hips");
-    const glm::vec3 flat(1.0f, 1.0f, 0.72f);
+    // The tops are a little deeper than the lower garments, so that a top worn over
+    // shorts or a skirt covers their waistband all round.
+    const glm::vec3 flat(1.0f, 1.0f, 0.76f);
     const MaterialPtr none = mat(rgb(look.topBase[0]), "Unset");
     auto torso = BodyShapes::torso;
     auto turned = [](const BodyShapes::Profile& profile, const glm::vec3& scale,
@@ -233,7 +235,7 @@ void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look
     p.tee = &part(scene, spine, "Tee", turned(torso(0.013f, -0.15f, 0.178f), flat), none,
                   glm::vec3(0.0f));
     sleeves(scene, *p.tee, s, 0.13f, false);
-    p.jacket = &part(scene, spine, "Jacket", turned(torso(0.017f, -0.25f, 0.222f), flat), none,
+    p.jacket = &part(scene, spine, "Jacket", turned(torso(0.017f, -0.21f, 0.205f), flat), none,
                      glm::vec3(0.0f));
     sleeves(scene, *p.jacket, s, 0.29f, true);
     p.dress = &part(scene, spine, "Dress", turned(torso(0.012f, -0.06f, 0.148f), flat), none,
@@ -250,15 +252,16 @@ void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look
                  {1.0f, 1.0f, 0.82f}, 28),
           hips);
     p.shorts = &part(scene, hips, "Shorts",
-                     turned({{0.0f, -0.1f},
-                             {0.12f, -0.095f},
+                     turned({{0.0f, -0.155f},
+                             {0.06f, -0.145f},
+                             {0.12f, -0.105f},
                              {0.155f, -0.05f},
                              {0.16f, 0.0f},
                              {0.148f, 0.04f},
                              {0.135f, 0.075f},
                              {0.06f, 0.08f},
                              {0.0f, 0.08f}},
-                            {1.0f, 1.0f, 0.76f}),
+                            {1.0f, 1.0f, 0.72f}),
                      none, glm::vec3(0.0f));
     for (const std::string side : {"Left", "Right"})
         piece(scene, *p.shorts, side + "Leg", BodyShapes::sleeve(0.086f, 0.08f, 0.2f),
@@ -267,12 +270,13 @@ void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look
                     turned({{0.245f, -0.33f},
                             {0.258f, -0.34f},
                             {0.232f, -0.24f},
-                            {0.192f, -0.1f},
-                            {0.168f, 0.0f},
-                            {0.152f, 0.07f},
-                            {0.145f, 0.12f},
-                            {0.0f, 0.12f}},
-                           {1.0f, 1.0f, 0.82f}, 28),
+                            {0.19f, -0.12f},
+                            {0.166f, -0.05f},
+                            {0.15f, 0.0f},
+                            {0.14f, 0.05f},
+                            {0.133f, 0.08f},
+                            {0.0f, 0.08f}},
+                           {1.0f, 1.0f, 0.8f}, 28),
                     none, glm::vec3(0.0f));
 }
 
