@@ -31,7 +31,7 @@ class BodyShapes {
     // A profile turned about y, then scaled (front-to-back flattening baked in, so the
     // node carrying it keeps unit scale and its children are not squashed).
     static std::shared_ptr<engine::Mesh> turned(const Profile& profile, const glm::vec3& scale,
-                                                int segments = 22);
+                                                int segments = 26);
     // The torso from hips to the base of the neck, `inflate` metres fuller all round
     // (a garment over it), down to `hem` (height under the spine bone) at `hemRadius`.
     static Profile torso(float inflate, float hem, float hemRadius);

@@ -221,63 +221,71 @@ void sleeves(engine::Scene& scene, engine::Node& top, const Skeleton& s, float l
 }
 
 // The tops are turned from the torso's own profile, a little fuller, so they follow the
-// shoulders, chest and waist; the lower garments hang from the hips.
-void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look& look) {
+// shoulders, chest and waist. They are a little deeper than the lower garments, so that a
+// top worn over shorts or a skirt covers their waistband all round.
+void buildTops(engine::Scene& scene, const Skeleton& s, Parts& p, const MaterialPtr& none) {
     engine::Node& spine = *s.bone("Spine");
-    engine::Node& hips = *s.bone("Hips");
-    // The tops are a little deeper than the lower garments, so that a top worn over
-    // shorts or a skirt covers their waistband all round.
     const glm::vec3 flat(1.0f, 1.0f, 0.76f);
-    const MaterialPtr none = mat(rgb(look.topBase[0]), "Unset");
-    auto torso = BodyShapes::torso;
-    auto turned = [](const BodyShapes::Profile& profile, const glm::vec3& scale,
-                     int segments = 22) { return BodyShapes::turned(profile, scale, segments); };
-    p.tee = &part(scene, spine, "Tee", turned(torso(0.013f, -0.15f, 0.178f), flat), none,
+    p.tee = &part(scene, spine, "Tee",
+                  BodyShapes::turned(BodyShapes::torso(0.013f, -0.15f, 0.178f), flat), none,
                   glm::vec3(0.0f));
     sleeves(scene, *p.tee, s, 0.13f, false);
-    p.jacket = &part(scene, spine, "Jacket", turned(torso(0.017f, -0.21f, 0.205f), flat), none,
+    p.jacket = &part(scene, spine, "Jacket",
+                     BodyShapes::turned(BodyShapes::torso(0.017f, -0.21f, 0.205f), flat), none,
                      glm::vec3(0.0f));
     sleeves(scene, *p.jacket, s, 0.29f, true);
-    p.dress = &part(scene, spine, "Dress", turned(torso(0.012f, -0.06f, 0.148f), flat), none,
+    p.dress = &part(scene, spine, "Dress",
+                    BodyShapes::turned(BodyShapes::torso(0.012f, -0.06f, 0.148f), flat), none,
                     glm::vec3(0.0f));
     piece(scene, *p.dress, "Skirt",
-          turned({{0.27f, -0.43f},
-                  {0.285f, -0.44f},
-                  {0.262f, -0.34f},
-                  {0.218f, -0.2f},
-                  {0.178f, -0.06f},
-                  {0.158f, 0.03f},
-                  {0.147f, 0.1f},
-                  {0.0f, 0.1f}},
-                 {1.0f, 1.0f, 0.82f}, 28),
-          hips);
+          BodyShapes::turned({{0.27f, -0.43f},
+                              {0.285f, -0.44f},
+                              {0.262f, -0.34f},
+                              {0.218f, -0.2f},
+                              {0.178f, -0.06f},
+                              {0.158f, 0.03f},
+                              {0.147f, 0.1f},
+                              {0.0f, 0.1f}},
+                             {1.0f, 1.0f, 0.82f}, 28),
+          *s.bone("Hips"));
+}
+
+// The lower garments hang from the hips; the shorts' legs go with the thighs.
+void buildBottoms(engine::Scene& scene, const Skeleton& s, Parts& p, const MaterialPtr& none) {
+    engine::Node& hips = *s.bone("Hips");
     p.shorts = &part(scene, hips, "Shorts",
-                     turned({{0.0f, -0.155f},
-                             {0.06f, -0.145f},
-                             {0.12f, -0.105f},
-                             {0.155f, -0.05f},
-                             {0.16f, 0.0f},
-                             {0.148f, 0.04f},
-                             {0.135f, 0.075f},
-                             {0.06f, 0.08f},
-                             {0.0f, 0.08f}},
-                            {1.0f, 1.0f, 0.72f}),
+                     BodyShapes::turned({{0.0f, -0.155f},
+                                         {0.06f, -0.145f},
+                                         {0.12f, -0.105f},
+                                         {0.155f, -0.05f},
+                                         {0.16f, 0.0f},
+                                         {0.148f, 0.04f},
+                                         {0.135f, 0.075f},
+                                         {0.06f, 0.08f},
+                                         {0.0f, 0.08f}},
+                                        {1.0f, 1.0f, 0.72f}),
                      none, glm::vec3(0.0f));
     for (const std::string side : {"Left", "Right"})
         piece(scene, *p.shorts, side + "Leg", BodyShapes::sleeve(0.086f, 0.08f, 0.2f),
               *s.bone(side + "UpperLeg"));
     p.skirt = &part(scene, hips, "Skirt",
-                    turned({{0.245f, -0.33f},
-                            {0.258f, -0.34f},
-                            {0.232f, -0.24f},
-                            {0.19f, -0.12f},
-                            {0.166f, -0.05f},
-                            {0.15f, 0.0f},
-                            {0.14f, 0.05f},
-                            {0.133f, 0.08f},
-                            {0.0f, 0.08f}},
-                           {1.0f, 1.0f, 0.8f}, 28),
+                    BodyShapes::turned({{0.245f, -0.33f},
+                                        {0.258f, -0.34f},
+                                        {0.232f, -0.24f},
+                                        {0.19f, -0.12f},
+                                        {0.166f, -0.05f},
+                                        {0.15f, 0.0f},
+                                        {0.14f, 0.05f},
+                                        {0.133f, 0.08f},
+                                        {0.0f, 0.08f}},
+                                       {1.0f, 1.0f, 0.8f}, 28),
                     none, glm::vec3(0.0f));
+}
+
+void buildGarments(engine::Scene& scene, const Skeleton& s, Parts& p, const Look& look) {
+    const MaterialPtr none = mat(rgb(look.topBase[0]), "Unset");
+    buildTops(scene, s, p, none);
+    buildBottoms(scene, s, p, none);
 }
 
 void buildHair(engine::Scene& scene, const Skeleton& s, Parts& p) {
