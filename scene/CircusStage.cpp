@@ -56,15 +56,17 @@ void gridTriangles(engine::Mesh& m, int columns, int rows) {
 }
 
 // A soft round glow in the xy plane facing -z: opaque white at the centre fading to nothing
-// at the rim (vertex alpha), for light pools on the curtain and the floor.
+// at the rim (vertex alpha), for light pools on the curtain and the floor. The fade would
+// reach nothing at `radius`; it ends a ring earlier, where it is already under one percent:
+// blended pixels are the dearest, and that last ring was a third of the area.
 std::shared_ptr<engine::Mesh> glowMesh(float radius) {
-    constexpr int RINGS = 6, SEGMENTS = 32;
+    constexpr int RINGS = 6, DRAWN = RINGS - 1, SEGMENTS = 32;
     auto m = std::make_shared<engine::Mesh>();
     m->positions.emplace_back(0.0f);
     m->colors.emplace_back(1.0f);
-    for (int r = 1; r <= RINGS; ++r) {
+    for (int r = 1; r <= DRAWN; ++r) {
         const float t = static_cast<float>(r) / RINGS;
-        const float fade = (1.0f - t) * (1.0f - t);
+        const float fade = r == DRAWN ? 0.0f : (1.0f - t) * (1.0f - t);
         for (int k = 0; k < SEGMENTS; ++k) {
             const float a = 2.0f * PI * static_cast<float>(k) / SEGMENTS;
             m->positions.emplace_back(radius * t * std::cos(a), radius * t * std::sin(a), 0.0f);
@@ -76,7 +78,7 @@ std::shared_ptr<engine::Mesh> glowMesh(float radius) {
         return ring == 0 ? 0u
                          : static_cast<std::uint32_t>(1 + (ring - 1) * SEGMENTS + k % SEGMENTS);
     };
-    for (int r = 0; r < RINGS; ++r) {
+    for (int r = 0; r < DRAWN; ++r) {
         for (int k = 0; k < SEGMENTS; ++k) {
             m->indices.insert(m->indices.end(), {at(r, k), at(r + 1, k + 1), at(r + 1, k)});
             if (r > 0)
@@ -138,8 +140,12 @@ void buildPlatform(engine::Scene& scene, engine::Node& stage) {
     drum->secondaryColor = {0.93f, 0.74f, 0.30f, 1.0f};
     drum->patternScale = 24.0f;
     drum->patternWidth = 0.18f;
-    mesh(scene, stage, "Drum", engine::Mesh::cylinder(STAGE_RADIUS, STAGE_HEIGHT, 72), drum,
-         {0.0f, -0.5f * STAGE_HEIGHT, 0.0f});
+    // Only its side: the ring mat covers its top and the hall floor its bottom, and a top
+    // under the mat was the widest surface of the frame shaded twice, with the dearest shader.
+    const float half = 0.5f * STAGE_HEIGHT;
+    mesh(scene, stage, "Drum",
+         engine::Mesh::lathe({{STAGE_RADIUS, -half}, {STAGE_RADIUS, half}}, 72), drum,
+         {0.0f, -half, 0.0f});
     mesh(scene, stage, "Lip", engine::Mesh::torus(STAGE_RADIUS, 0.05f, 96, 12),
          material({0.95f, 0.76f, 0.32f, 1.0f}, 48.0f, 0.6f), {0.0f, 0.0f, 0.0f});
     // The ring mat: cream and red wedges, brightest in the pool of light round the mark and

@@ -82,6 +82,7 @@ struct Renderer::Item {
     const engine::Material* material;
     LitShaders::Variant variant;
     float distance;
+    float farSide;  // of the bounds' sphere, from the eye
 };
 
 Renderer::Renderer(const std::string& fontPath)
@@ -348,7 +349,7 @@ std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::Mes
             items.push_back({r, &mesh, i, &m,
                              LitShaders::variantFor(m, count(l.dirColor), count(l.pointColor),
                                                     count(l.rimColor), fog),
-                             distance});
+                             distance, distance + reach});
         }
     }
     if (transparent) {
@@ -357,9 +358,11 @@ std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::Mes
     } else {
         // Front to back: a pixel hidden by what is already drawn fails the depth test before
         // it is shaded (on llvmpipe a crowd before the curtain and the ring saves a third of
-        // the frame). Then fewer program, mesh and material changes.
+        // the frame). By the far side of the bounds: what stands on a wide floor comes before
+        // the floor, whose middle is nearer than they are. Then fewer program, mesh and
+        // material changes.
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.distance != b.distance) return a.distance < b.distance;
+            if (a.farSide != b.farSide) return a.farSide < b.farSide;
             const auto ka = a.variant.key(), kb = b.variant.key();
             if (ka != kb) return ka < kb;
             if (*a.mesh != *b.mesh) return *a.mesh < *b.mesh;
