@@ -221,6 +221,16 @@ void relativePose(const Collider& collider, const Node& bodyNode, glm::vec3& pos
     rotation = inverse * node.rotation();
 }
 
+// Bullet reserves pools for 4096 contact manifolds and as many collision algorithms up
+// front (over 4 MB, every page written as the free lists are linked). An act has a few
+// dozen touching pairs at most; past the pools Bullet takes more from the heap.
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorldInternal::Contact {
@@ -258,7 +268,7 @@ struct PhysicsWorldInternal::Event {
 };
 
 PhysicsWorldInternal::PhysicsWorldInternal(const glm::vec3& gravity)
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(smallPools())),
       dispatcher_(std::make_unique<StepDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
