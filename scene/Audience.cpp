@@ -84,9 +84,8 @@ void addSeatBlocks(engine::Mesh& stands, const Seat& s, int row) {
 }
 
 void buildStand(engine::Scene& scene, engine::Node& parent, int side, std::uint32_t& looks,
-                Crowd& crowd) {
+                Crowd& crowd, const std::shared_ptr<engine::Material>& material) {
     engine::Node& stand = scene.createNode(side > 0 ? "RightStand" : "LeftStand", &parent);
-    auto material = matte();
     auto controller = spectatorController();
     auto blocks = std::make_shared<engine::Mesh>();
     for (int row = 0; row < ROWS; ++row) {
@@ -134,7 +133,11 @@ Crowd& buildAudience(engine::Scene& scene, engine::Node& stage, float hallFloor)
     engine::Node& stands = scene.createNode("Stands", &audience);
     stands.setLocalPosition({0.0f, hallFloor - REST_HEIGHT, 0.0f});
     std::uint32_t looks = 20261224u;
-    for (int side = -1; side <= 1; side += 2) buildStand(scene, stands, side, looks, crowd);
+    // One material for the whole crowd: the figures of a shape on both stands are drawn
+    // together.
+    const auto material = matte();
+    for (int side = -1; side <= 1; side += 2)
+        buildStand(scene, stands, side, looks, crowd, material);
     return crowd;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +50,7 @@ void append(Mesh& out, const Mesh& part, const glm::mat4& m, const glm::vec4& co
     for (std::uint32_t index : part.indices) out.indices.push_back(base + index);
 }
 
-// Sixty figures keep their meshes for the game's whole life: no spare capacity from the
+// The figures' meshes are kept for the game's whole life: no spare capacity from the
 // appends.
 void finish(Mesh& mesh) {
     mesh.positions.shrink_to_fit();
@@ -74,6 +76,25 @@ constexpr Detail FAR_DETAIL{6, 7, 5, 4, 3, true};
 // Pixels across (the figure's bounds) below which the far cut serves: about the size of
 // the back rows behind an act at 1280x720, where a facet less is no longer seen.
 constexpr float FAR_PIXELS = 220.0f;
+
+// The figures share their meshes, one per shape and cut: their colours are palette slots
+// (vertex alpha, see MeshRenderer::palette) filled from each one's look, so the whole
+// crowd keeps a dozen meshes instead of four for each figure, and the renderer draws each
+// of them for every figure that wears it in one call.
+constexpr glm::vec4 SHIRT{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr glm::vec4 TROUSERS{1.0f, 1.0f, 1.0f, 0.25f};
+constexpr glm::vec4 SKIN{1.0f, 1.0f, 1.0f, 0.5f};
+constexpr glm::vec4 HAIR{1.0f, 1.0f, 1.0f, 0.75f};
+
+// The slots as the figure's shapes use them.
+SpectatorLook slots(const SpectatorLook& look) {
+    SpectatorLook s = look;
+    s.shirt = SHIRT;
+    s.trousers = TROUSERS;
+    s.skin = SKIN;
+    s.hair = HAIR;
+    return s;
+}
 
 void addHead(Mesh& body, const SpectatorLook& look, const Detail& d) {
     append(body, *Mesh::sphere(0.1f, d.head, d.headRings), at({0.0f, 1.12f, 0.01f}), look.skin);
@@ -216,6 +237,19 @@ void addReaction(engine::AnimatorController& c, int idle, std::shared_ptr<Animat
     out.exitTime = 1.0f;
 }
 
+// The shared mesh of a shape, built when the first figure of that shape is; gone with
+// the last figure holding it.
+std::shared_ptr<Mesh> shared(int key, const std::function<std::shared_ptr<Mesh>()>& build) {
+    static std::map<int, std::weak_ptr<Mesh>> meshes;
+    std::weak_ptr<Mesh>& slot = meshes[key];
+    std::shared_ptr<Mesh> mesh = slot.lock();
+    if (!mesh) {
+        mesh = build();
+        slot = mesh;
+    }
+    return mesh;
+}
+
 }  // namespace
 
 SpectatorLook SpectatorLook::pick(std::uint32_t& state) {
@@ -288,11 +322,16 @@ Spectator& buildSpectator(engine::Scene& scene, engine::Node& parent, const Spec
     engine::Node& root = scene.createNode("Spectator", &parent);
     root.setLocalScale(glm::vec3(look.scale));
     engine::Node& body = scene.createNode("Body", &root);
-    auto& torso = body.addComponent<engine::MeshRenderer>(bodyMesh(look, NEAR_DETAIL), material);
+    const SpectatorLook shape = slots(look);
+    const int bodyKey = 4 * look.hairStyle + (look.broad ? 2 : 0);
+    auto& torso = body.addComponent<engine::MeshRenderer>(
+        shared(bodyKey, [&] { return bodyMesh(shape, NEAR_DETAIL); }), material);
     torso.castShadows = false;
-    torso.lods = {{bodyMesh(look, FAR_DETAIL), FAR_PIXELS}};
-    const auto arm = armMesh(look, NEAR_DETAIL);
-    const auto farArm = armMesh(look, FAR_DETAIL);
+    torso.lods = {{shared(bodyKey + 1, [&] { return bodyMesh(shape, FAR_DETAIL); }), FAR_PIXELS}};
+    const std::vector<glm::vec4> palette = {look.shirt, look.trousers, look.skin, look.hair};
+    torso.palette = palette;
+    const auto arm = shared(-2, [&] { return armMesh(shape, NEAR_DETAIL); });
+    const auto farArm = shared(-1, [&] { return armMesh(shape, FAR_DETAIL); });
     for (int side = -1; side <= 1; side += 2) {
         engine::Node& a = scene.createNode(side > 0 ? "RightArm" : "LeftArm", &body);
         a.setLocalPosition({static_cast<float>(side) * SHOULDER.x * (look.broad ? 1.2f : 1.0f),
@@ -300,6 +339,7 @@ Spectator& buildSpectator(engine::Scene& scene, engine::Node& parent, const Spec
         a.setLocalRotation(armTowards(side > 0 ? REST_HAND : mirrored(REST_HAND)));
         auto& limb = a.addComponent<engine::MeshRenderer>(arm, material);
         limb.castShadows = false;
+        limb.palette = palette;
         // The arm's own bounds are smaller: the same distance, measured at its size.
         limb.lods = {{farArm, FAR_PIXELS * ARM_SHARE}};
     }

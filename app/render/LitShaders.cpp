@@ -14,7 +14,8 @@ std::uint32_t LitShaders::Variant::key() const {
     return bits(directional, 3) | bits(point, 3) << 3 | bits(rim, 2) << 6 | bits(pattern, 3) << 8 |
            static_cast<std::uint32_t>(flat) << 11 | static_cast<std::uint32_t>(specular) << 12 |
            static_cast<std::uint32_t>(rimLit) << 13 | static_cast<std::uint32_t>(fog) << 14 |
-           static_cast<std::uint32_t>(vertexLit) << 15;
+           static_cast<std::uint32_t>(vertexLit) << 15 |
+           static_cast<std::uint32_t>(instanced) << 16;
 }
 
 std::string LitShaders::Variant::defines() const {
@@ -23,7 +24,8 @@ std::string LitShaders::Variant::defines() const {
     };
     return line("DIR_COUNT", directional) + line("POINT_COUNT", point) + line("RIM_COUNT", rim) +
            line("PATTERN", pattern) + line("FLAT", flat) + line("SPECULAR", specular) +
-           line("RIM", rimLit) + line("FOG", fog) + line("VERTEX_LIT", vertexLit);
+           line("RIM", rimLit) + line("FOG", fog) + line("VERTEX_LIT", vertexLit) +
+           line("INSTANCED", instanced);
 }
 
 LitShaders::Variant LitShaders::variantFor(const engine::Material& m, int directional, int point,

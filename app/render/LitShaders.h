@@ -21,6 +21,8 @@ class LitShaders {
         int directional = 0, point = 0, rim = 0;  // light counts
         int pattern = 0;                          // engine::Material::Pattern
         bool flat = false, specular = false, rimLit = false, fog = false, vertexLit = false;
+        // Per-instance transforms and palette (renderers with a palette, drawn together).
+        bool instanced = false;
 
         std::uint32_t key() const;
         std::string defines() const;

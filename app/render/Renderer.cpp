@@ -27,6 +27,7 @@ namespace app {
 namespace {
 
 constexpr int MAX_DIRECTIONAL = 4, MAX_POINT = 4, MAX_RIM = 2;
+constexpr std::size_t NO_BATCH = static_cast<std::size_t>(-1);
 
 glm::vec3 linear(const glm::vec3& srgb) {
     return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f));
@@ -83,6 +84,9 @@ struct Renderer::Item {
     LitShaders::Variant variant;
     float distance;
     float farSide;  // of the bounds' sphere, from the eye
+    // Renderers with a palette sharing the mesh, sub-mesh and material: drawn in one call,
+    // `renderer` among them (an index into the frame's batches), else none.
+    std::size_t batch = NO_BATCH;
 };
 
 Renderer::Renderer(const std::string& fontPath)
@@ -96,6 +100,7 @@ Renderer::Renderer(const std::string& fontPath)
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
@@ -107,6 +112,7 @@ Renderer::Renderer(const std::string& fontPath)
 Renderer::~Renderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
 }
 
 Renderer::ViewVolume::ViewVolume(const glm::mat4& viewProj) {
@@ -326,8 +332,37 @@ void Renderer::drawBackdrop(const engine::Camera* camera, const Target& target) 
     ++stats_.drawCalls;
 }
 
-std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::MeshRenderer*>& drawn,
-                                                   const Pass& pass, bool transparent) const {
+// The item joins the batch drawing the same sub-mesh with the same material and program,
+// turned the same way; the batch is as near as its nearest member. Transparent ones stay
+// apart, to be drawn back to front.
+void Renderer::joinBatch(Item& item, std::vector<Item>& items,
+                         std::vector<std::vector<engine::MeshRenderer*>>& batches,
+                         bool transparent) {
+    const bool mirrored = glm::determinant(glm::mat3(item.renderer->node().localToWorld())) < 0.0f;
+    if (!transparent) {
+        for (Item& other : items) {
+            if (other.batch == NO_BATCH || other.mesh->get() != item.mesh->get() ||
+                other.subMesh != item.subMesh || other.material != item.material ||
+                other.variant.key() != item.variant.key())
+                continue;
+            std::vector<engine::MeshRenderer*>& members = batches[other.batch];
+            if ((glm::determinant(glm::mat3(members.front()->node().localToWorld())) < 0.0f) !=
+                mirrored)
+                continue;
+            members.push_back(item.renderer);
+            other.distance = std::min(other.distance, item.distance);
+            other.farSide = std::min(other.farSide, item.farSide);
+            return;
+        }
+    }
+    item.batch = batches.size();
+    batches.push_back({item.renderer});
+    items.push_back(item);
+}
+
+std::vector<Renderer::Item> Renderer::collectItems(
+    const std::vector<engine::MeshRenderer*>& drawn, const Pass& pass, bool transparent,
+    std::vector<std::vector<engine::MeshRenderer*>>& batches) const {
     const LightRig& l = pass.lights;
     std::vector<Item> items;
     for (engine::MeshRenderer* r : drawn) {
@@ -346,10 +381,20 @@ std::vector<Renderer::Item> Renderer::collectItems(const std::vector<engine::Mes
             const engine::SubMesh sub = mesh->subMesh(i);
             if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > mesh->indices.size())
                 continue;
-            items.push_back({r, &mesh, i, &m,
-                             LitShaders::variantFor(m, count(l.dirColor), count(l.pointColor),
-                                                    count(l.rimColor), fog),
-                             distance, distance + reach});
+            Item item{r,
+                      &mesh,
+                      i,
+                      &m,
+                      LitShaders::variantFor(m, count(l.dirColor), count(l.pointColor),
+                                             count(l.rimColor), fog),
+                      distance,
+                      distance + reach};
+            if (r->palette.empty()) {
+                items.push_back(item);
+            } else {
+                item.variant.instanced = true;
+                joinBatch(item, items, batches, transparent);
+            }
         }
     }
     if (transparent) {
@@ -418,7 +463,8 @@ void Renderer::setMaterial(ShaderProgram& p, const engine::Material& m) {
 
 void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const Pass& pass,
                           bool transparent) {
-    const std::vector<Item> items = collectItems(drawn, pass, transparent);
+    std::vector<std::vector<engine::MeshRenderer*>> batches;
+    const std::vector<Item> items = collectItems(drawn, pass, transparent, batches);
     ShaderProgram* program = nullptr;
     std::uint32_t variant = 0;
     const engine::MeshRenderer* object = nullptr;
@@ -433,6 +479,16 @@ void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const
             material = nullptr;
         }
         engine::MeshRenderer& r = *item.renderer;
+        if (item.batch != NO_BATCH) {
+            if (material != item.material) {
+                setMaterial(*program, *item.material);
+                material = item.material;
+            }
+            drawBatch(item, batches[item.batch]);
+            object = nullptr;
+            mesh = nullptr;
+            continue;
+        }
         if (object != &r) {
             const glm::mat4 model = r.node().localToWorld();
             program->set("uModel", model);
@@ -457,6 +513,53 @@ void Renderer::drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const
         stats_.triangles += sub.indexCount / 3;
     }
     glBindVertexArray(0);
+}
+
+void Renderer::drawBatch(const Item& item, const std::vector<engine::MeshRenderer*>& members) {
+    // Per figure: model matrix, normal matrix, and the palette (white where it has none).
+    constexpr int FLOATS = 16 + 9 + 16;
+    std::vector<float> data;
+    data.reserve(members.size() * FLOATS);
+    for (const engine::MeshRenderer* r : members) {
+        const glm::mat4 model = r->node().localToWorld();
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        const float* m = &model[0][0];
+        const float* n = &normal[0][0];
+        data.insert(data.end(), m, m + 16);
+        data.insert(data.end(), n, n + 9);
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            const glm::vec4 c = slot < r->palette.size() ? r->palette[slot] : glm::vec4(1.0f);
+            data.insert(data.end(), {c.x, c.y, c.z, c.w});
+        }
+    }
+    const MeshCache::Entry& gpu = meshes_.get(*item.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+    // Locations 3-6 the model's columns, 7-9 the normal matrix's, 10-13 the palette.
+    const int widths[] = {4, 4, 4, 4, 3, 3, 3, 4, 4, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 11; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribPointer(3 + i, widths[i], GL_FLOAT, GL_FALSE, FLOATS * sizeof(float),
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        glVertexAttribDivisor(3 + i, 1);
+        offset += static_cast<std::size_t>(widths[i]);
+    }
+    glFrontFace(glm::determinant(glm::mat3(members.front()->node().localToWorld())) < 0.0f ? GL_CCW
+                                                                                           : GL_CW);
+    const engine::SubMesh sub = item.mesh->get()->subMesh(item.subMesh);
+    const auto count = static_cast<GLsizei>(members.size());
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.firstIndex) *
+                                      sizeof(std::uint32_t)),
+        count);
+    // The mesh's vertex array is drawn singly elsewhere too: it reads no instances there.
+    for (GLuint i = 0; i < 11; ++i) glDisableVertexAttribArray(3 + i);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(sub.indexCount / 3) * count;
 }
 
 std::vector<Renderer::ShadowDisc> Renderer::shadowDiscs(

@@ -88,7 +88,12 @@ class Renderer {
     void drawMeshes(const std::vector<engine::MeshRenderer*>& drawn, const Pass& pass,
                     bool transparent);
     std::vector<Item> collectItems(const std::vector<engine::MeshRenderer*>& drawn,
-                                   const Pass& pass, bool transparent) const;
+                                   const Pass& pass, bool transparent,
+                                   std::vector<std::vector<engine::MeshRenderer*>>& batches) const;
+    static void joinBatch(Item& item, std::vector<Item>& items,
+                          std::vector<std::vector<engine::MeshRenderer*>>& batches,
+                          bool transparent);
+    void drawBatch(const Item& item, const std::vector<engine::MeshRenderer*>& members);
     ShaderProgram& useVariant(const LitShaders::Variant& variant, const Pass& pass);
     void setMaterial(ShaderProgram& program, const engine::Material& material);
     struct ShadowDisc {
@@ -115,6 +120,7 @@ class Renderer {
     std::unique_ptr<FlatBatch> flat_;
     std::unique_ptr<UiPainter> ui_;
     GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint instanceVbo_ = 0;  // the batch being drawn: a transform and palette per member
     Stats stats_;
     long frames_ = 0;
 };

@@ -4,8 +4,8 @@ namespace app::shaders {
 
 // The lit shaders are compiled in variants: LitShaders puts #define lines for the light
 // counts (DIR_COUNT, POINT_COUNT, RIM_COUNT), the pattern (PATTERN 0..3) and the features a
-// material uses (FLAT, SPECULAR, RIM, FOG, VERTEX_LIT) in front, then LIT_LIGHTS, so that no
-// pixel runs a loop or a branch it does not need. Colours arrive linear with their
+// material uses (FLAT, SPECULAR, RIM, FOG, VERTEX_LIT) and INSTANCED in front, then LIT_LIGHTS, so
+// that no pixel runs a loop or a branch it does not need. Colours arrive linear with their
 // intensities applied (the CPU does every sum that is the same for all pixels); the pixel
 // goes back to sRGB at the end.
 const char* const LIT_LIGHTS = R"(
@@ -63,6 +63,13 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPos;
 uniform vec2 uFogRange;  // start, 1 / (end - start)
+#if INSTANCED
+// One figure of a crowd drawn together: its transforms, and the four colours its vertex
+// colours pick from (columns).
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in mat4 aPalette;
+#endif
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
@@ -78,14 +85,24 @@ out vec3 vLit;
 out vec3 vLit2;
 #endif
 void main() {
+#if INSTANCED
+    // Alpha 1 keeps the vertex's own colour; below, it names a palette slot (alpha * 4).
+    vec4 slot = step(abs(aColor.a * 4.0 - vec4(0.0, 1.0, 2.0, 3.0)), vec4(0.5));
+    bool own = aColor.a > 0.99;
+    vec4 color = own ? aColor : vec4((aPalette * slot).rgb * aColor.rgb, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+#else
+    vec4 color = aColor;
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
+    vWorldPos = world.xyz;
 #if PATTERN != 0
     vLocalPos = aPosition;
 #endif
     // Vertex colours are sRGB like the material's; their product goes linear here once.
-    vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a);
+    vColor = vec4(pow(max(color.rgb, vec3(0.0)), vec3(2.2)), color.a);
 #if FOG
     float f = clamp((length(uCameraPos - world.xyz) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     vFog = f * f;

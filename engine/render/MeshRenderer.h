@@ -29,6 +29,11 @@ class MeshRenderer final : public Component {
         float maxPixels = 0.0f;
     };
     std::vector<Lod> lods;
+    // Colours for the mesh's vertex colours to pick from, for one mesh shared by many
+    // renderers that differ only in colour (a crowd of a few figure shapes). When set, a
+    // vertex colour with alpha below 1 takes slot round(alpha * 4) times its rgb; alpha 1
+    // keeps the vertex's own colour. Up to four slots.
+    std::vector<glm::vec4> palette;
 
     // Slot 0, or null when there is none.
     Material* material() const;

@@ -102,6 +102,52 @@ TEST_F(RendererTest, HiddenRenderersAndInactiveNodesDrawNothing) {
     EXPECT_EQ(renderer->stats().triangles, 0);
 }
 
+// A crowd's figures share one mesh and differ in their palettes: they are drawn in one
+// call, each in its own colours where the mesh names a slot and in the mesh's own colour
+// where it does not.
+TEST_F(RendererTest, RenderersSharingAMeshWithPalettesAreDrawnTogetherInTheirOwnColours) {
+    addCamera();
+    auto mesh = engine::Mesh::sphere(0.2f);
+    mesh->colors.clear();
+    for (const glm::vec3& p : mesh->positions)
+        mesh->colors.push_back(p.y > 0.0f ? glm::vec4(1.0f, 1.0f, 1.0f, 0.25f)    // slot 1
+                                          : glm::vec4(0.95f, 0.9f, 0.1f, 1.0f));  // its own
+    auto material = std::make_shared<engine::Material>(glm::vec4(1.0f));
+    const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f), green(0.1f, 0.9f, 0.1f, 1.0f),
+        blue(0.1f, 0.1f, 0.9f, 1.0f);
+    std::vector<engine::MeshRenderer*> figures;
+    int row = 0;
+    for (const glm::vec4& colour : {red, green, blue}) {
+        auto& n = scene.createNode("Figure");
+        n.setPosition({0.0f, 1.5f - 0.5f * static_cast<float>(row++), 0.0f});
+        auto& r = n.addComponent<engine::MeshRenderer>(mesh, material);
+        r.castShadows = false;
+        r.palette = {glm::vec4(0.0f), colour};
+        figures.push_back(&r);
+    }
+    const auto px = render();
+    const int together = renderer->stats().drawCalls;
+    // Rows of the three centres: 1.5, 1 and 0.5 m high, 3 m ahead of the camera at 1 m.
+    const float perMetre = app::Renderer::pixelsPerMetre(*engine::Camera::main(scene), {0, W, H});
+    for (int i = 0; i < 3; ++i) {
+        const int centre =
+            H / 2 + static_cast<int>((0.5f * static_cast<float>(i) - 0.5f) * perMetre / 3.0f);
+        const glm::ivec3 top = at(px, W / 2, centre - 6), bottom = at(px, W / 2, centre + 6);
+        // Red, green, blue from the top.
+        for (int c = 0; c < 3; ++c) {
+            if (c != i) {
+                EXPECT_GT(top[i], top[c] + 60) << "figure " << i;
+            }
+        }
+        EXPECT_GT(bottom.x, bottom.z + 60) << "figure " << i;
+        EXPECT_GT(bottom.y, bottom.z + 60) << "figure " << i;
+    }
+    // Without palettes, each is a call of its own.
+    for (auto* r : figures) r->palette.clear();
+    render();
+    EXPECT_EQ(renderer->stats().drawCalls, together + 2);
+}
+
 TEST_F(RendererTest, AFarBallIsDrawnWithItsCoarserLevelAndANearOneInFull) {
     addCamera();
     auto& ball = scene.createNode("Ball");
