@@ -17,6 +17,7 @@
 #include "game/GameUIHandler.h"
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
+#include "game/Pattern.h"
 #include "game/PatternLibrary.h"
 #include "game/PracticeScreen.h"
 #include "localization/Localization.h"
@@ -56,10 +57,48 @@ bool juggles(const Entry& e, int props, game::JugglerObject::Type kind) {
     return e.props == props && std::find(e.kinds.begin(), e.kinds.end(), kind) != e.kinds.end();
 }
 
+// A pattern made of throws alone that throws, with one hand or the other, a throw the
+// pattern before it throws with that hand too: it can go on from just after that throw.
+// Claps and spins need the props high at their own moments, so their patterns start at a
+// catch instead.
+bool joinable(const Entry& from, const Entry& to) {
+    using E = game::Pattern::Event;
+    for (const auto* h : {&to.left, &to.right})
+        for (E e : h->events)
+            if (e != E::LOW && e != E::SAME_HAND && e != E::CROSS) return false;
+    for (const bool left : {true, false}) {
+        const auto& was = left ? from.left : from.right;
+        const auto& next = left ? to.left : to.right;
+        for (E e : was.events)
+            if (game::PatternLibrary::firstTimeOf(next, e) >= 0.0f) return true;
+    }
+    return false;
+}
+
+// The tricks of free choice the bot goes through in this order: each goes on well from
+// the one before, at any throw height the levels ask for.
+constexpr TrickType FREE_CHOICE[] = {TrickType::Cascade, TrickType::T_423, TrickType::Shower,
+                                     TrickType::OneHand};
+
+const Entry* patternShowing(TrickType trick, int props, game::JugglerObject::Type kind,
+                            const std::vector<TrickType>& taken);
+
+// A pattern of the bot's own choice of free tricks, whose trick is not in `taken`.
+const Entry* favouriteFree(int props, game::JugglerObject::Type kind,
+                           const std::vector<TrickType>& taken) {
+    for (TrickType t : FREE_CHOICE)
+        if (std::find(taken.begin(), taken.end(), t) == taken.end())
+            if (const Entry* e = patternShowing(t, props, kind, taken)) return e;
+    return nullptr;
+}
+
 // The library's pattern that shows `trick` with the challenge's props; for an Undefined
-// entry (a trick of free choice), one whose trick is not in `taken`.
+// entry (a trick of free choice), one whose trick is not in `taken`, the bot's favourite
+// first.
 const Entry* patternShowing(TrickType trick, int props, game::JugglerObject::Type kind,
                             const std::vector<TrickType>& taken) {
+    if (trick == TrickType::Undefined)
+        if (const Entry* e = favouriteFree(props, kind, taken)) return e;
     for (const Entry& e : game::PatternLibrary::shared().entries()) {
         if (!juggles(e, props, kind) || e.trick.empty()) continue;
         const TrickType shown = trickNamed(e.trick);
@@ -82,7 +121,7 @@ std::vector<CampaignBot::Step> CampaignBot::planFor(const game::AchievementHandl
         if (!e) continue;
         const TrickType shown = trickNamed(e->trick);
         taken.push_back(shown);
-        plan.push_back({e, shown});
+        plan.push_back({e, shown, !plan.empty() && joinable(*plan.back().entry, *e)});
     }
     if (a.tricks.empty()) {
         // Any catches will do: one prop goes from hand to hand, two go one in each hand like
@@ -159,29 +198,88 @@ void CampaignBot::startAct() {
     playStep();
 }
 
-void CampaignBot::playStep() {
-    bot_.reset();
-    if (step_ >= plan_.size()) return;
-    // A challenge sets the throw height; a pattern played alone keeps its rhythm at that
-    // height. The changes between the patterns of several tricks are tuned on the
-    // patterns' own timings, which the shorter challenges of one trick after another bear.
-    const game::PatternLibrary::Entry entry =
-        plan_.size() == 1
-            ? game::PatternLibrary::atHeight(*plan_[step_].entry, game::GameManager::getHeight())
-            : *plan_[step_].entry;
-    bot_ = std::make_unique<Autoplayer>(scene_, *gameScene_.juggler, entry, kind_,
-                                        gameScene_.propTemplates);
-    if (step_ > 0) bot_->takeOver();
+// A pattern played alone, or joined to the one before or after it, keeps its rhythm at the
+// challenge's throw height, so that the throws two patterns share come at the same beat. The
+// changes at a catch were found at the patterns' own timings, which the short challenges of
+// one trick after another bear.
+game::PatternLibrary::Entry CampaignBot::stepEntry(std::size_t step) const {
+    const bool joins = plan_[step].joined || (step + 1 < plan_.size() && plan_[step + 1].joined);
+    if (plan_.size() > 1 && !joins) return *plan_[step].entry;
+    return game::PatternLibrary::atHeight(*plan_[step].entry, game::GameManager::getHeight());
 }
 
+void CampaignBot::playStep(float phase) {
+    bot_.reset();
+    if (step_ >= plan_.size()) return;
+    bot_ = std::make_unique<Autoplayer>(scene_, *gameScene_.juggler, stepEntry(step_), kind_,
+                                        gameScene_.propTemplates);
+    if (step_ == 0) return;
+    if (phase >= 0.0f) {
+        bot_->joinAt(phase);
+    } else {
+        bot_->takeOver();
+    }
+}
+
+namespace {
+
+bool eventOf(game::TrickHandler::ThrowType type, game::Pattern::Event& out) {
+    using T = game::TrickHandler::ThrowType;
+    using E = game::Pattern::Event;
+    switch (type) {
+        case T::LOW:
+            out = E::LOW;
+            return true;
+        case T::SAME_HAND:
+        case T::SAME_HAND_SYNC:
+            out = E::SAME_HAND;
+            return true;
+        case T::CROSS:
+            out = E::CROSS;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 // A challenge of several tricks takes them one after another, as the screen's counts of
-// each ("Box: 10/10") tell a player when to change. The change comes as the hand that opens
-// the next pattern catches: its first throw then follows the catch as it does after the
-// deal, and the props in the air come down into its rhythm.
+// each ("Box: 10/10") tell a player when to change.
 void CampaignBot::nextTrickWhenDone() {
     const game::TrickHandler* th = gameScene_.trickHandler;
     if (!th || step_ + 1 >= plan_.size()) return;
+    const int thrown = th->getThrows(TrickType::Undefined);
+    const bool released = thrown != thrownSeen_;
+    thrownSeen_ = thrown;
     if (!th->isTrickPassed(plan_[step_].trick, target_)) return;
+    if (!plan_[step_ + 1].joined) {
+        changeOnCatch();
+    } else if (released) {
+        joinAfterThrow(*th);
+    }
+}
+
+// The next pattern goes on from just after the throw the last one has made, when it makes
+// that throw with that hand too: the props in the air are then where it expects them.
+void CampaignBot::joinAfterThrow(const game::TrickHandler& th) {
+    game::Pattern::Event event{};
+    if (!eventOf(th.throws.getType(0), event)) return;
+    const bool left = th.throws.getHand(0);
+    const game::PatternLibrary::Entry next = stepEntry(step_ + 1);
+    const float at = game::PatternLibrary::firstTimeOf(left ? next.left : next.right, event);
+    if (at < 0.0f) return;
+    // As far past that throw as the last pattern is past telling the hand to make it.
+    const game::Pattern* was = bot_ ? bot_->hand(left) : nullptr;
+    const float since = was && was->lastThrowAt >= 0.0f ? was->elapsed() - was->lastThrowAt : 0.0f;
+    ++step_;
+    playStep(at + since + JOIN_LEAD);
+}
+
+// The change comes as the hand that opens the next pattern catches: its first throw then
+// follows the catch as it does after the deal, and the props in the air come down into its
+// rhythm.
+void CampaignBot::changeOnCatch() {
     const game::PatternLibrary::Entry& next = *plan_[step_ + 1].entry;
     const game::JuggleHand* opener =
         gameScene_.juggler->getHand(next.left.startDelay <= next.right.startDelay);

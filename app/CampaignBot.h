@@ -36,6 +36,9 @@ class CampaignBot {
     struct Step {
         const game::PatternLibrary::Entry* entry = nullptr;
         game::TrickHandler::TrickType trick = game::TrickHandler::TrickType::Undefined;
+        // It goes on from the pattern before it, just after a throw both make with the same
+        // hand; otherwise it starts afresh as the hand that opens it catches.
+        bool joined = false;
     };
     // The library's patterns that juggle what a challenge asks, in the order to play them.
     static std::vector<Step> planFor(const game::AchievementHandler& a,
@@ -59,8 +62,13 @@ class CampaignBot {
   private:
     bool press(const std::string& path);
     void startAct();
-    void playStep();
+    game::PatternLibrary::Entry stepEntry(std::size_t step) const;
+    // Starts the plan's current pattern; one that follows another joins it at `phase`
+    // (Pattern::joinAt), or from its start when `phase` is negative.
+    void playStep(float phase = -1.0f);
     void nextTrickWhenDone();
+    void joinAfterThrow(const game::TrickHandler& th);
+    void changeOnCatch();
     void endAct();
     bool pressFirstOpenLevel();
 
@@ -72,6 +80,10 @@ class CampaignBot {
     std::size_t step_ = 0;
     int target_ = 0;
     int openerHeld_ = 99;  // props in the next pattern's opening hand a frame ago
+    int thrownSeen_ = 0;   // throws the recogniser had counted a frame ago
+    // Seconds a joined pattern's throws come before its bare schedule: a pattern that goes on
+    // without end runs a little behind it, its hands waiting for the props coming down.
+    static constexpr float JOIN_LEAD = 0.15f;
     game::JugglerObject::Type kind_ = game::JugglerObject::Type::BALL;
     std::vector<Act> acts_;
     Act current_;

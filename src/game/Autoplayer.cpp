@@ -41,6 +41,18 @@ void Autoplayer::takeOver() {
         p->patternTime -= Pattern::RAISE_HANDS;
 }
 
+void Autoplayer::joinAt(float phase) {
+    if (!pattern_) return;
+    for (Pattern* p : pattern_->getComponentsInChildren<Pattern>(true)) p->joinAt(phase);
+}
+
+const Pattern* Autoplayer::hand(bool left) const {
+    if (!pattern_) return nullptr;
+    for (Pattern* p : pattern_->getComponentsInChildren<Pattern>(true))
+        if (p->left == left) return p;
+    return nullptr;
+}
+
 void Autoplayer::stop() {
     if (!pattern_) return;
     pattern_->setActive(false);

@@ -42,6 +42,12 @@ class Autoplayer {
     // For a pattern that follows another in the same act: its throws start at once, as
     // the hands are already up and props are in the air that a pause would let all land.
     void takeOver();
+    // For a pattern that follows another in the same act: both hands go on with their
+    // repeating throws from `phase` seconds into the pattern (Pattern::joinAt), so a throw the
+    // last pattern has just made stands for the same throw of this one.
+    void joinAt(float phase);
+    // The pattern's hand on that side, or null.
+    const Pattern* hand(bool left) const;
 
     const PatternLibrary::Entry& entry() const { return entry_; }
     int releases() const { return releases_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "balance/BalanceClub.h"
 #include "engine/core/Log.h"
@@ -208,6 +209,7 @@ void Pattern::perform(Event event, const std::vector<float>& stepDelays) {
     if (patternSelect) patternSelect->show(event, left, buttonDelay);
     hand->throwObject(throwType(event), 1.0f);
     hand->touchUp();
+    lastThrowAt = elapsed();
     // The menu's hint lets go of a clap after its time; without a menu (the autoplayer, a
     // pattern run on its own) the pattern does, or the hands would never catch again.
     if (!patternSelect && throwType(event) == ThrowType::CLAP) {
@@ -219,6 +221,30 @@ void Pattern::perform(Event event, const std::vector<float>& stepDelays) {
     }
     if (!stepDelays.empty())
         patternTime += stepDelays[static_cast<std::size_t>(currentThrow) % stepDelays.size()];
+}
+
+namespace {
+
+float sum(const std::vector<float>& values) {
+    float total = 0.0f;
+    for (float v : values) total += v;
+    return total;
+}
+
+}  // namespace
+
+void Pattern::joinAt(float phase) {
+    if (events.empty() || delays.empty()) return;
+    const float cycle = sum(delays);
+    if (cycle <= 0.0f) return;
+    float t = startDelay + sum(initialDelays);
+    // Whole cycles before the phase are skipped at once, the rest throw by throw.
+    if (phase > t) t += cycle * std::floor((phase - t) / cycle);
+    std::size_t i = 0;
+    while (t <= phase) t += delays[i++ % delays.size()];
+    initial = false;
+    currentThrow = static_cast<int>(i % events.size());
+    patternTime = elapsed() + (t - phase);
 }
 
 void Pattern::stop() {

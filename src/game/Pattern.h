@@ -73,6 +73,8 @@ class Pattern : public engine::Component {
     engine::Ref<Juggler> juggler;
     engine::Ref<JuggleHand> hand;
     bool left = false;
+    // When this hand was last told to throw, in the pattern's time (elapsed); negative before.
+    float lastThrowAt = -1.0f;
 
     // The prop templates to take the juggler's prop from (children with a JugglerObject).
     engine::Ref<engine::Node> propTemplates;
@@ -92,6 +94,11 @@ class Pattern : public engine::Component {
 
     void stop();
     void done();
+    // Goes on with the repeating throws as if this hand had run them for `phase` seconds of
+    // the pattern's time (counted like `startDelay`, from the pattern's own start, past the
+    // lead-in): its next throw is the first one due after `phase`, that much later than now.
+    void joinAt(float phase);
+
     // Seconds of scaled time since the pattern started.
     float elapsed() const;
 

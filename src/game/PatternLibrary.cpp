@@ -300,6 +300,16 @@ PatternLibrary::Entry PatternLibrary::atHeight(const Entry& entry, float height)
     return out;
 }
 
+float PatternLibrary::firstTimeOf(const Hand& hand, Pattern::Event event) {
+    float t = hand.startDelay;
+    for (float d : hand.initialDelays) t += d;
+    for (std::size_t i = 0; i < hand.events.size(); ++i) {
+        if (hand.events[i] == event) return t;
+        if (!hand.delays.empty()) t += hand.delays[i % hand.delays.size()];
+    }
+    return -1.0f;
+}
+
 engine::Node& PatternLibrary::build(engine::Scene& scene, const Entry& entry, engine::Node* parent,
                                     engine::Node* propTemplates) {
     engine::Node& root = scene.createNode(entry.name, parent);

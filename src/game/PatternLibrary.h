@@ -70,6 +70,10 @@ class PatternLibrary {
     // flight time, which grows with the square root of the height.
     static Entry atHeight(const Entry& entry, float height);
 
+    // When a hand first makes `event` among its repeating throws, in the pattern's own time
+    // (from its start, past the lead-in, as Pattern::joinAt counts); negative when never.
+    static float firstTimeOf(const Hand& hand, Pattern::Event event);
+
     // Builds the pattern object of an entry under `parent`, inactive: a node named after
     // the entry with a "Left" and a "Right" child, each with its hand's Pattern.
     static engine::Node& build(engine::Scene& scene, const Entry& entry, engine::Node* parent,
