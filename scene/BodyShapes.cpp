@@ -65,9 +65,27 @@ std::shared_ptr<engine::Mesh> BodyShapes::sleeve(float topRadius, float bottomRa
 }
 
 std::shared_ptr<engine::Mesh> BodyShapes::turned(const Profile& profile, const glm::vec3& scale,
-                                                 int segments) {
+                                                 int segments, float hemDepth) {
     auto round = engine::Mesh::lathe(profile, segments);
-    return transformed(*round, glm::scale(glm::mat4(1.0f), scale));
+    auto out = transformed(*round, glm::scale(glm::mat4(1.0f), scale));
+    if (hemDepth <= 0.0f || out->positions.empty()) return out;
+    // The depth scale runs from the top's down to the hem's: a skirt fitted at the waist
+    // flares round at the hem, so knees bent forward stay under it. z' = z s(y), so a
+    // normal takes the inverse transpose of that map.
+    const float top = out->bounds.max().y, bottom = out->bounds.min().y;
+    const float span = std::max(top - bottom, 1e-6f);
+    const float ratio = hemDepth / scale.z;
+    for (std::size_t i = 0; i < out->positions.size(); ++i) {
+        glm::vec3& p = out->positions[i];
+        const float t = (top - p.y) / span;  // 0 at the top, 1 at the hem
+        const float s = glm::mix(1.0f, ratio, t);
+        const float slope = (ratio - 1.0f) / -span;  // ds/dy
+        glm::vec3& n = out->normals[i];
+        n = glm::normalize(glm::vec3(n.x, n.y - p.z * slope / s * n.z, n.z / s));
+        p.z *= s;
+    }
+    out->recalculateBounds();
+    return out;
 }
 
 BodyShapes::Profile BodyShapes::torso(float inflate, float hem, float hemRadius) {
@@ -103,11 +121,12 @@ std::shared_ptr<engine::Mesh> BodyShapes::mitten(bool left) {
 }
 
 std::shared_ptr<engine::Mesh> BodyShapes::shoe() {
-    // A chunky trainer: small shoes vanish at the stage's distance.
+    // A chunky trainer: small shoes vanish at the stage's distance. The upper's underside
+    // stays inside the sole, which alone meets the floor.
     auto upper =
-        transformed(*ellipsoid({0.056f, 0.047f, 0.13f}, 16, 10), place({0.0f, -0.04f, 0.05f}));
+        transformed(*ellipsoid({0.056f, 0.04f, 0.13f}, 16, 10), place({0.0f, -0.024f, 0.05f}));
     auto toe =
-        transformed(*ellipsoid({0.053f, 0.038f, 0.056f}, 14, 8), place({0.0f, -0.046f, 0.128f}));
+        transformed(*ellipsoid({0.053f, 0.032f, 0.056f}, 14, 8), place({0.0f, -0.03f, 0.128f}));
     auto collar = engine::Mesh::torus(0.038f, 0.011f, 14, 6);
     auto sole = engine::Mesh::box({0.118f, 0.03f, 0.29f}, 0.013f, 2);
     auto upperAll = merged({upper, toe, transformed(*collar, place({0.0f, -0.008f, 0.0f}))});

@@ -29,9 +29,10 @@ class BodyShapes {
     static std::shared_ptr<engine::Mesh> sleeve(float topRadius, float bottomRadius, float length,
                                                 int segments = 14);
     // A profile turned about y, then scaled (front-to-back flattening baked in, so the
-    // node carrying it keeps unit scale and its children are not squashed).
+    // node carrying it keeps unit scale and its children are not squashed). With a
+    // `hemDepth` the depth scale changes from `scale.z` at the top to it at the bottom.
     static std::shared_ptr<engine::Mesh> turned(const Profile& profile, const glm::vec3& scale,
-                                                int segments = 26);
+                                                int segments = 26, float hemDepth = 0.0f);
     // The torso from hips to the base of the neck, `inflate` metres fuller all round
     // (a garment over it), down to `hem` (height under the spine bone) at `hemRadius`.
     static Profile torso(float inflate, float hem, float hemRadius);

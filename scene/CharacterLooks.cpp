@@ -231,7 +231,7 @@ void buildTops(engine::Scene& scene, const Skeleton& s, Parts& p, const Material
                   glm::vec3(0.0f));
     sleeves(scene, *p.tee, s, 0.13f, false);
     p.jacket = &part(scene, spine, "Jacket",
-                     BodyShapes::turned(BodyShapes::torso(0.017f, -0.21f, 0.205f), flat), none,
+                     BodyShapes::turned(BodyShapes::torso(0.017f, -0.21f, 0.215f), flat), none,
                      glm::vec3(0.0f));
     sleeves(scene, *p.jacket, s, 0.29f, true);
     p.dress = &part(scene, spine, "Dress",
@@ -246,7 +246,7 @@ void buildTops(engine::Scene& scene, const Skeleton& s, Parts& p, const Material
                               {0.158f, 0.03f},
                               {0.147f, 0.1f},
                               {0.0f, 0.1f}},
-                             {1.0f, 1.0f, 0.82f}, 28),
+                             {1.0f, 1.0f, 0.76f}, 28, 1.02f),
           *s.bone("Hips"));
 }
 
@@ -272,13 +272,13 @@ void buildBottoms(engine::Scene& scene, const Skeleton& s, Parts& p, const Mater
                     BodyShapes::turned({{0.245f, -0.33f},
                                         {0.258f, -0.34f},
                                         {0.232f, -0.24f},
-                                        {0.19f, -0.12f},
-                                        {0.166f, -0.05f},
+                                        {0.185f, -0.12f},
+                                        {0.158f, -0.05f},
                                         {0.15f, 0.0f},
                                         {0.14f, 0.05f},
                                         {0.133f, 0.08f},
                                         {0.0f, 0.08f}},
-                                       {1.0f, 1.0f, 0.8f}, 28),
+                                       {1.0f, 1.0f, 0.76f}, 28, 1.0f),
                     none, glm::vec3(0.0f));
 }
 
