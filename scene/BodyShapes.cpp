@@ -93,7 +93,8 @@ BodyShapes::Profile BodyShapes::torso(float inflate, float hem, float hemRadius)
     // The shoulders are round and wide enough to take in the top of the arm, so a sleeve
     // or a bare arm comes out of the torso's side instead of sitting on it.
     Profile p = {{0.0f, 0.405f + d},   {0.062f + d, 0.405f + d}, {0.118f + d, 0.392f + d},
-                 {0.158f + d, 0.368f}, {0.17f + d, 0.335f},      {0.158f + d, 0.28f},
+                 {0.142f + d, 0.382f}, {0.159f + d, 0.366f},     {0.168f + d, 0.346f},
+                 {0.17f + d, 0.325f},  {0.165f + d, 0.3f},       {0.156f + d, 0.274f},
                  {0.142f + d, 0.21f},  {0.128f + d, 0.12f},      {0.122f + d, 0.05f},
                  {0.132f + d, -0.03f}};
     if (hem < -0.1f) p.push_back({0.158f + d, -0.1f});
@@ -131,6 +132,21 @@ std::shared_ptr<engine::Mesh> BodyShapes::shoe() {
     auto sole = engine::Mesh::box({0.118f, 0.03f, 0.29f}, 0.013f, 2);
     auto upperAll = merged({upper, toe, transformed(*collar, place({0.0f, -0.008f, 0.0f}))});
     return merged({upperAll, transformed(*sole, place({0.0f, -0.06f, 0.052f}))}, true);
+}
+
+std::shared_ptr<engine::Mesh> BodyShapes::smile(const glm::vec3& radii) {
+    // An ellipsoid with its upper half pressed nearly flat: a straight upper lip over a
+    // rounded lower one, which opens into a grin when the face stretches it taller.
+    auto m = ellipsoid(radii, 14, 8);
+    for (std::size_t i = 0; i < m->positions.size(); ++i) {
+        glm::vec3& p = m->positions[i];
+        if (p.y <= 0.0f) continue;
+        p.y *= 0.15f;
+        m->normals[i] =
+            glm::normalize(glm::vec3(m->normals[i].x, m->normals[i].y * 6.0f, m->normals[i].z));
+    }
+    m->recalculateBounds();
+    return m;
 }
 
 std::shared_ptr<engine::Mesh> BodyShapes::hairCap(float radius, float coverDegrees,

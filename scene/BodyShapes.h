@@ -47,6 +47,8 @@ class BodyShapes {
     // on the nape.
     static std::shared_ptr<engine::Mesh> hairCap(float radius, float coverDegrees,
                                                  float tiltDegrees);
+    // A mouth of the given half sizes: flat along the top, round below.
+    static std::shared_ptr<engine::Mesh> smile(const glm::vec3& radii);
     // An ellipsoid of the given half sizes, centred at the origin.
     static std::shared_ptr<engine::Mesh> ellipsoid(const glm::vec3& radii, int segments = 16,
                                                    int rings = 10);

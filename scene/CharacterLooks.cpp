@@ -179,9 +179,15 @@ void buildFace(engine::Scene& scene, const Skeleton& s, Parts& p) {
             &part(scene, face, side + "Brow", engine::Mesh::box({0.046f, 0.011f, 0.012f}, 0.004f),
                   dark, {x * 1.05f, 0.148f, 0.097f});
     }
-    engine::Node& mouth =
-        part(scene, face, "Mouth", engine::Mesh::box({0.05f, 0.01f, 0.012f}, 0.004f), lips,
-             {0.0f, 0.055f, 0.1f});
+    engine::Node& mouth = part(scene, face, "Mouth", BodyShapes::smile({0.026f, 0.008f, 0.007f}),
+                               lips, {0.0f, 0.06f, 0.101f});
+    // Rosy cheeks, see-through so that they warm every skin tone alike.
+    auto blush = mat(glm::vec4(0.95f, 0.35f, 0.4f, 0.24f), "Blush");
+    blush->specular = 0.0f;
+    for (float x : {-0.062f, 0.062f})
+        part(scene, face, x < 0 ? "LeftCheek" : "RightCheek",
+             BodyShapes::ellipsoid({0.018f, 0.011f, 0.004f}, 12, 6), blush, {x, 0.078f, 0.089f},
+             glm::vec3(1.0f), {0.0f, x < 0 ? -30.0f : 30.0f, 0.0f});
     engine::Node& tears = scene.createNode("Tears", &face);
     for (float x : {-0.05f, 0.05f})
         part(scene, tears, x < 0 ? "LeftTear" : "RightTear", engine::Mesh::sphere(0.009f, 8, 6),
@@ -299,7 +305,7 @@ void buildHair(engine::Scene& scene, const Skeleton& s, Parts& p) {
     };
     engine::Node& bob = cap("Bob", 102.0f, 46.0f);
     // Round the back and sides down to the jaw; the face hides its front half.
-    part(scene, bob, "BobSides", BodyShapes::ellipsoid({0.138f, 0.1f, 0.112f}, 20, 12), hair,
+    part(scene, bob, "BobSides", BodyShapes::ellipsoid({0.142f, 0.1f, 0.112f}, 20, 12), hair,
          {0.0f, -0.035f, -0.04f});
     engine::Node& bun = cap("Bun", 100.0f, 45.0f);
     part(scene, bun, "BunKnot", BodyShapes::ellipsoid({0.058f, 0.052f, 0.055f}, 14, 10), hair,

@@ -48,7 +48,12 @@ void FaceExpression::show(Expression e) {
         case Expression::Neutral:
             break;
     }
-    if (mouth) mouth->setLocalScale(mouthScale);
+    if (mouth) {
+        mouth->setLocalScale(mouthScale);
+        // The mouth is a smile, flat lip on top; turned over it is the crying mouth.
+        mouth->setLocalRotation(
+            engine::fromEuler(0.0f, 0.0f, e == Expression::Cry ? 180.0f : 0.0f));
+    }
     auto setBrow = [&](engine::Node* b, float side) {
         if (!b) return;
         glm::vec3 p = b->localPosition();

@@ -157,12 +157,16 @@ TEST(CharacterLooksTest, TheFaceCriesLaughsAndCheersWithTheBody) {
     auto* face = gs.juggler->node().getComponentInChildren<FaceExpression>(true);
     ASSERT_NE(face, nullptr);
     ASSERT_TRUE(face->tears);
+    // The mouth is a smile; crying turns it over.
+    auto mouthUp = [&] { return (face->mouth->localRotation() * glm::vec3(0, 1, 0)).y; };
     face->show(FaceExpression::Expression::Cry);
     EXPECT_TRUE(face->tears->activeSelf());
+    EXPECT_LT(mouthUp(), -0.99f);
     const glm::vec3 sad = face->mouth->localScale();
     face->show(FaceExpression::Expression::Cheer);
     EXPECT_FALSE(face->tears->activeSelf());
     EXPECT_GT(face->mouth->localScale().y, sad.y);
+    EXPECT_GT(mouthUp(), 0.99f);
 }
 
 }  // namespace
