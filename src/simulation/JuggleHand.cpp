@@ -28,8 +28,10 @@ glm::vec3 referenceRight() {
     return ref ? ref->right() : glm::vec3(1, 0, 0);
 }
 
+// A spinning club's handle circles its centre of mass: the centre is what comes down where
+// the flight says.
 glm::vec3 bodyPosition(const JugglerObject& jo) {
-    return jo.rb ? jo.rb->position() : jo.transform().position();
+    return jo.rb ? jo.rb->worldCenterOfMass() : jo.transform().position();
 }
 
 glm::vec3 bodyVelocity(const JugglerObject& jo) {

@@ -134,6 +134,10 @@ class JuggleHand : public engine::Component {
     bool isJuggling() const;
     static float getLerpSpeed(float speed, const glm::vec3& from, const glm::vec3& to);
     float getLerpSpeed(float speed) const;
+    // Seconds until a falling prop comes down to this hand's catching height, and where
+    // along the stage it is then: a prop is followed by its centre of mass.
+    float calcTimeToImpact(const JugglerObject& jo) const;
+    float calcTargetPosition(const JugglerObject& jo, float t) const;
 
     void awake() override;
     void onEnable() override;
@@ -155,8 +159,6 @@ class JuggleHand : public engine::Component {
     bool isReadyToCatch() const;
     JugglerObject* findObjectToCatch(bool left) const;
     void initiateCatch(JugglerObject& jo);
-    float calcTimeToImpact(const JugglerObject& jo) const;
-    float calcTargetPosition(const JugglerObject& jo, float t) const;
     void holdObjects(bool immediate);
     void waitAndRelease(DefaultThrow* next);
     void releaseObject(DefaultThrow& model);

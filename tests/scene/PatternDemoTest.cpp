@@ -217,6 +217,36 @@ TEST(PatternDemo, ABalanceLaterInALeadInIsSkipped) {
     EXPECT_FALSE(f.gs.juggler->isBalancingClub);
 }
 
+// Joining a pattern mid-way: the next throw is the first one due after the phase, in the
+// hand's repeating list (a lead-in is left out), as long after now as it is after the phase.
+TEST(PatternDemo, JoiningAtAPhaseThrowsTheNextDueThrowWhenItIsDue) {
+    const struct {
+        const char* pattern;
+        bool left;
+        float phase;
+        int next;
+        float wait;
+    } cases[] = {
+        {"Box 3", true, 0.0f, 0, 0.15f},     // before the first throw (LOW at 0.15)
+        {"Box 3", true, 0.2f, 1, 0.304f},    // the SAME_HAND at 0.504 is next
+        {"Box 3", true, 0.504f, 0, 0.654f},  // at a throw: the one after it
+        {"Box 3", true, 10.0f, 0, 0.23f},    // nine whole cycles of 1.008 s on
+        {"Snake 3", false, 3.6f, 1, 0.4f},   // past the lead-in, which ends at 3.5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " at " + std::to_string(c.phase));
+        Fixture f;
+        engine::Node& object = f.build(*PatternLibrary::shared().find(c.pattern));
+        for (Pattern* p : object.getComponentsInChildren<Pattern>(true)) p->endless = true;
+        object.setActive(true);
+        Pattern& hand = f.hand(object, c.left);
+        hand.joinAt(c.phase);
+        EXPECT_FALSE(hand.initial);
+        EXPECT_EQ(hand.currentThrow, c.next);
+        EXPECT_NEAR(hand.patternTime - hand.elapsed(), c.wait, 1e-3f);
+    }
+}
+
 // A hand with nothing to throw waits; more than a second behind, the pattern fails.
 TEST(PatternDemo, AHandWithoutAPropFailsAfterASecond) {
     Fixture f;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -184,6 +185,27 @@ TEST_F(JuggleHandTest, CatchRules) {
     resting.init();
     hand.clear();
     EXPECT_FALSE(hand.willCatch(resting));  // kinematic: not flying
+}
+
+// A spinning club's handle circles its centre: a hand that aimed at where the handle is now
+// met it up to a handle's length off and, catching everything at the end of an act, let the
+// club fall past. It goes where the centre comes down.
+TEST_F(JuggleHandTest, AFlyingClubIsMetWhereItsCentreComesDown) {
+    for (const float turn : {-90.0f, 0.0f, 90.0f}) {
+        SCOPED_TRACE(turn);
+        engine::Node& n = scene.createNode("club");
+        n.setPositionAndRotation({0.5f, 2, -0.3f}, engine::fromEuler({0, 0, turn}));
+        n.addComponent<engine::RigidBody>();
+        auto& club = n.addComponent<JugglerObject>();
+        club.type = JugglerObject::Type::CLUB;
+        club.com = {0, 0.2f, 0};
+        club.awake();
+        club.release({0.4f, -1, 0}, {0, 0, 0}, false);
+        const float centre = 0.5f - 0.2f * std::sin(glm::radians(turn));
+        const float t = hand.calcTimeToImpact(club);
+        ASSERT_GT(t, 0.0f);
+        EXPECT_NEAR(hand.calcTargetPosition(club, t), centre + 0.4f * t, 1e-3f);
+    }
 }
 
 TEST_F(JuggleHandTest, LowPassMakesTheHandWaitAndQueuesItsThrow) {
