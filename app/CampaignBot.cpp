@@ -192,6 +192,7 @@ void CampaignBot::startAct() {
         a->type == game::JugglerObject::Type::UNDEFINED ? game::JugglerObject::Type::BALL : a->type;
     plan_ = planFor(*a, kind_);
     step_ = 0;
+    thrownSeen_ = 0;
     target_ = a->minimumCatches;
     actStart_ = scene_.time().time();
     inAct_ = true;
