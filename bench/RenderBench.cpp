@@ -5,13 +5,17 @@
 // The practice case draws the autoplayer's act twice per iteration: once with the game's
 // renderer, once with a minimal renderer that issues the same triangles in the same number
 // of draw calls with the plainest shader there is. The iteration time is the game's frame;
-// the counters give the baseline's frame and the ratio, measured side by side in one run.
+// the counters give the baseline's frame and the ratio, measured side by side in one run,
+// the drawing thread's share, and the process's resident memory at the end (the bench's
+// own, with both renderers' copies of the meshes: the window's is measured on the window).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/BotSession.h"
 #include "app/CommandLine.h"
@@ -176,6 +180,15 @@ class MinimalRenderer {
     GLuint quadVao_ = 0, quadVbo_ = 0;
 };
 
+// The process's resident memory now (VmRSS), in MB; 0 where there is no /proc.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
 double millisecondsOf(const std::chrono::steady_clock::time_point& start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
@@ -197,12 +210,14 @@ void measureAct(benchmark::State& state, const app::Options& options, int warmup
     };
     for (int i = 0; i < warmup; ++i) step();
     gl.render(scene);
-    double gameMs = 0.0, baseMs = 0.0;
+    double gameMs = 0.0, baseMs = 0.0, submitMs = 0.0;
     long frames = 0;
     for (auto _ : state) {
         step();
         auto start = std::chrono::steady_clock::now();
-        gl.render(scene);
+        gl.renderer->render(scene, {gl.target->framebuffer(), W, H});
+        submitMs += millisecondsOf(start);
+        glFinish();  // count the rasterising, not just the submission
         const double game = millisecondsOf(start);
         start = std::chrono::steady_clock::now();
         baseline.render(scene, gl.renderer->stats().drawCalls);
@@ -215,6 +230,10 @@ void measureAct(benchmark::State& state, const app::Options& options, int warmup
     const auto& stats = gl.renderer->stats();
     state.counters["baseline_ms"] = baseMs / static_cast<double>(std::max(frames, 1L));
     state.counters["ratio"] = gameMs / std::max(baseMs, 1e-9);
+    // The part of the frame spent on the drawing thread (on llvmpipe its vertex stage and
+    // binning too): the rest is the rasteriser's threads.
+    state.counters["submit_ms"] = submitMs / static_cast<double>(std::max(frames, 1L));
+    state.counters["rss_mb"] = residentMegabytes();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["baseTriangles"] = static_cast<double>(baseline.triangles);

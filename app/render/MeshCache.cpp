@@ -37,14 +37,18 @@ void MeshCache::purge() {
 }
 
 void MeshCache::upload(Entry& e, const engine::Mesh& mesh) {
-    // Interleaved: position, normal, colour.
+    // Interleaved: position, normal, colour. Colours are sRGB like the materials'; they go
+    // linear here, once, rather than at every vertex of every frame (on llvmpipe the vertex
+    // stage runs on the thread that draws).
     constexpr int FLOATS = 10;
     std::vector<float> data(mesh.positions.size() * FLOATS);
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         float* v = &data[i * FLOATS];
         const glm::vec3 p = mesh.positions[i];
         const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
-        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        const glm::vec4 srgb = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        const glm::vec4 c(glm::pow(glm::max(glm::vec3(srgb), glm::vec3(0.0f)), glm::vec3(2.2f)),
+                          srgb.w);
         const float values[FLOATS] = {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w};
         std::copy(values, values + FLOATS, v);
     }

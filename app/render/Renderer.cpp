@@ -528,7 +528,8 @@ void Renderer::drawBatch(const Item& item, const std::vector<engine::MeshRendere
         data.insert(data.end(), m, m + 16);
         data.insert(data.end(), n, n + 9);
         for (std::size_t slot = 0; slot < 4; ++slot) {
-            const glm::vec4 c = slot < r->palette.size() ? r->palette[slot] : glm::vec4(1.0f);
+            const glm::vec4 c =
+                linear(slot < r->palette.size() ? r->palette[slot] : glm::vec4(1.0f));
             data.insert(data.end(), {c.x, c.y, c.z, c.w});
         }
     }

@@ -65,7 +65,7 @@ uniform vec3 uCameraPos;
 uniform vec2 uFogRange;  // start, 1 / (end - start)
 #if INSTANCED
 // One figure of a crowd drawn together: its transforms, and the four colours its vertex
-// colours pick from (columns).
+// colours pick from (columns, linear).
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in mat4 aPalette;
@@ -101,8 +101,8 @@ void main() {
 #if PATTERN != 0
     vLocalPos = aPosition;
 #endif
-    // Vertex colours are sRGB like the material's; their product goes linear here once.
-    vColor = vec4(pow(max(color.rgb, vec3(0.0)), vec3(2.2)), color.a);
+    // Vertex colours arrive linear: the mesh cache converted them once, on upload.
+    vColor = color;
 #if FOG
     float f = clamp((length(uCameraPos - world.xyz) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     vFog = f * f;
