@@ -84,8 +84,8 @@ struct Renderer::Item {
     LitShaders::Variant variant;
     float distance;
     float farSide;  // of the bounds' sphere, from the eye
-    // Renderers with a palette sharing the mesh, sub-mesh and material: drawn in one call,
-    // `renderer` among them (an index into the frame's batches), else none.
+    // For a renderer with a palette: its batch among the frame's, the renderers sharing this
+    // mesh, sub-mesh and material that are drawn in one call (`renderer` is one of them).
     std::size_t batch = NO_BATCH;
 };
 
