@@ -78,10 +78,7 @@ struct OpenALMixer::Device {
     ALuint buffer(const std::shared_ptr<const engine::AudioClip>& clip) {
         auto found = buffers.find(clip.get());
         if (found != buffers.end()) return found->second.id;
-        std::vector<std::int16_t> pcm(clip->samples().size());
-        std::transform(clip->samples().begin(), clip->samples().end(), pcm.begin(), [](float s) {
-            return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        });
+        const std::vector<std::int16_t>& pcm = clip->pcm();
         ALuint id = 0;
         alGetError();
         alGenBuffers(1, &id);
@@ -154,7 +151,7 @@ OpenALMixer::OpenALMixer(const std::string& deviceName) {
 OpenALMixer::~OpenALMixer() = default;
 
 void OpenALMixer::play(SourceId source, const Voice& v) {
-    if (!device_ || !v.clip || v.clip->samples().empty()) return;
+    if (!device_ || !v.clip || v.clip->pcm().empty()) return;
     const ALuint buffer = device_->buffer(v.clip);
     const ALuint id = device_->voice(source);
     if (!buffer || !id) return;
@@ -169,7 +166,7 @@ void OpenALMixer::play(SourceId source, const Voice& v) {
 
 void OpenALMixer::playOneShot(SourceId source, std::shared_ptr<const engine::AudioClip> clip,
                               float volume, float pitch) {
-    if (!device_ || !clip || clip->samples().empty()) return;
+    if (!device_ || !clip || clip->pcm().empty()) return;
     const ALuint buffer = device_->buffer(clip);
     Device::Shot* shot = device_->freeShot();
     if (!buffer || !shot) return;
