@@ -87,12 +87,14 @@ void FlatBatch::begin(const glm::mat4& transform) {
     transform_ = transform;
 }
 
-void FlatBatch::setTexture(GLuint texture, glm::vec2 texel) {
+void FlatBatch::setTexture(GLuint texture, glm::vec2 texel, glm::vec2 uvScale) {
     if (!texture) texture = white_;
-    if (texture == texture_ && texel == texel_) return;
-    flush();
+    // The same texture with another scale has grown: the quads waiting for it were made for
+    // its new storage too, so they need no draw of their own.
+    if (texture != texture_) flush();
     texture_ = texture;
     texel_ = texel;
+    uvScale_ = uvScale;
 }
 
 void FlatBatch::setOutline(const glm::vec4& outline) {
@@ -132,6 +134,7 @@ void FlatBatch::flush() {
     program.set("uTransform", transform_);
     program.set("uTexture", 0);
     program.set("uTexel", texel_);
+    program.set("uUvScale", uvScale_);
     program.set("uOutline", outline_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);

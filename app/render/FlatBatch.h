@@ -30,8 +30,11 @@ class FlatBatch {
 
     // Starts a pass: every draw until end() uses this transform.
     void begin(const glm::mat4& transform);
-    // Texture and outline colour for the following quads; a change flushes the batch.
-    void setTexture(GLuint texture, glm::vec2 texel = glm::vec2(0.0f));
+    // Texture and outline colour for the following quads; a change flushes the batch. The
+    // quads' texture coordinates are multiplied by uvScale; texel is one texel, in the
+    // scaled coordinates (for outlines).
+    void setTexture(GLuint texture, glm::vec2 texel = glm::vec2(0.0f),
+                    glm::vec2 uvScale = glm::vec2(1.0f));
     void setOutline(const glm::vec4& outline);
     // Corners in order bottom-left, bottom-right, top-right, top-left.
     void quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
@@ -57,6 +60,7 @@ class FlatBatch {
     std::vector<Vertex> vertices_;
     GLuint texture_ = 0;
     glm::vec2 texel_{0.0f};
+    glm::vec2 uvScale_{1.0f};
     glm::vec4 outline_{0.0f};
     glm::mat4 transform_{1.0f};
     int drawCalls_ = 0;

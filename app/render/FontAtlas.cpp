@@ -129,12 +129,18 @@ GLuint FontAtlas::texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    if (!textureAllocated_) {
+    if (textureRows_ < std::max(rowsInUse(), 1)) {
         // Storage without contents: only the rows glyphs are put in are ever written or
-        // sampled (a glyph's quad keeps inside its own padded rectangle).
+        // sampled (a glyph's quad keeps inside its own padded rectangle). A larger storage
+        // takes every row in use again.
+        textureRows_ = std::max(textureRows_, 64);
+        while (textureRows_ < rowsInUse()) textureRows_ *= 2;
+        textureRows_ = std::min(textureRows_, size_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        textureAllocated_ = true;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, textureRows_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     nullptr);
+        dirtyMinY_ = 0;
+        dirtyMaxY_ = rowsInUse();
     }
     const int last = std::min(dirtyMaxY_, rowsInUse());
     if (last > dirtyMinY_) {
@@ -147,6 +153,16 @@ GLuint FontAtlas::texture() {
     dirtyMinY_ = size_;
     dirtyMaxY_ = 0;
     return texture_;
+}
+
+glm::vec2 FontAtlas::uvScale() const {
+    return glm::vec2(1.0f,
+                     static_cast<float>(size_) / static_cast<float>(std::max(textureRows_, 1)));
+}
+
+glm::vec2 FontAtlas::texel() const {
+    return glm::vec2(1.0f / static_cast<float>(std::max(size_, 1)),
+                     1.0f / static_cast<float>(std::max(textureRows_, 1)));
 }
 
 }  // namespace app

@@ -17,7 +17,7 @@ namespace app {
 class FontAtlas {
   public:
     struct Glyph {
-        glm::vec2 uvMin{0.0f}, uvMax{0.0f};  // in the atlas (v grows downwards)
+        glm::vec2 uvMin{0.0f}, uvMax{0.0f};  // in the whole atlas (v grows downwards)
         glm::vec2 size{0.0f};                // pixels, including the padding
         glm::vec2 offset{0.0f};              // pixels from the pen to the top-left corner, y up
         float advance = 0.0f;                // pixels
@@ -48,6 +48,12 @@ class FontAtlas {
     // Uploads glyphs added since the last call; needs a current GL context.
     GLuint texture();
     int textureSize() const { return size_; }
+    // The texture holds only the top of the atlas, as many rows as are in use rounded up (a
+    // texture's storage is resident in full on a software renderer), and grows with them.
+    // Texture coordinates are the glyphs' times uvScale(); texel() is one texel of the
+    // texture. Both hold from the last texture() call, for every glyph handed out so far.
+    glm::vec2 uvScale() const;
+    glm::vec2 texel() const;
     // Nearest size the atlas rasterises at (sizes are rounded to keep the cache small).
     static int bucket(float pixelSize);
 
@@ -64,7 +70,7 @@ class FontAtlas {
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows to upload, [min, max)
     GLuint texture_ = 0;
-    bool textureAllocated_ = false;
+    int textureRows_ = 0;  // rows of the texture's storage; 0 before the first upload
 };
 
 }  // namespace app

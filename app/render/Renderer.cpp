@@ -734,8 +734,7 @@ void Renderer::drawTexts(engine::Scene& scene, const engine::Camera& camera,
         if (o.align == TextLayout::Align::Right) x0 = -layout.size().x;
         const float y0 = layout.size().y * 0.5f;
         const GLuint tex = font_->texture();
-        const float texel = 1.0f / static_cast<float>(font_->textureSize());
-        flat_->setTexture(tex, glm::vec2(texel));
+        flat_->setTexture(tex, font_->texel(), font_->uvScale());
         glm::vec4 outline = t->outlineColor;
         flat_->setOutline(outline);
         glm::vec4 color = t->color;

@@ -300,12 +300,13 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in vec4 aShape2;
 uniform mat4 uTransform;
+uniform vec2 uUvScale;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
 out vec4 vShape2;
 void main() {
-    vUv = aUv;
+    vUv = aUv * uUvScale;
     vColor = aColor;
     vShape = aShape;
     vShape2 = aShape2;

@@ -314,4 +314,40 @@ TEST_F(InterfaceTest, LabelsDrawTheirText) {
     EXPECT_EQ(at(render(), W / 2, H / 2), glm::ivec3(0, 0, 0));
 }
 
+TEST_F(InterfaceTest, TextDrawnBeforeTheGlyphTextureGrowsInTheSameFrameKeepsItsLook) {
+    auto& ui = canvasNode();
+    auto& panel = box(ui, {0, 0}, {320, 180}, {0, 0, 0, 1});
+    auto label = [&](glm::vec2 min, glm::vec2 max, const char* words, float size) {
+        auto& n = box(panel, min, max, {0, 0, 0, 0});
+        auto& text = n.addComponent<engine::Text>();
+        text.text = words;
+        text.fontSize = size;
+        text.alignment = engine::TextAnchor::MiddleCenter;
+        text.wordWrap = false;  // one line each, kept in the lower half
+        return &n;
+    };
+    label({0, 90}, {320, 180}, "Juggle", 40.0f);
+    // Drawn after it: glyphs at sizes enough to fill many more rows than the texture held
+    // for the first label alone, so it grows while that label waits to be drawn.
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::vector<engine::Node*> later;
+    for (int i = 0; i < 6; ++i)
+        later.push_back(label({0, 0}, {320, 20}, alphabet, 30.0f + 12.0f * static_cast<float>(i)));
+    for (engine::Node* n : later) n->setActive(false);
+    const auto alone = render();
+    const float texelBefore = renderer->font().texel().y;
+    for (engine::Node* n : later) n->setActive(true);
+    const auto grown = render();
+    EXPECT_LT(renderer->font().texel().y, texelBefore);
+    const auto settled = render();
+    int bright = 0;
+    for (int y = 0; y < H / 2; ++y)
+        for (int x = 0; x < W; ++x) {
+            ASSERT_EQ(at(grown, x, y), at(alone, x, y)) << x << "," << y;
+            ASSERT_EQ(at(settled, x, y), at(alone, x, y)) << x << "," << y;
+            bright += at(alone, x, y).x > 200 ? 1 : 0;
+        }
+    EXPECT_GT(bright, 150);
+}
+
 }  // namespace
