@@ -8,7 +8,6 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/math/Euler.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -55,41 +54,7 @@ void gridTriangles(engine::Mesh& m, int columns, int rows) {
     m.recalculateBounds();
 }
 
-// A soft round glow in the xy plane facing -z: opaque white at the centre fading to nothing
-// at the rim (vertex alpha), for light pools on the curtain and the floor. The fade would
-// reach nothing at `radius`; it ends a ring earlier, where it is already under one percent:
-// blended pixels are the dearest, and that last ring was a third of the area.
-std::shared_ptr<engine::Mesh> glowMesh(float radius) {
-    constexpr int RINGS = 6, DRAWN = RINGS - 1, SEGMENTS = 32;
-    auto m = std::make_shared<engine::Mesh>();
-    m->positions.emplace_back(0.0f);
-    m->colors.emplace_back(1.0f);
-    for (int r = 1; r <= DRAWN; ++r) {
-        const float t = static_cast<float>(r) / RINGS;
-        const float fade = r == DRAWN ? 0.0f : (1.0f - t) * (1.0f - t);
-        for (int k = 0; k < SEGMENTS; ++k) {
-            const float a = 2.0f * PI * static_cast<float>(k) / SEGMENTS;
-            m->positions.emplace_back(radius * t * std::cos(a), radius * t * std::sin(a), 0.0f);
-            m->colors.emplace_back(1.0f, 1.0f, 1.0f, fade);
-        }
-    }
-    m->normals.assign(m->positions.size(), glm::vec3(0.0f, 0.0f, -1.0f));
-    auto at = [](int ring, int k) {
-        return ring == 0 ? 0u
-                         : static_cast<std::uint32_t>(1 + (ring - 1) * SEGMENTS + k % SEGMENTS);
-    };
-    for (int r = 0; r < DRAWN; ++r) {
-        for (int k = 0; k < SEGMENTS; ++k) {
-            m->indices.insert(m->indices.end(), {at(r, k), at(r + 1, k + 1), at(r + 1, k)});
-            if (r > 0)
-                m->indices.insert(m->indices.end(), {at(r, k), at(r, k + 1), at(r + 1, k + 1)});
-        }
-    }
-    m->recalculateBounds();
-    return m;
-}
-
-// Light added where a glow lies: black under a warm emission, so that the blend brightens
+// Light added where a beam lies: black under a warm emission, so that the blend brightens
 // what is behind it towards the light's colour. Lit at its vertices (cheap over a wide area).
 std::shared_ptr<engine::Material> glowMaterial(glm::vec3 light, float strength) {
     auto m = material({0.0f, 0.0f, 0.0f, strength}, 0.0f, 0.0f);
@@ -97,16 +62,36 @@ std::shared_ptr<engine::Material> glowMaterial(glm::vec3 light, float strength) 
     return m;
 }
 
+// Two spots high at the back cross their beams behind the act, each ending in a pool of
+// light on the ring mat a little behind the mark.
+constexpr float BEAM_POOL_RADIUS = 0.7f, BEAM_POOL_STRENGTH = 0.3f;
+constexpr glm::vec3 BEAM_LIGHT(1.0f, 0.86f, 0.62f);
+glm::vec3 beamEnd(float side) {
+    return {-0.9f * side, 0.0f, 1.0f};
+}
+
+// How much the beams' pools light the stage's top at (x, z): 1 outside them, brighter and
+// warmer towards their centres. In the mat's own colours rather than a layer blended over it.
+glm::vec3 beamPoolLight(float x, float z) {
+    glm::vec3 light(1.0f);
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec3 end = beamEnd(side);
+        const float t = glm::length(glm::vec2(x - end.x, z - end.z)) / BEAM_POOL_RADIUS;
+        if (t < 1.0f) light += BEAM_LIGHT * (BEAM_POOL_STRENGTH * (1.0f - t) * (1.0f - t));
+    }
+    return light;
+}
+
 // A flat disc facing up in rings, its vertex colours falling from 1 inside `bright` metres
-// to `rim` at the edge: the floor's pool of light, drawn at its vertices.
+// to `rim` at the edge: the floor's pool of light, drawn at its vertices, and the beams' pools.
 std::shared_ptr<engine::Mesh> pooledDisc(float radius, float bright, float rim) {
     auto m = ringedDisc(radius, 0.2f);
     m->colors.resize(m->positions.size());
     for (std::size_t i = 0; i < m->positions.size(); ++i) {
         const glm::vec3 p = m->positions[i];
         const float r = std::sqrt(p.x * p.x + p.z * p.z);
-        m->colors[i] =
-            glm::vec4(glm::vec3(glm::mix(1.0f, rim, glm::smoothstep(bright, radius, r))), 1.0f);
+        const float pool = glm::mix(1.0f, rim, glm::smoothstep(bright, radius, r));
+        m->colors[i] = glm::vec4(pool * beamPoolLight(p.x, p.z), 1.0f);
     }
     return m;
 }
@@ -161,12 +146,39 @@ void buildPlatform(engine::Scene& scene, engine::Node& stage) {
     buildBulbs(scene, stage);
 }
 
+// The spots' pools of light on the velvet: a wide warm one behind the act, two smaller to
+// the sides. Where x and y are on the curtain, its radius, and how far its centre goes
+// towards the light.
+struct CurtainPool {
+    glm::vec2 at;
+    float radius, strength;
+};
+constexpr CurtainPool CURTAIN_POOLS[] = {
+    {{0.0f, 2.2f}, 3.2f, 0.34f}, {{-4.3f, 1.6f}, 1.7f, 0.22f}, {{4.3f, 1.6f}, 1.7f, 0.22f}};
+constexpr glm::vec3 VELVET(0.62f, 0.07f, 0.11f);
+constexpr glm::vec3 POOL_LIGHT(1.0f, 0.78f, 0.48f);
+// The pools are in the velvet's own colours, not a layer blended over it (at full screen
+// that layer was the dearest part of the frame). The velvet is lit by the hall's dim lamps,
+// so the light's colour in it is this much stronger to look as bright as the layer did.
+constexpr float POOL_GAIN = 1.7f;
+
+// The velvet's colour at (x, y) for a fold's shade: red, going warm in the spots' pools,
+// falling off with the square of the distance from a pool's centre to nothing at its rim.
+glm::vec3 velvetAt(float x, float y, float shade) {
+    glm::vec3 c = VELVET * shade;
+    for (const CurtainPool& p : CURTAIN_POOLS) {
+        const float t = glm::length(glm::vec2(x, y) - p.at) / p.radius;
+        if (t < 1.0f) c = glm::mix(c, POOL_LIGHT * POOL_GAIN, p.strength * (1.0f - t) * (1.0f - t));
+    }
+    return c;
+}
+
 // Velvet hung in folds round the back of the stage, one sheet: the crests catch the light,
 // the hollows between them and the curtain's top and far sides fall into shade, so the
-// stage stands in front of depth rather than a wall.
+// stage stands in front of depth rather than a wall. Its colour is all in its vertices.
 std::shared_ptr<engine::Mesh> curtainMesh() {
     constexpr float HALF_WIDTH = 8.5f, HEIGHT = 9.0f, FOLD = 0.5f, DEPTH = 0.13f;
-    constexpr int COLUMNS = 272, ROWS = 12;
+    constexpr int COLUMNS = 272, ROWS = 18;
     auto m = std::make_shared<engine::Mesh>();
     for (int i = 0; i <= COLUMNS; ++i) {
         const float x = -HALF_WIDTH + 2.0f * HALF_WIDTH * static_cast<float>(i) / COLUMNS;
@@ -181,7 +193,7 @@ std::shared_ptr<engine::Mesh> curtainMesh() {
             const float rise = 1.0f - 0.6f * glm::smoothstep(1.0f, 7.0f, y);
             m->positions.emplace_back(x, y, z);
             m->normals.push_back(normal);
-            m->colors.emplace_back(glm::vec3(crest * side * rise), 1.0f);
+            m->colors.emplace_back(velvetAt(x, y, crest * side * rise), 1.0f);
         }
     }
     gridTriangles(*m, COLUMNS, ROWS);
@@ -190,19 +202,8 @@ std::shared_ptr<engine::Mesh> curtainMesh() {
 
 void buildCurtain(engine::Scene& scene, engine::Node& stage) {
     engine::Node& curtain = scene.createNode("Curtain", &stage);
-    mesh(scene, curtain, "Velvet", curtainMesh(), material({0.62f, 0.07f, 0.11f, 1.0f}, 0.0f, 0.0f),
+    mesh(scene, curtain, "Velvet", curtainMesh(), material({1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.0f),
          {0.0f, 0.0f, 0.0f});
-    // The spots' pools on the velvet: a wide warm one behind the act, two smaller to the sides.
-    struct Pool {
-        glm::vec3 at;
-        float radius, strength;
-    };
-    for (const Pool& p : {Pool{{0.0f, 2.2f, CURTAIN_Z - 0.35f}, 3.2f, 0.34f},
-                          Pool{{-4.3f, 1.6f, CURTAIN_Z - 1.0f}, 1.7f, 0.26f},
-                          Pool{{4.3f, 1.6f, CURTAIN_Z - 1.0f}, 1.7f, 0.26f}}) {
-        mesh(scene, curtain, "CurtainPool", glowMesh(p.radius),
-             glowMaterial({1.0f, 0.78f, 0.55f}, p.strength), p.at);
-    }
     // A gold valance along the top.
     mesh(scene, curtain, "Valance", engine::Mesh::box({17.0f, 0.7f, 0.5f}, 0.1f),
          material({0.85f, 0.64f, 0.24f, 1.0f}, 40.0f, 0.5f), {0.0f, 5.6f, CURTAIN_Z - 0.5f});
@@ -212,13 +213,16 @@ void buildCurtain(engine::Scene& scene, engine::Node& stage) {
 // facing the audience, soft at its edges, faint where it leaves the dark above, strongest
 // half way and fading into its pool on the floor.
 std::shared_ptr<engine::Mesh> beamMesh(glm::vec3 from, glm::vec3 to, float rTop, float rBottom) {
+    // The card stops where its soft edge has all but faded (under 8 % of the middle's light):
+    // blended pixels are the dearest, and that edge was a seventh of the beam.
     constexpr int ACROSS = 8, ALONG = 4;
+    constexpr float REACH = 0.85f;
     const glm::vec3 axis = from - to;
     const glm::vec3 side = glm::normalize(glm::cross(axis, glm::vec3(0.0f, 0.0f, 1.0f)));
     auto m = std::make_shared<engine::Mesh>();
     for (int i = 0; i <= ACROSS; ++i) {
-        const float u = 2.0f * static_cast<float>(i) / ACROSS - 1.0f;
-        const float edge = (1.0f - u * u) * (1.0f - u * u);
+        const float u = REACH * (2.0f * static_cast<float>(i) / ACROSS - 1.0f);
+        const float edge = i == 0 || i == ACROSS ? 0.0f : (1.0f - u * u) * (1.0f - u * u);
         for (int j = 0; j <= ALONG; ++j) {
             const float v = static_cast<float>(j) / ALONG;
             const float strength = v < 0.5f ? 0.35f + 1.3f * v : 2.0f - 2.0f * v;
@@ -232,16 +236,10 @@ std::shared_ptr<engine::Mesh> beamMesh(glm::vec3 from, glm::vec3 to, float rTop,
 }
 
 void buildBeams(engine::Scene& scene, engine::Node& stage) {
-    // Two spots high at the back cross their beams behind the act, each ending in a pool.
     for (const float side : {-1.0f, 1.0f}) {
-        const glm::vec3 from(3.4f * side, 8.5f, 3.6f), to(-0.9f * side, 0.0f, 1.0f);
-        mesh(scene, stage, "Beam", beamMesh(from, to, 0.12f, 0.75f),
-             glowMaterial({1.0f, 0.86f, 0.62f}, 0.2f), {0.0f, 0.0f, 0.0f});
-        engine::Node& pool =
-            mesh(scene, stage, "BeamPool", glowMesh(0.7f), glowMaterial({1.0f, 0.86f, 0.62f}, 0.3f),
-                 to + glm::vec3(0.0f, 0.01f, 0.0f))
-                .node();
-        pool.setLocalRotation(engine::fromEuler(90.0f, 0.0f, 0.0f));
+        const glm::vec3 from(3.4f * side, 8.5f, 3.6f);
+        mesh(scene, stage, "Beam", beamMesh(from, beamEnd(side), 0.12f, 0.75f),
+             glowMaterial(BEAM_LIGHT, 0.2f), {0.0f, 0.0f, 0.0f});
     }
 }
 
