@@ -109,35 +109,29 @@ TEST(ProgressRestart, WonLevelsAndSettingsSurviveRestartsOnTheSameDataFolder) {
     GameManager::resetStatics();
     game::Calibration::setValue(0.0f);
 
-    const std::string saveFile =
-        engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat");
-    const auto saveBytes = engine::files::readBytes(saveFile);
-    const auto versionBytes = engine::files::readBytes(engine::DataFolder::file("version.dat"));
-    ASSERT_TRUE(saveBytes && versionBytes);
-    const auto save = nrbf::NrbfReader::read(*saveBytes);
-    const auto version = nrbf::NrbfReader::read(*versionBytes);
-    ASSERT_TRUE(save.message && version.message);
-    const auto& record = root(*save.message);
+    const savefile::SavedFiles files = savefile::readSavedFiles();
+    ASSERT_TRUE(files.decoded());
+    const auto& record = root(*files.save);
     EXPECT_EQ(int32Of(record, "nO"), 5);
     EXPECT_EQ(int32Of(record, "tO"), clubItem);
     EXPECT_EQ(int32Of(record, "j"), 2);
     EXPECT_EQ(int32Of(record, "maxS"), 9);
     EXPECT_NEAR(std::get<nrbf::Primitive>(member(record, "h").value).asSingle(), height, 1e-3f);
-    const auto& l = arrayAt(*save.message, member(record, "l").value);
-    const auto& ca = arrayAt(*save.message, member(record, "ca").value);
+    const auto& l = arrayAt(*files.save, member(record, "l").value);
+    const auto& ca = arrayAt(*files.save, member(record, "ca").value);
     ASSERT_EQ(l.length(), 28u);
     ASSERT_EQ(ca.length(), 29u);
     EXPECT_TRUE(l.at(0).asBool() && l.at(1).asBool());
     EXPECT_FALSE(l.at(27).asBool());
     const auto& c0 = std::get<nrbf::BinaryArray>(
-        *save.message->find(std::get<nrbf::Reference>(member(record, "c0").value).id));
+        *files.save->find(std::get<nrbf::Reference>(member(record, "c0").value).id));
     ASSERT_EQ(c0.elements.size(), 7u);
-    for (const auto& row : c0.elements) EXPECT_EQ(arrayAt(*save.message, row).length(), 12u);
-    EXPECT_EQ(arrayAt(*save.message, c0.elements[1]).at(0).asInt32(), option);
-    const auto& v = root(*version.message);
+    for (const auto& row : c0.elements) EXPECT_EQ(arrayAt(*files.save, row).length(), 12u);
+    EXPECT_EQ(arrayAt(*files.save, c0.elements[1]).at(0).asInt32(), option);
+    const auto& v = root(*files.version);
     const auto& digest = std::get<nrbf::StringObject>(
-        *version.message->find(std::get<nrbf::Reference>(member(v, "m").value).id));
-    EXPECT_EQ(digest.value, engine::Md5::hexDigest(*saveBytes));
+        *files.version->find(std::get<nrbf::Reference>(member(v, "m").value).id));
+    EXPECT_EQ(digest.value, engine::Md5::hexDigest(files.saveBytes));
     EXPECT_EQ(digest.value.size(), 32u);
     EXPECT_EQ(digest.value.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 

@@ -78,38 +78,32 @@ TEST_F(DataFolderFixture, SettingsAndProgressComeBackAfterARestartAndTheFilesRea
     Calibration::setValue(0.0f);
 
     // The files as another program would read them.
-    const std::string saveFile =
-        engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat");
-    const auto saveBytes = engine::files::readBytes(saveFile);
-    const auto versionBytes = engine::files::readBytes(engine::DataFolder::file("version.dat"));
-    ASSERT_TRUE(saveBytes && versionBytes);
-    const auto save = nrbf::NrbfReader::read(*saveBytes);
-    const auto version = nrbf::NrbfReader::read(*versionBytes);
-    ASSERT_TRUE(save.message && version.message);
-    const auto& record = root(*save.message);
+    const savefile::SavedFiles files = savefile::readSavedFiles();
+    ASSERT_TRUE(files.decoded());
+    const auto& record = root(*files.save);
     EXPECT_EQ(record.name, "Version+GameData_v8");
     std::vector<std::string> names;
     for (const auto& mem : record.members) names.push_back(mem.name);
     EXPECT_EQ(names, (std::vector<std::string>{"nO", "tO", "b", "s", "j", "c0", "l", "ca", "maxS",
                                                "maxH", "h", "cal", "gpgs", "p"}));
-    const auto& l = arrayAt(*save.message, member(record, "l").value);
-    const auto& ca = arrayAt(*save.message, member(record, "ca").value);
+    const auto& l = arrayAt(*files.save, member(record, "l").value);
+    const auto& ca = arrayAt(*files.save, member(record, "ca").value);
     EXPECT_EQ(l.length(), 28u);
     EXPECT_EQ(ca.length(), 29u);
     EXPECT_TRUE(l.at(2).asBool());
     EXPECT_EQ(ca.at(3).asInt32(), 2);
     const auto& c0 = std::get<nrbf::BinaryArray>(
-        *save.message->find(std::get<nrbf::Reference>(member(record, "c0").value).id));
+        *files.save->find(std::get<nrbf::Reference>(member(record, "c0").value).id));
     ASSERT_EQ(c0.elements.size(), 7u);
-    for (const auto& row : c0.elements) EXPECT_EQ(arrayAt(*save.message, row).length(), 12u);
+    for (const auto& row : c0.elements) EXPECT_EQ(arrayAt(*files.save, row).length(), 12u);
     EXPECT_TRUE(std::get<nrbf::Primitive>(member(record, "s").value).asBool());
     EXPECT_EQ(std::get<nrbf::Primitive>(member(record, "maxS").value).asInt32(), 17);
 
-    const auto& v = root(*version.message);
+    const auto& v = root(*files.version);
     EXPECT_EQ(v.name, "GameManager+VersionData_v1");
     const auto& digest = std::get<nrbf::StringObject>(
-        *version.message->find(std::get<nrbf::Reference>(member(v, "m").value).id));
-    EXPECT_EQ(digest.value, engine::Md5::hexDigest(*saveBytes));  // 32 upper-case hex digits
+        *files.version->find(std::get<nrbf::Reference>(member(v, "m").value).id));
+    EXPECT_EQ(digest.value, engine::Md5::hexDigest(files.saveBytes));  // 32 upper-case hex digits
     EXPECT_EQ(digest.value.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 
     engine::Scene again;
