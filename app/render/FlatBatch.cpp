@@ -21,11 +21,8 @@ std::string flatDefines(int kind, bool outline) {
 }  // namespace
 
 FlatBatch::FlatBatch() {
-    const std::pair<Kind, bool> variants[PROGRAMS] = {{Kind::Solid, false},
-                                                      {Kind::RoundedRect, false},
-                                                      {Kind::Glyph, false},
-                                                      {Kind::Glyph, true},
-                                                      {Kind::Image, false}};
+    const std::pair<Kind, bool> variants[PROGRAMS] = {
+        {Kind::Glyph, false}, {Kind::RoundedRect, false}, {Kind::Glyph, true}};
     for (int i = 0; i < PROGRAMS; ++i) {
         const std::string defines =
             flatDefines(static_cast<int>(variants[i].first), variants[i].second);
@@ -65,7 +62,7 @@ FlatBatch::FlatBatch() {
                           reinterpret_cast<const void*>(offsetof(Vertex, shape2)));
     glBindVertexArray(0);
 
-    // Solid geometry samples a white texel, so one program serves every kind.
+    // Solid geometry samples a white texel: full coverage in the glyphs' program.
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -110,18 +107,22 @@ ShaderProgram& FlatBatch::programFor() {
         case Kind::RoundedRect:
             return programs_[1];
         case Kind::Glyph:
-            return programs_[outline_.w > 0.0f ? 3 : 2];
-        case Kind::Image:
-            return programs_[4];
+            return programs_[outline_.w > 0.0f ? 2 : 0];
     }
     return programs_[0];
 }
 
 void FlatBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    const auto kind = static_cast<Kind>(std::clamp(static_cast<int>(a.shape2.w + 0.5f), 0, 3));
+    const auto kind = static_cast<Kind>(std::clamp(static_cast<int>(a.shape2.w + 0.5f), 0, 2));
     if (kind != kind_) {
         flush();
         kind_ = kind;
+    }
+    // Full coverage comes from the white texel, whatever texture was set for other kinds.
+    if (kind == Kind::Solid && texture_ != white_) {
+        flush();
+        texture_ = white_;
+        uvScale_ = glm::vec2(1.0f);
     }
     if (vertices_.size() + 4 > MAX_QUADS * 4) flush();
     vertices_.insert(vertices_.end(), {a, b, c, d});

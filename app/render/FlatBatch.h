@@ -9,12 +9,14 @@
 
 namespace app {
 
-// Collects flat geometry (ribbons, glyphs, rounded panels, images) and draws it in as few
-// calls as the textures and kinds allow. Each kind has a program of its own: on a software
-// rasteriser a pixel of one shared program would pay for every kind's code.
+// Collects flat geometry (ribbons, glyphs, rounded panels) and draws it in as few calls as
+// the textures and kinds allow. Kinds whose pixels run different code have programs of their
+// own: on a software rasteriser a pixel of one shared program would pay for every kind's
+// code. A solid quad is a glyph over a white texel, so it shares the glyphs' program (each
+// program costs the driver about a megabyte).
 class FlatBatch {
   public:
-    enum class Kind { Solid = 0, RoundedRect = 1, Glyph = 2, Image = 3 };
+    enum class Kind { Solid = 0, RoundedRect = 1, Glyph = 2 };
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;
@@ -50,8 +52,8 @@ class FlatBatch {
     void resetStats() { drawCalls_ = 0; }
 
   private:
-    // Solid, rounded rectangle, glyph, outlined glyph, image.
-    static constexpr int PROGRAMS = 5;
+    // Glyph (and solid), rounded rectangle, outlined glyph.
+    static constexpr int PROGRAMS = 3;
     ShaderProgram& programFor();
 
     ShaderProgram programs_[PROGRAMS];

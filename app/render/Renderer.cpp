@@ -94,7 +94,6 @@ Renderer::Renderer(const std::string& fontPath)
       font_(std::make_unique<FontAtlas>(fontPath)),
       shadow_(shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, "shadow"),
       backdrop_(shaders::BACKDROP_VERTEX, shaders::BACKDROP_FRAGMENT, "backdrop"),
-      cover_(shaders::BACKDROP_VERTEX, shaders::COVER_FRAGMENT, "cover"),
       flat_(std::make_unique<FlatBatch>()) {
     ui_ = std::make_unique<UiPainter>(*flat_, *font_);
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -200,11 +199,19 @@ void Renderer::render(engine::Scene& scene, const Target& target) {
     }
     ++frames_;
     if (frames_ % 300 == 0) meshes_.purge();
-        // Building a stage and the driver's first shader compiles leave much of the heap free
-        // but still resident; once the scene has settled, and after each purge, that goes back
-        // to the system.
+    // The driver's compiler keeps its built-in functions (6 MB on Mesa) for the life of the
+    // context. Programs are linked at start and when a surface first shows, so they go back
+    // after each frame that linked one; the next compile builds them again in about 2 ms.
+    const bool compiled = ShaderProgram::linkCount() != compilerReleasedAt_;
+    if (compiled) {
+        glReleaseShaderCompiler();
+        compilerReleasedAt_ = ShaderProgram::linkCount();
+    }
+    // Building a stage and the driver's compiles leave much of the heap free but still
+    // resident; once the scene has settled, after each purge and after the compiler has
+    // let go, that goes back to the system.
 #if defined(__GLIBC__)
-    if (frames_ == 30 || frames_ % 300 == 0) malloc_trim(0);
+    if (compiled || frames_ == 30 || frames_ % 300 == 0) malloc_trim(0);
 #endif
 }
 
@@ -653,7 +660,9 @@ void Renderer::drawShadows(const std::vector<engine::MeshRenderer*>& drawn,
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
-        cover_.use();  // only the blend writes
+        // The blend takes none of the source: any full-screen program serves, and each
+        // program costs the driver about a megabyte.
+        backdrop_.use();
         glDrawArrays(GL_TRIANGLES, 0, 6);
         ++stats_.drawCalls;
         glEnable(GL_DEPTH_TEST);

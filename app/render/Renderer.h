@@ -115,7 +115,6 @@ class Renderer {
     std::unordered_map<const ShaderProgram*, long> litFrame_;  // the frame each got its lights
     ShaderProgram shadow_;
     ShaderProgram backdrop_;
-    ShaderProgram cover_;
     MeshCache meshes_;
     std::unique_ptr<FlatBatch> flat_;
     std::unique_ptr<UiPainter> ui_;
@@ -123,6 +122,7 @@ class Renderer {
     GLuint instanceVbo_ = 0;  // the batch being drawn: a transform and palette per member
     Stats stats_;
     long frames_ = 0;
+    long compilerReleasedAt_ = 0;  // ShaderProgram::linkCount() when the compiler was let go
 };
 
 }  // namespace app

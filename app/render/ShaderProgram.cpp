@@ -51,6 +51,7 @@ ShaderProgram::ShaderProgram(std::string_view vertexSource, std::string_view fra
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
+    ++links_;
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;

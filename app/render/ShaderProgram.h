@@ -46,10 +46,13 @@ class ShaderProgram {
 
     // The version line and precision statements for the current context.
     static std::string header();
+    // Programs linked so far in this process: a change says the compiler has been used.
+    static long linkCount() { return links_; }
 
   private:
     void release();
 
+    static inline long links_ = 0;
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };

@@ -285,14 +285,6 @@ void main() {
 }
 )";
 
-// Writes nothing of its own: for passes whose blend does all the work.
-const char* const COVER_FRAGMENT = R"(
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(0.0);
-}
-)";
-
 const char* const FLAT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -316,12 +308,11 @@ void main() {
 
 // The flat program, compiled once per kind of geometry (FlatBatch puts "#define KIND n" and
 // "#define OUTLINE 0|1" in front), so that a pixel runs only its own kind's code:
-//   0 solid colour (lines),
 //   1 rounded rectangle: aShape.xy the point relative to the centre, aShape.zw the
 //     half size, aShape2.x corner radius, aShape2.y outline width (0: filled),
 //   2 glyph coverage from the atlas; with OUTLINE, aShape2.x the outline reach in atlas
-//     texels and uOutline the outline colour,
-//   3 image: the texture's colour times the vertex colour.
+//     texels and uOutline the outline colour. Solid quads (lines, bars) are drawn as
+//     glyphs over a white texel.
 const char* const FLAT_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -353,10 +344,6 @@ void main() {
 #else
     fragColor = vec4(vColor.rgb, vColor.a * c);
 #endif
-#elif KIND == 3
-    fragColor = texture(uTexture, vUv) * vColor;
-#else
-    fragColor = vColor;
 #endif
 }
 )";

@@ -11,7 +11,6 @@ extern const char* const SHADOW_VERTEX;
 extern const char* const SHADOW_FRAGMENT;
 extern const char* const BACKDROP_VERTEX;
 extern const char* const BACKDROP_FRAGMENT;
-extern const char* const COVER_FRAGMENT;
 // World-space colour and glyph geometry (lines, 3D text) and the flat UI share one program.
 extern const char* const FLAT_VERTEX;
 extern const char* const FLAT_FRAGMENT;

@@ -193,6 +193,8 @@ TEST_F(RendererTest, MeshesOutOfTheViewAreNotDrawnThoseReachingIntoItAre) {
     }
 }
 
+// On a target with an alpha channel (the window's) the shadows gather in it and darken the
+// floor in one pass over their area; elsewhere each disc darkens the floor as it is drawn.
 TEST_F(RendererTest, ABallCastsASoftShadowOnTheFloor) {
     auto& cam = addCamera();
     cam.node().setPosition({0.0f, 3.0f, -3.0f});
@@ -202,8 +204,6 @@ TEST_F(RendererTest, ABallCastsASoftShadowOnTheFloor) {
         engine::Mesh::disc(5.0f),
         std::make_shared<engine::Material>(glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)));
     floorRenderer.castShadows = false;
-    const int floorCentre = at(render(), W / 2, H / 2).x;
-
     auto& ball = scene.createNode("Ball");
     ball.setPosition({0.0f, 1.5f, 0.0f});
     // Small and high: seen from the camera the ball is above the shadow, not on it.
@@ -211,11 +211,47 @@ TEST_F(RendererTest, ABallCastsASoftShadowOnTheFloor) {
         engine::Mesh::sphere(0.05f),
         std::make_shared<engine::Material>(glm::vec4(0.1f, 0.3f, 0.9f, 1.0f)));
     r.shadowRadius = 0.3f;
+    for (const bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "target with alpha" : "opaque target");
+        auto draw = [&] {
+            renderer->render(scene, {target->framebuffer(), W, H, alpha});
+            return target->readPixels();
+        };
+        r.castShadows = false;
+        const auto plain = draw();
+        r.castShadows = true;
+        const auto px = draw();
+        EXPECT_LT(at(px, W / 2, H / 2).x, at(plain, W / 2, H / 2).x - 20);
+        EXPECT_EQ(renderer->stats().shadows, 1);
+        // The picture stays opaque, and the floor away from the shadow is as it was.
+        EXPECT_EQ(px[(static_cast<std::size_t>(H / 2) * W + W / 2) * 4 + 3], 255);
+        EXPECT_NEAR(at(px, W / 2, H - 3).x, at(plain, W / 2, H - 3).x, 2);
+    }
+}
+
+// The driver's compiler is let go after each frame that linked a program: a surface that
+// first shows later still gets its own program and colour.
+TEST_F(RendererTest, ASurfaceFirstShownAfterTheCompilerWasLetGoIsDrawn) {
+    addCamera();
+    auto& first = scene.createNode("First");
+    first.setPosition({-0.6f, 1.0f, 0.0f});
+    first.addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(0.3f),
+        std::make_shared<engine::Material>(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)));
+    render();
+    render();
+    auto& later = scene.createNode("Later");
+    later.setPosition({0.6f, 1.0f, 0.0f});
+    auto striped = std::make_shared<engine::Material>(glm::vec4(0.1f, 0.8f, 0.2f, 1.0f));
+    striped->pattern = engine::Material::Pattern::Stripes;
+    striped->secondaryColor = glm::vec4(0.1f, 0.7f, 0.2f, 1.0f);
+    striped->rimStrength = 0.4f;
+    later.addComponent<engine::MeshRenderer>(engine::Mesh::sphere(0.3f), striped);
     const auto px = render();
-    EXPECT_LT(at(px, W / 2, H / 2).x, floorCentre - 20);
-    EXPECT_EQ(renderer->stats().shadows, 1);
-    r.castShadows = false;
-    EXPECT_NEAR(at(render(), W / 2, H / 2).x, floorCentre, 3);
+    const glm::ivec3 green = at(px, W / 2 + W / 5, H / 2);
+    EXPECT_GT(green.y, 100);
+    EXPECT_LT(green.x, green.y / 2);
+    EXPECT_GT(at(px, W / 2 - W / 5, H / 2).x, 120);
 }
 
 TEST_F(RendererTest, TextOnTheStageIsDrawnAndFadesWithItsAlpha) {
