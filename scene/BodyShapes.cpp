@@ -33,6 +33,10 @@ glm::mat4 place(const glm::vec3& at, const glm::vec3& eulerDegrees = glm::vec3(0
 
 }  // namespace
 
+int BodyShapes::Detail::operator()(int segments) const {
+    return std::max(3, static_cast<int>(std::lround(static_cast<float>(segments) * share)));
+}
+
 std::shared_ptr<engine::Mesh> BodyShapes::limb(float topRadius, float bottomRadius, float length,
                                                int segments, float bulge) {
     // The side leans by the angle whose sine is the difference of the radii over the
@@ -111,33 +115,35 @@ std::shared_ptr<engine::Mesh> BodyShapes::ellipsoid(const glm::vec3& radii, int 
     return transformed(*unit, glm::scale(glm::mat4(1.0f), radii));
 }
 
-std::shared_ptr<engine::Mesh> BodyShapes::mitten(bool left) {
+std::shared_ptr<engine::Mesh> BodyShapes::mitten(bool left, Detail detail) {
     // The thumb sits on the side towards the body's middle: -x for the right hand.
     const float inner = left ? 1.0f : -1.0f;
-    auto palm =
-        transformed(*ellipsoid({0.043f, 0.058f, 0.026f}, 14, 10), place({0.0f, -0.052f, 0.0f}));
-    auto thumb = transformed(*ellipsoid({0.015f, 0.03f, 0.017f}, 10, 8),
+    auto palm = transformed(*ellipsoid({0.043f, 0.058f, 0.026f}, detail(14), detail(10)),
+                            place({0.0f, -0.052f, 0.0f}));
+    auto thumb = transformed(*ellipsoid({0.015f, 0.03f, 0.017f}, detail(10), detail(8)),
                              place({inner * 0.038f, -0.036f, 0.013f}, {0.0f, 0.0f, inner * 35.0f}));
     return merged({palm, thumb});
 }
 
-std::shared_ptr<engine::Mesh> BodyShapes::shoe() {
+std::shared_ptr<engine::Mesh> BodyShapes::shoe(Detail detail) {
     // A chunky trainer: small shoes vanish at the stage's distance. The upper's underside
     // stays inside the sole, which alone meets the floor.
-    auto upper =
-        transformed(*ellipsoid({0.056f, 0.04f, 0.13f}, 16, 10), place({0.0f, -0.024f, 0.05f}));
-    auto toe =
-        transformed(*ellipsoid({0.053f, 0.032f, 0.056f}, 14, 8), place({0.0f, -0.03f, 0.128f}));
-    auto collar = engine::Mesh::torus(0.038f, 0.011f, 14, 6);
-    auto sole = engine::Mesh::box({0.118f, 0.03f, 0.29f}, 0.013f, 2);
+    auto upper = transformed(*ellipsoid({0.056f, 0.04f, 0.13f}, detail(16), detail(10)),
+                             place({0.0f, -0.024f, 0.05f}));
+    auto toe = transformed(*ellipsoid({0.053f, 0.032f, 0.056f}, detail(14), detail(8)),
+                           place({0.0f, -0.03f, 0.128f}));
+    auto collar = engine::Mesh::torus(0.038f, 0.011f, detail(14), detail(6));
+    // Coarse, the sole's rounding is a single chamfer.
+    auto sole = engine::Mesh::box({0.118f, 0.03f, 0.29f}, 0.013f, detail.share < 1.0f ? 1 : 2);
     auto upperAll = merged({upper, toe, transformed(*collar, place({0.0f, -0.008f, 0.0f}))});
     return merged({upperAll, transformed(*sole, place({0.0f, -0.06f, 0.052f}))}, true);
 }
 
-std::shared_ptr<engine::Mesh> BodyShapes::smile(const glm::vec3& radii) {
+std::shared_ptr<engine::Mesh> BodyShapes::smile(const glm::vec3& radii, Detail detail) {
     // An ellipsoid with its upper half pressed nearly flat: a straight upper lip over a
     // rounded lower one, which opens into a grin when the face stretches it taller.
-    auto m = ellipsoid(radii, 14, 8);
+    // An even ring count keeps a ring on the equator, where the flat lip meets the round.
+    auto m = ellipsoid(radii, detail(14), 2 * detail(4));
     for (std::size_t i = 0; i < m->positions.size(); ++i) {
         glm::vec3& p = m->positions[i];
         if (p.y <= 0.0f) continue;
@@ -150,16 +156,16 @@ std::shared_ptr<engine::Mesh> BodyShapes::smile(const glm::vec3& radii) {
 }
 
 std::shared_ptr<engine::Mesh> BodyShapes::hairCap(float radius, float coverDegrees,
-                                                  float tiltDegrees) {
+                                                  float tiltDegrees, Detail detail) {
     const float cover = glm::radians(coverDegrees);
     Profile p;
     // From a rolled lip at the hairline up over the crown; the lip tucks under towards
     // the head so the edge reads as thick hair rather than a shell.
     const float rimA = 0.5f * PI - cover;
     p.push_back(glm::vec2(std::cos(rimA), std::sin(rimA)) * (radius - 0.012f));
-    arc(p, {0.0f, 0.0f}, radius, rimA, 0.5f * PI, 10);
+    arc(p, {0.0f, 0.0f}, radius, rimA, 0.5f * PI, detail(10));
     p.back().x = 0.0f;
-    auto dome = engine::Mesh::lathe(p, 24);
+    auto dome = engine::Mesh::lathe(p, detail(24));
     return transformed(*dome, place(glm::vec3(0.0f), {-tiltDegrees, 0.0f, 0.0f}));
 }
 

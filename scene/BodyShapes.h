@@ -19,6 +19,16 @@ class BodyShapes {
   public:
     using Profile = std::vector<glm::vec2>;  // (radius, height) points, bottom to top
 
+    // How finely a shape is cut: a share of its full segment counts. A figure far from
+    // the camera is drawn coarser, its close-ups in full.
+    struct Detail {
+        constexpr Detail() : share(1.0f) {}
+        explicit constexpr Detail(float s) : share(s) {}
+        float share;
+        // The count to use for one that has `segments` at full detail (at least 3).
+        int operator()(int segments) const;
+    };
+
     // A limb segment from a ball of `topRadius` at the origin to one of `bottomRadius`
     // `length` below it, the sides tangent to both, swelling by up to `bulge` metres
     // between them.
@@ -38,17 +48,17 @@ class BodyShapes {
     static Profile torso(float inflate, float hem, float hemRadius);
     // A mitten: palm and fingers in one, and a thumb on the inner side (`left` hand or
     // right), hanging from the wrist along -y with the palm facing +z.
-    static std::shared_ptr<engine::Mesh> mitten(bool left);
+    static std::shared_ptr<engine::Mesh> mitten(bool left, Detail detail = {});
     // A shoe round the ankle at the origin: a rounded upper with a raised toe cap
     // (sub-mesh 0) on a sole (sub-mesh 1) whose underside is at y = -0.075.
-    static std::shared_ptr<engine::Mesh> shoe();
+    static std::shared_ptr<engine::Mesh> shoe(Detail detail = {});
     // A hair cap hugging a head of `radius`: a dome down to `coverDegrees` from the
     // crown, tilted back `tiltDegrees` so the hairline is high on the forehead and low
     // on the nape.
     static std::shared_ptr<engine::Mesh> hairCap(float radius, float coverDegrees,
-                                                 float tiltDegrees);
+                                                 float tiltDegrees, Detail detail = {});
     // A mouth of the given half sizes: flat along the top, round below.
-    static std::shared_ptr<engine::Mesh> smile(const glm::vec3& radii);
+    static std::shared_ptr<engine::Mesh> smile(const glm::vec3& radii, Detail detail = {});
     // An ellipsoid of the given half sizes, centred at the origin.
     static std::shared_ptr<engine::Mesh> ellipsoid(const glm::vec3& radii, int segments = 16,
                                                    int rings = 10);

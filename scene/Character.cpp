@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "scene/BodyShapes.h"
+#include "scene/DetailLevels.h"
 
 namespace game {
 
@@ -57,16 +58,19 @@ engine::Node& addBone(engine::Scene& scene, Skeleton& skeleton, const std::strin
 // A body part: a mesh on its own child node, so that the bone's frame stays clean. Only
 // the parts given a shadow radius cast one: the floor shadow of a figure is one soft pool
 // under the body and one under each foot; every finger, elbow and knee casting its own
-// would leave smudges that read as props on the floor.
+// would leave smudges that read as props on the floor. Each part comes in a full and a
+// coarse cut.
+using Detail = BodyShapes::Detail;
 engine::MeshRenderer& addPart(engine::Scene& scene, engine::Node& bone, const std::string& name,
-                              std::shared_ptr<engine::Mesh> mesh,
+                              const DetailLevels::Shape& shape,
                               std::shared_ptr<engine::Material> material,
                               const glm::vec3& offset = glm::vec3(0.0f),
                               const glm::vec3& euler = glm::vec3(0.0f), float shadowRadius = 0.0f) {
     engine::Node& n = scene.createNode(name, &bone);
     n.setLocalPosition(offset);
     n.setLocalRotation(engine::fromEuler(euler));
-    auto& r = n.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    auto& r = n.addComponent<engine::MeshRenderer>(nullptr, std::move(material));
+    DetailLevels::build(r, shape);
     r.castShadows = shadowRadius > 0.0f;
     r.shadowRadius = shadowRadius;
     return r;
@@ -86,13 +90,16 @@ void buildSide(engine::Scene& scene, Skeleton& s, const Materials& m, bool left)
     engine::Node& hand = addBone(scene, s, side + "Hand", lowerArm, {0.0f, -FOREARM, 0.0f});
     // Each segment ends in the ball the next one starts with: a bent elbow or knee stays
     // one smooth limb instead of two sticks with a gap.
-    addPart(scene, upperArm, side + "UpperArmMesh",
-            BodyShapes::limb(0.05f, 0.04f, UPPER_ARM, 14, 0.004f), m.body);
-    addPart(scene, lowerArm, side + "LowerArmMesh", BodyShapes::limb(0.04f, 0.03f, FOREARM),
-            m.body);
+    addPart(
+        scene, upperArm, side + "UpperArmMesh",
+        [](Detail d) { return BodyShapes::limb(0.05f, 0.04f, UPPER_ARM, d(14), 0.004f); }, m.body);
+    addPart(
+        scene, lowerArm, side + "LowerArmMesh",
+        [](Detail d) { return BodyShapes::limb(0.04f, 0.03f, FOREARM, d(14)); }, m.body);
     // The hand is cupped forward from the wrist, fingers reaching out under the prop, so
     // that with the forearm level it carries what it holds instead of dangling below it.
-    addPart(scene, hand, side + "HandMesh", BodyShapes::mitten(left), m.body, glm::vec3(0.0f),
+    addPart(scene, hand, side + "HandMesh",
+            [left](Detail d) { return BodyShapes::mitten(left, d); }, m.body, glm::vec3(0.0f),
             {-HAND_CUP, 0.0f, 0.0f});
 
     engine::Node& upperLeg = addBone(scene, s, side + "UpperLeg", hips, {sx * 0.1f, -0.05f, 0.0f});
@@ -100,42 +107,61 @@ void buildSide(engine::Scene& scene, Skeleton& s, const Materials& m, bool left)
         addBone(scene, s, side + "LowerLeg", upperLeg, {0.0f, -UPPER_LEG, 0.0f});
     engine::Node& foot = addBone(scene, s, side + "Foot", lowerLeg, {0.0f, -LOWER_LEG, 0.0f});
     addBone(scene, s, side + "Toes", foot, {0.0f, -0.06f, 0.12f});
-    addPart(scene, upperLeg, side + "UpperLegMesh",
-            BodyShapes::limb(0.08f, 0.052f, UPPER_LEG, 14, 0.008f), m.shoe);
-    addPart(scene, lowerLeg, side + "LowerLegMesh",
-            BodyShapes::limb(0.052f, 0.034f, LOWER_LEG, 14, 0.012f), m.body);
-    auto& shoe = addPart(scene, foot, side + "FootMesh", BodyShapes::shoe(), m.shoe,
-                         glm::vec3(0.0f), glm::vec3(0.0f), 0.11f);
+    addPart(
+        scene, upperLeg, side + "UpperLegMesh",
+        [](Detail d) { return BodyShapes::limb(0.08f, 0.052f, UPPER_LEG, d(14), 0.008f); }, m.shoe);
+    addPart(
+        scene, lowerLeg, side + "LowerLegMesh",
+        [](Detail d) { return BodyShapes::limb(0.052f, 0.034f, LOWER_LEG, d(14), 0.012f); },
+        m.body);
+    auto& shoe = addPart(scene, foot, side + "FootMesh", &BodyShapes::shoe, m.shoe, glm::vec3(0.0f),
+                         glm::vec3(0.0f), 0.11f);
     shoe.setMaterialAt(1, m.sole);
 }
 
 void buildTrunk(engine::Scene& scene, Skeleton& s, const Materials& m) {
     engine::Node& hips = *s.bone("Hips");
     // The body's shadow: a pool a little wider than the hips.
-    addPart(scene, hips, "PelvisMesh",
-            BodyShapes::turned({{0.0f, -0.135f},
-                                {0.09f, -0.125f},
-                                {0.138f, -0.075f},
-                                {0.15f, -0.02f},
-                                {0.145f, 0.04f},
-                                {0.13f, 0.1f},
-                                {0.0f, 0.1f}},
-                               {1.0f, 1.0f, 0.72f}),
-            m.shoe, glm::vec3(0.0f), glm::vec3(0.0f), 0.26f);
-    addPart(scene, *s.bone("Spine"), "TorsoMesh",
-            BodyShapes::turned(BodyShapes::torso(0.0f, -0.1f, 0.13f), {1.0f, 1.0f, 0.72f}),
-            m.shirt);
-    addPart(scene, *s.bone("Neck"), "NeckMesh", engine::Mesh::capsule(0.046f, 0.14f, 14, 4), m.body,
+    addPart(
+        scene, hips, "PelvisMesh",
+        [](Detail d) {
+            return BodyShapes::turned({{0.0f, -0.135f},
+                                       {0.09f, -0.125f},
+                                       {0.138f, -0.075f},
+                                       {0.15f, -0.02f},
+                                       {0.145f, 0.04f},
+                                       {0.13f, 0.1f},
+                                       {0.0f, 0.1f}},
+                                      {1.0f, 1.0f, 0.72f}, d(26));
+        },
+        m.shoe, glm::vec3(0.0f), glm::vec3(0.0f), 0.26f);
+    addPart(
+        scene, *s.bone("Spine"), "TorsoMesh",
+        [](Detail d) {
+            return BodyShapes::turned(BodyShapes::torso(0.0f, -0.1f, 0.13f), {1.0f, 1.0f, 0.72f},
+                                      d(26));
+        },
+        m.shirt);
+    addPart(scene, *s.bone("Neck"), "NeckMesh",
+            [](Detail d) { return engine::Mesh::capsule(0.046f, 0.14f, d(14), d(4)); }, m.body,
             {0.0f, 0.02f, 0.0f});
     engine::Node& head = *s.bone("Head");
-    addPart(scene, head, "HeadMesh", BodyShapes::ellipsoid({0.11f, 0.116f, 0.108f}, 24, 16), m.head,
-            {0.0f, 0.10f, 0.0f});
-    addPart(scene, head, "NoseMesh", BodyShapes::ellipsoid({0.02f, 0.018f, 0.016f}, 10, 6), m.head,
-            {0.0f, 0.095f, 0.108f});
+    addPart(scene, head, "HeadMesh",
+            [](Detail d) {
+                return BodyShapes::ellipsoid({0.11f, 0.116f, 0.108f}, d(24), d(16));
+            },
+            m.head, {0.0f, 0.10f, 0.0f});
+    addPart(scene, head, "NoseMesh",
+            [](Detail d) {
+                return BodyShapes::ellipsoid({0.02f, 0.018f, 0.016f}, d(10), d(6));
+            },
+            m.head, {0.0f, 0.095f, 0.108f});
     for (float x : {-1.0f, 1.0f})
         addPart(scene, head, x < 0 ? "LeftEarMesh" : "RightEarMesh",
-                BodyShapes::ellipsoid({0.016f, 0.03f, 0.022f}, 10, 6), m.head,
-                {x * 0.108f, 0.098f, -0.004f}, {0.0f, x * 12.0f, 0.0f});
+                [](Detail d) {
+                    return BodyShapes::ellipsoid({0.016f, 0.03f, 0.022f}, d(10), d(6));
+                },
+                m.head, {x * 0.108f, 0.098f, -0.004f}, {0.0f, x * 12.0f, 0.0f});
 }
 
 }  // namespace

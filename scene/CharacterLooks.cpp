@@ -24,6 +24,7 @@
 #include "scene/BodyShapes.h"
 #include "scene/BoneFollower.h"
 #include "scene/Character.h"
+#include "scene/DetailLevels.h"
 #include "scene/FaceExpression.h"
 #include "scene/TearDrop.h"
 
@@ -66,6 +67,8 @@ Choices fabrics(const std::string& name, const std::array<int, 3>& base,
     return out;
 }
 
+using Detail = BodyShapes::Detail;
+
 engine::Node& part(engine::Scene& scene, engine::Node& parent, const std::string& name,
                    std::shared_ptr<engine::Mesh> mesh, MaterialPtr material,
                    const glm::vec3& offset, const glm::vec3& scale = glm::vec3(1.0f),
@@ -76,6 +79,18 @@ engine::Node& part(engine::Scene& scene, engine::Node& parent, const std::string
     n.setLocalRotation(engine::fromEuler(euler));
     auto& r = n.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     r.castShadows = false;
+    return n;
+}
+
+// A part in a full and a coarse cut (at `share` of the full's segments).
+engine::Node& part(engine::Scene& scene, engine::Node& parent, const std::string& name,
+                   const DetailLevels::Shape& shape, MaterialPtr material, const glm::vec3& offset,
+                   const glm::vec3& scale = glm::vec3(1.0f),
+                   const glm::vec3& euler = glm::vec3(0.0f),
+                   float share = DetailLevels::COARSE_SHARE) {
+    engine::Node& n = part(scene, parent, name, std::shared_ptr<engine::Mesh>(),
+                           std::move(material), offset, scale, euler);
+    DetailLevels::build(*n.getComponent<engine::MeshRenderer>(), shape, share);
     return n;
 }
 
@@ -171,27 +186,39 @@ void buildFace(engine::Scene& scene, const Skeleton& s, Parts& p) {
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -0.042f : 0.042f;
         const std::string side = i == 0 ? "Left" : "Right";
-        part(scene, face, side + "Eye", engine::Mesh::sphere(0.024f, 14, 10), white,
+        part(scene, face, side + "Eye",
+             [](Detail d) { return engine::Mesh::sphere(0.024f, d(14), d(10)); }, white,
              {x, 0.112f, 0.088f}, {1.0f, 1.15f, 0.7f});
-        p.irises.push_back(&part(scene, face, side + "Iris", engine::Mesh::sphere(0.014f, 12, 8),
+        p.irises.push_back(&part(scene, face, side + "Iris",
+                                 [](Detail d) { return engine::Mesh::sphere(0.014f, d(12), d(8)); },
                                  iris, {x, 0.110f, 0.104f}, {1.0f, 1.1f, 0.6f}));
-        browNodes[i] =
-            &part(scene, face, side + "Brow", engine::Mesh::box({0.046f, 0.011f, 0.012f}, 0.004f),
-                  dark, {x * 1.05f, 0.148f, 0.097f});
+        // A few pixels wide on the stage, a brow's rounding is lost: there it is a plain bar.
+        browNodes[i] = &part(
+            scene, face, side + "Brow",
+            [](Detail d) {
+                return engine::Mesh::box({0.046f, 0.011f, 0.012f}, d.share < 1.0f ? 0.0f : 0.004f);
+            },
+            dark, {x * 1.05f, 0.148f, 0.097f});
     }
-    engine::Node& mouth = part(scene, face, "Mouth", BodyShapes::smile({0.026f, 0.008f, 0.007f}),
+    engine::Node& mouth = part(scene, face, "Mouth",
+                               [](Detail d) {
+                                   return BodyShapes::smile({0.026f, 0.008f, 0.007f}, d);
+                               },
                                lips, {0.0f, 0.06f, 0.101f});
     // Rosy cheeks, see-through so that they warm every skin tone alike.
     auto blush = mat(glm::vec4(0.95f, 0.35f, 0.4f, 0.24f), "Blush");
     blush->specular = 0.0f;
     for (float x : {-0.062f, 0.062f})
         part(scene, face, x < 0 ? "LeftCheek" : "RightCheek",
-             BodyShapes::ellipsoid({0.018f, 0.011f, 0.004f}, 12, 6), blush, {x, 0.078f, 0.089f},
-             glm::vec3(1.0f), {0.0f, x < 0 ? -30.0f : 30.0f, 0.0f});
+             [](Detail d) {
+                 return BodyShapes::ellipsoid({0.018f, 0.011f, 0.004f}, d(12), d(6));
+             },
+             blush, {x, 0.078f, 0.089f}, glm::vec3(1.0f), {0.0f, x < 0 ? -30.0f : 30.0f, 0.0f});
     engine::Node& tears = scene.createNode("Tears", &face);
     for (float x : {-0.05f, 0.05f})
-        part(scene, tears, x < 0 ? "LeftTear" : "RightTear", engine::Mesh::sphere(0.009f, 8, 6),
-             tear, {x, 0.085f, 0.1f}, {1.0f, 1.6f, 1.0f});
+        part(scene, tears, x < 0 ? "LeftTear" : "RightTear",
+             [](Detail d) { return engine::Mesh::sphere(0.009f, d(8), d(6)); }, tear,
+             {x, 0.085f, 0.1f}, {1.0f, 1.6f, 1.0f});
     tears.setActive(false);
     buildTear(scene, face, tear);
     auto& expr = face.addComponent<FaceExpression>();
@@ -205,9 +232,9 @@ void buildFace(engine::Scene& scene, const Skeleton& s, Parts& p) {
 // with the upper arm, a trouser leg with the thigh). It stays under the garment, so it
 // is shown, hidden and dressed with it.
 void piece(engine::Scene& scene, engine::Node& garment, const std::string& name,
-           std::shared_ptr<engine::Mesh> mesh, engine::Node& bone) {
+           const DetailLevels::Shape& shape, engine::Node& bone) {
     auto* fabric = garment.getComponent<engine::MeshRenderer>();
-    engine::Node& n = part(scene, garment, garment.name() + name, std::move(mesh),
+    engine::Node& n = part(scene, garment, garment.name() + name, shape,
                            fabric ? fabric->materials.front() : nullptr, glm::vec3(0.0f));
     n.addComponent<BoneFollower>().bone = &bone;
 }
@@ -218,41 +245,52 @@ void sleeves(engine::Scene& scene, engine::Node& top, const Skeleton& s, float l
              bool longSleeves) {
     for (const std::string side : {"Left", "Right"}) {
         const float end = std::min(length, 0.29f);
-        auto upper = BodyShapes::sleeve(0.058f, 0.052f, end, 16);
-        piece(scene, top, side + "Sleeve", upper, *s.bone(side + "UpperArm"));
+        piece(
+            scene, top, side + "Sleeve",
+            [end](Detail d) { return BodyShapes::sleeve(0.058f, 0.052f, end, d(16)); },
+            *s.bone(side + "UpperArm"));
         if (!longSleeves) continue;
-        auto lower = BodyShapes::sleeve(0.051f, 0.042f, 0.235f);
-        piece(scene, top, side + "Cuff", lower, *s.bone(side + "LowerArm"));
+        piece(
+            scene, top, side + "Cuff",
+            [](Detail d) { return BodyShapes::sleeve(0.051f, 0.042f, 0.235f, d(14)); },
+            *s.bone(side + "LowerArm"));
     }
 }
 
 // The tops are turned from the torso's own profile, a little fuller, so they follow the
 // shoulders, chest and waist. They are a little deeper than the lower garments, so that a
 // top worn over shorts or a skirt covers their waistband all round.
+// A garment turned from `profile` with `segments` round it at full detail.
+DetailLevels::Shape turnedShape(BodyShapes::Profile profile, const glm::vec3& scale,
+                                int segments = 26, float hemDepth = 0.0f) {
+    return [profile = std::move(profile), scale, segments, hemDepth](Detail d) {
+        return BodyShapes::turned(profile, scale, d(segments), hemDepth);
+    };
+}
+
 void buildTops(engine::Scene& scene, const Skeleton& s, Parts& p, const MaterialPtr& none) {
     engine::Node& spine = *s.bone("Spine");
     const glm::vec3 flat(1.0f, 1.0f, 0.76f);
-    p.tee = &part(scene, spine, "Tee",
-                  BodyShapes::turned(BodyShapes::torso(0.013f, -0.15f, 0.178f), flat), none,
-                  glm::vec3(0.0f));
+    p.tee = &part(scene, spine, "Tee", turnedShape(BodyShapes::torso(0.013f, -0.15f, 0.178f), flat),
+                  none, glm::vec3(0.0f));
     sleeves(scene, *p.tee, s, 0.13f, false);
-    p.jacket = &part(scene, spine, "Jacket",
-                     BodyShapes::turned(BodyShapes::torso(0.017f, -0.21f, 0.215f), flat), none,
-                     glm::vec3(0.0f));
+    p.jacket =
+        &part(scene, spine, "Jacket", turnedShape(BodyShapes::torso(0.017f, -0.21f, 0.215f), flat),
+              none, glm::vec3(0.0f));
     sleeves(scene, *p.jacket, s, 0.29f, true);
-    p.dress = &part(scene, spine, "Dress",
-                    BodyShapes::turned(BodyShapes::torso(0.012f, -0.06f, 0.148f), flat), none,
-                    glm::vec3(0.0f));
+    p.dress =
+        &part(scene, spine, "Dress", turnedShape(BodyShapes::torso(0.012f, -0.06f, 0.148f), flat),
+              none, glm::vec3(0.0f));
     piece(scene, *p.dress, "Skirt",
-          BodyShapes::turned({{0.27f, -0.43f},
-                              {0.285f, -0.44f},
-                              {0.262f, -0.34f},
-                              {0.218f, -0.2f},
-                              {0.178f, -0.06f},
-                              {0.158f, 0.03f},
-                              {0.147f, 0.1f},
-                              {0.0f, 0.1f}},
-                             {1.0f, 1.0f, 0.76f}, 28, 1.02f),
+          turnedShape({{0.27f, -0.43f},
+                       {0.285f, -0.44f},
+                       {0.262f, -0.34f},
+                       {0.218f, -0.2f},
+                       {0.178f, -0.06f},
+                       {0.158f, 0.03f},
+                       {0.147f, 0.1f},
+                       {0.0f, 0.1f}},
+                      {1.0f, 1.0f, 0.76f}, 28, 1.02f),
           *s.bone("Hips"));
 }
 
@@ -260,31 +298,33 @@ void buildTops(engine::Scene& scene, const Skeleton& s, Parts& p, const Material
 void buildBottoms(engine::Scene& scene, const Skeleton& s, Parts& p, const MaterialPtr& none) {
     engine::Node& hips = *s.bone("Hips");
     p.shorts = &part(scene, hips, "Shorts",
-                     BodyShapes::turned({{0.0f, -0.155f},
-                                         {0.06f, -0.145f},
-                                         {0.12f, -0.105f},
-                                         {0.155f, -0.05f},
-                                         {0.16f, 0.0f},
-                                         {0.148f, 0.04f},
-                                         {0.135f, 0.075f},
-                                         {0.06f, 0.08f},
-                                         {0.0f, 0.08f}},
-                                        {1.0f, 1.0f, 0.72f}),
+                     turnedShape({{0.0f, -0.155f},
+                                  {0.06f, -0.145f},
+                                  {0.12f, -0.105f},
+                                  {0.155f, -0.05f},
+                                  {0.16f, 0.0f},
+                                  {0.148f, 0.04f},
+                                  {0.135f, 0.075f},
+                                  {0.06f, 0.08f},
+                                  {0.0f, 0.08f}},
+                                 {1.0f, 1.0f, 0.72f}),
                      none, glm::vec3(0.0f));
     for (const std::string side : {"Left", "Right"})
-        piece(scene, *p.shorts, side + "Leg", BodyShapes::sleeve(0.086f, 0.08f, 0.2f),
-              *s.bone(side + "UpperLeg"));
+        piece(
+            scene, *p.shorts, side + "Leg",
+            [](Detail d) { return BodyShapes::sleeve(0.086f, 0.08f, 0.2f, d(14)); },
+            *s.bone(side + "UpperLeg"));
     p.skirt = &part(scene, hips, "Skirt",
-                    BodyShapes::turned({{0.245f, -0.33f},
-                                        {0.258f, -0.34f},
-                                        {0.232f, -0.24f},
-                                        {0.185f, -0.12f},
-                                        {0.158f, -0.05f},
-                                        {0.15f, 0.0f},
-                                        {0.14f, 0.05f},
-                                        {0.133f, 0.08f},
-                                        {0.0f, 0.08f}},
-                                       {1.0f, 1.0f, 0.76f}, 28, 1.0f),
+                    turnedShape({{0.245f, -0.33f},
+                                 {0.258f, -0.34f},
+                                 {0.232f, -0.24f},
+                                 {0.185f, -0.12f},
+                                 {0.158f, -0.05f},
+                                 {0.15f, 0.0f},
+                                 {0.14f, 0.05f},
+                                 {0.133f, 0.08f},
+                                 {0.0f, 0.08f}},
+                                {1.0f, 1.0f, 0.76f}, 28, 1.0f),
                     none, glm::vec3(0.0f));
 }
 
@@ -300,22 +340,38 @@ void buildHair(engine::Scene& scene, const Skeleton& s, Parts& p) {
     // A cap hugging the crown and back of the head, high on the forehead so the brows
     // show, each style adding its own shape; every piece is placed from the head's centre.
     auto cap = [&](const std::string& name, float cover, float tilt) -> engine::Node& {
-        return part(scene, head, name, BodyShapes::hairCap(0.123f, cover, tilt), hair,
-                    {0.0f, 0.10f, -0.004f});
+        return part(
+            scene, head, name,
+            [cover, tilt](Detail d) { return BodyShapes::hairCap(0.123f, cover, tilt, d); }, hair,
+            {0.0f, 0.10f, -0.004f}, glm::vec3(1.0f), glm::vec3(0.0f), DetailLevels::OUTLINE_SHARE);
     };
     engine::Node& bob = cap("Bob", 102.0f, 46.0f);
     // Round the back and sides down to the jaw; the face hides its front half.
-    part(scene, bob, "BobSides", BodyShapes::ellipsoid({0.142f, 0.1f, 0.112f}, 20, 12), hair,
-         {0.0f, -0.035f, -0.04f});
+    part(
+        scene, bob, "BobSides",
+        [](Detail d) {
+            return BodyShapes::ellipsoid({0.142f, 0.1f, 0.112f}, d(20), d(12));
+        },
+        hair, {0.0f, -0.035f, -0.04f}, glm::vec3(1.0f), glm::vec3(0.0f),
+        DetailLevels::OUTLINE_SHARE);
     engine::Node& bun = cap("Bun", 100.0f, 45.0f);
-    part(scene, bun, "BunKnot", BodyShapes::ellipsoid({0.058f, 0.052f, 0.055f}, 14, 10), hair,
-         {0.0f, 0.1f, -0.085f});
+    part(
+        scene, bun, "BunKnot",
+        [](Detail d) {
+            return BodyShapes::ellipsoid({0.058f, 0.052f, 0.055f}, d(14), d(10));
+        },
+        hair, {0.0f, 0.1f, -0.085f}, glm::vec3(1.0f), glm::vec3(0.0f), DetailLevels::OUTLINE_SHARE);
     engine::Node& crop = cap("Crop", 92.0f, 36.0f);
-    part(scene, crop, "Quiff", BodyShapes::ellipsoid({0.075f, 0.034f, 0.05f}, 14, 8), hair,
-         {0.0f, 0.098f, 0.055f}, glm::vec3(1.0f), {-20.0f, 0.0f, 0.0f});
+    part(scene, crop, "Quiff",
+         [](Detail d) {
+             return BodyShapes::ellipsoid({0.075f, 0.034f, 0.05f}, d(14), d(8));
+         },
+         hair, {0.0f, 0.098f, 0.055f}, glm::vec3(1.0f), {-20.0f, 0.0f, 0.0f});
     engine::Node& tail = cap("Ponytail", 100.0f, 45.0f);
-    part(scene, tail, "Tie", engine::Mesh::sphere(0.03f, 10, 6), hair, {0.0f, 0.04f, -0.118f});
-    part(scene, tail, "Tail", BodyShapes::limb(0.038f, 0.014f, 0.2f, 12), hair,
+    part(scene, tail, "Tie", [](Detail d) { return engine::Mesh::sphere(0.03f, d(10), d(6)); },
+         hair, {0.0f, 0.04f, -0.118f});
+    part(scene, tail, "Tail",
+         [](Detail d) { return BodyShapes::limb(0.038f, 0.014f, 0.2f, d(12)); }, hair,
          {0.0f, 0.035f, -0.128f}, glm::vec3(1.0f), {22.0f, 0.0f, 0.0f});
     p.hair = {&bob, &bun, &crop, &tail};
 }
@@ -323,23 +379,26 @@ void buildHair(engine::Scene& scene, const Skeleton& s, Parts& p) {
 void buildExtras(engine::Scene& scene, const Skeleton& s, Parts& p) {
     engine::Node& head = *s.bone("Head");
     const MaterialPtr cloth = mat(rgb(0xd9302e), "Extras");
-    engine::Node& hat = part(scene, head, "Hat", engine::Mesh::cylinder(0.16f, 0.012f, 28), cloth,
-                             {0.0f, 0.186f, 0.0f});
-    part(scene, hat, "Crown", engine::Mesh::cylinder(0.1f, 0.11f, 24), cloth, {0.0f, 0.055f, 0.0f});
+    engine::Node& hat = part(scene, head, "Hat",
+                             [](Detail d) { return engine::Mesh::cylinder(0.16f, 0.012f, d(28)); },
+                             cloth, {0.0f, 0.186f, 0.0f});
+    part(scene, hat, "Crown", [](Detail d) { return engine::Mesh::cylinder(0.1f, 0.11f, d(24)); },
+         cloth, {0.0f, 0.055f, 0.0f});
     const MaterialPtr frame = mat(rgb(0x16161c), "Frames");
     engine::Node& glasses = scene.createNode("Glasses", &head);
     for (float x : {-0.043f, 0.043f})
         part(scene, glasses, x < 0 ? "LeftLens" : "RightLens",
-             engine::Mesh::torus(0.026f, 0.0045f, 20, 6), frame, {x, 0.112f, 0.112f},
-             glm::vec3(1.0f), {90.0f, 0.0f, 0.0f});
+             [](Detail d) { return engine::Mesh::torus(0.026f, 0.0045f, d(20), d(6)); }, frame,
+             {x, 0.112f, 0.112f}, glm::vec3(1.0f), {90.0f, 0.0f, 0.0f});
     part(scene, glasses, "Bridge", engine::Mesh::box({0.03f, 0.006f, 0.006f}), frame,
          {0.0f, 0.118f, 0.116f});
     p.extras = {&hat, &glasses};
     for (const char* side : {"Left", "Right"}) {
         engine::Node& arm = *s.bone(std::string(side) + "LowerArm");
-        p.extras.push_back(&part(scene, arm, std::string(side) + "Wristband",
-                                 engine::Mesh::cylinder(0.039f, 0.05f, 16), cloth,
-                                 {0.0f, -0.23f, 0.0f}));
+        p.extras.push_back(
+            &part(scene, arm, std::string(side) + "Wristband",
+                  [](Detail d) { return engine::Mesh::cylinder(0.039f, 0.05f, d(16)); }, cloth,
+                  {0.0f, -0.23f, 0.0f}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "scene/DetailLevels.h"
 
 namespace game {
 
@@ -27,10 +28,13 @@ void buildTear(engine::Scene& scene, engine::Node& face, std::shared_ptr<engine:
     auto& tear = spot.addComponent<Tear>();
     engine::Node& effect = scene.createNode("TearEffect", &spot);
     const auto drop = engine::Mesh::sphere(0.008f, 8, 6);
+    const auto coarseDrop = engine::Mesh::sphere(0.008f, 5, 4);
     for (int side = -1; side <= 1; side += 2) {
         engine::Node& n = scene.createNode(side < 0 ? "LeftDrop" : "RightDrop", &effect);
         n.setLocalPosition({0.05f * static_cast<float>(side), 0.085f, 0.102f});
-        n.addComponent<engine::MeshRenderer>(drop, wet).castShadows = false;
+        auto& r = n.addComponent<engine::MeshRenderer>(drop, wet);
+        r.castShadows = false;
+        DetailLevels::addCoarse(r, coarseDrop);
         n.addComponent<TearDrop>().phase = side < 0 ? 0.0f : 0.45f;
     }
     effect.setActive(false);
