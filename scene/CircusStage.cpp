@@ -97,9 +97,10 @@ std::shared_ptr<engine::Mesh> pooledDisc(float radius, float bright, float rim) 
 }
 
 // Marquee bulbs along the stage's lip, one mesh: warm dots that glow whatever the light.
+// Each is a few pixels wide and lit the same all over, so a few facets make it round.
 void buildBulbs(engine::Scene& scene, engine::Node& stage) {
     constexpr int BULBS = 40;
-    const auto bulb = engine::Mesh::sphere(0.035f, 8, 6);
+    const auto bulb = engine::Mesh::sphere(0.035f, 6, 4);
     auto m = std::make_shared<engine::Mesh>();
     for (int b = 0; b < BULBS; ++b) {
         const float a = 2.0f * PI * static_cast<float>(b) / BULBS;
@@ -131,7 +132,9 @@ void buildPlatform(engine::Scene& scene, engine::Node& stage) {
     mesh(scene, stage, "Drum",
          engine::Mesh::lathe({{STAGE_RADIUS, -half}, {STAGE_RADIUS, half}}, 72), drum,
          {0.0f, -half, 0.0f});
-    mesh(scene, stage, "Lip", engine::Mesh::torus(STAGE_RADIUS, 0.05f, 96, 12),
+    // The lip's tube is a few pixels thick: its round needs no more than eight facets, the
+    // ring itself all of its 96 along the front.
+    mesh(scene, stage, "Lip", engine::Mesh::torus(STAGE_RADIUS, 0.05f, 96, 8),
          material({0.95f, 0.76f, 0.32f, 1.0f}, 48.0f, 0.6f), {0.0f, 0.0f, 0.0f});
     // The ring mat: cream and red wedges, brightest in the pool of light round the mark and
     // darkening towards the lip, with a plain centre where the character stands.
