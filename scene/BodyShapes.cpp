@@ -42,8 +42,10 @@ std::shared_ptr<engine::Mesh> BodyShapes::limb(float topRadius, float bottomRadi
     // The side leans by the angle whose sine is the difference of the radii over the
     // length; both balls meet it where their tangents match.
     const float lean = std::asin(std::clamp((topRadius - bottomRadius) / length, -0.9f, 0.9f));
+    // The end balls are cut as finely along as round.
+    const int steps = std::max(2, segments / 3);
     Profile p;
-    arc(p, {0.0f, -length}, bottomRadius, -0.5f * PI, lean, 4);
+    arc(p, {0.0f, -length}, bottomRadius, -0.5f * PI, lean, steps);
     // A muscle's swell (calf, thigh) high on the segment, fading into both joints.
     const glm::vec2 from = p.back();
     const glm::vec2 to = topRadius * glm::vec2(std::cos(lean), std::sin(lean));
@@ -51,7 +53,7 @@ std::shared_ptr<engine::Mesh> BodyShapes::limb(float topRadius, float bottomRadi
         const float swell = bulge * std::sin(PI * std::pow(t, 1.6f));
         p.push_back(glm::mix(from, to, t) + glm::vec2(swell, 0.0f));
     }
-    arc(p, {0.0f, 0.0f}, topRadius, lean, 0.5f * PI, 4);
+    arc(p, {0.0f, 0.0f}, topRadius, lean, 0.5f * PI, steps);
     p.front().x = 0.0f;
     p.back().x = 0.0f;
     return engine::Mesh::lathe(p, segments);

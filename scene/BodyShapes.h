@@ -31,7 +31,7 @@ class BodyShapes {
 
     // A limb segment from a ball of `topRadius` at the origin to one of `bottomRadius`
     // `length` below it, the sides tangent to both, swelling by up to `bulge` metres
-    // between them.
+    // between them; `segments` round it and a third as many along each ball.
     static std::shared_ptr<engine::Mesh> limb(float topRadius, float bottomRadius, float length,
                                               int segments = 14, float bulge = 0.0f);
     // A sleeve or trouser leg: a dome over the joint at the origin (a shoulder, an elbow,

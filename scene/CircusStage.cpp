@@ -179,9 +179,11 @@ glm::vec3 velvetAt(float x, float y, float shade) {
 // Velvet hung in folds round the back of the stage, one sheet: the crests catch the light,
 // the hollows between them and the curtain's top and far sides fall into shade, so the
 // stage stands in front of depth rather than a wall. Its colour is all in its vertices.
+// Six columns to a fold carry its round as well as eight did, and each column costs the
+// software renderers a strip of small triangles across the whole backdrop.
 std::shared_ptr<engine::Mesh> curtainMesh() {
     constexpr float HALF_WIDTH = 8.5f, HEIGHT = 9.0f, FOLD = 0.5f, DEPTH = 0.13f;
-    constexpr int COLUMNS = 272, ROWS = 18;
+    constexpr int COLUMNS = 204, ROWS = 18;
     auto m = std::make_shared<engine::Mesh>();
     for (int i = 0; i <= COLUMNS; ++i) {
         const float x = -HALF_WIDTH + 2.0f * HALF_WIDTH * static_cast<float>(i) / COLUMNS;

@@ -23,9 +23,10 @@ class DetailLevels {
     static constexpr float COARSE_SHARE = 0.6f;
     static constexpr float OUTLINE_SHARE = 0.8f;
     // The coarse cut serves while the piece is drawn at most this many pixels per metre:
-    // the whole figure on a stage in either window shape, not a close-up. At that size
-    // its facets are under a pixel off the full shape.
-    static constexpr float COARSE_PIXELS_PER_METRE = 320.0f;
+    // the whole figure on the stage in a wide window (about 190), not an upright window
+    // (255) nor the dressing room (240 and more). At that size its facets are under a
+    // pixel off the full shape.
+    static constexpr float COARSE_PIXELS_PER_METRE = 215.0f;
 
     using Shape = std::function<std::shared_ptr<engine::Mesh>(BodyShapes::Detail)>;
 

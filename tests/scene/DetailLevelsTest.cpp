@@ -39,9 +39,9 @@ TEST(DetailLevels, ACutKeepsAShareOfTheSegmentsAndNeverFallsBelowThree) {
 TEST(DetailLevels, EveryCharacterPieceHasACoarseCutForTheStageOnly) {
     engine::Scene scene;
     GameScene gs = buildGameScene(scene);
-    // A figure on the stage is drawn at 190-260 pixels per metre, the dressing room's
-    // face at over 1000.
-    constexpr float STAGE = 260.0f, CLOSE_UP = 1000.0f;
+    // A figure on the stage in a wide window is drawn at about 190 pixels per metre, in
+    // the dressing room at 240 and more (its face at over 1000).
+    constexpr float STAGE = 190.0f, CLOSE_UP = 240.0f;
     int pieces = 0;
     for (const auto& juggler : gs.gameManager->jugglers) {
         engine::Node* model = juggler->node().findInDescendants("Model");
