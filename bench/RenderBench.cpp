@@ -16,6 +16,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/BotSession.h"
 #include "app/CommandLine.h"
@@ -29,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "scene/GameScene.h"
+#include "simulation/JugglerObject.h"
 #include "tests/support/DemoStage.h"
 
 namespace {
@@ -264,6 +267,64 @@ void BM_ChallengeFrame(benchmark::State& state) {
     measureAct(state, options, 4200);
 }
 BENCHMARK(BM_ChallengeFrame)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same challenge frame with the character's coarse cuts (as played) and with every
+// piece in full, in alternating rounds of one process: on a machine whose load swings
+// from minute to minute, only frames measured side by side tell what the cuts save.
+// The iteration time mixes both; the counters are each kind's median frame.
+void BM_ChallengeCharacterDetail(benchmark::State& state) {
+    Gl gl;
+    if (!gl.open(state)) return;
+    engine::Scene scene;
+    scene.input().setScreenSize(W, H);
+    app::Options options;
+    options.bot = "campaign";
+    app::BotSession bot(scene, options);
+    auto step = [&] {
+        bot.beforeFrame();
+        scene.frame(1.0 / 60.0);
+        bot.afterFrame();
+    };
+    for (int i = 0; i < 4200; ++i) step();
+    engine::Node* juggler = scene.root().findInDescendants("Juggler");
+    if (!juggler) {
+        state.SkipWithError("no juggler on the stage");
+        return;
+    }
+    gl.render(scene);
+    std::vector<double> times[2];
+    long frame = 0;
+    for (auto _ : state) {
+        step();
+        const bool full = (frame++ / 10) % 2 == 1;
+        // The character's own pieces, not the props it holds (their cuts are the props').
+        std::vector<std::pair<engine::MeshRenderer*, std::vector<engine::MeshRenderer::Lod>>> cut;
+        if (full)
+            for (auto* r : juggler->getComponentsInChildren<engine::MeshRenderer>())
+                if (!r->node().getComponentInParent<game::JugglerObject>())
+                    cut.emplace_back(r, std::exchange(r->lods, {}));
+        const auto start = std::chrono::steady_clock::now();
+        gl.renderer->render(scene, {gl.target->framebuffer(), W, H});
+        glFinish();
+        const double ms = millisecondsOf(start);
+        for (auto& [r, lods] : cut) r->lods = std::move(lods);
+        times[full ? 1 : 0].push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double coarse = median(times[0]), whole = median(times[1]);
+    state.counters["coarse_ms"] = coarse;
+    state.counters["full_ms"] = whole;
+    state.counters["saved_pct"] = whole > 0.0 ? 100.0 * (whole - coarse) / whole : 0.0;
+}
+BENCHMARK(BM_ChallengeCharacterDetail)
+    ->MinTime(4.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_DemoStageFrame(benchmark::State& state) {
     Gl gl;
