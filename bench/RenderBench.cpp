@@ -134,9 +134,7 @@ class MinimalRenderer {
         // The game's view culling too: the same meshes reach the rasteriser.
         const app::Renderer::ViewVolume view(viewProj);
         for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>()) {
-            if (!r->isDrawn() ||
-                !view.mayContain(r->worldCenter(), app::Renderer::boundingRadius(*r)))
-                continue;
+            if (!r->isDrawn() || !view.mayContain(r->worldCenter(), r->worldRadius())) continue;
             drawMesh(*r, viewProj);
         }
         // The game's shadows, texts and interface: as many draw calls again, each tiny.
@@ -154,9 +152,8 @@ class MinimalRenderer {
   private:
     void drawMesh(engine::MeshRenderer& r, const glm::mat4& viewProj) {
         // The game's level of detail, so that both draw the same triangles.
-        const std::shared_ptr<engine::Mesh>& mesh = r.meshForPixels(
-            app::Renderer::pixelsAcross(app::Renderer::boundingRadius(r),
-                                        glm::length(r.worldCenter() - eye_), pixelsPerMetre_));
+        const std::shared_ptr<engine::Mesh>& mesh = r.meshForPixels(app::Renderer::pixelsAcross(
+            r.worldRadius(), glm::length(r.worldCenter() - eye_), pixelsPerMetre_));
         const app::MeshCache::Entry& gpu = meshes_.get(mesh);
         program_.set("uMvp", viewProj * r.node().localToWorld());
         glBindVertexArray(gpu.vao);

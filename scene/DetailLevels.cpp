@@ -1,11 +1,7 @@
 #include "scene/DetailLevels.h"
 
-#include <algorithm>
 #include <utility>
 
-#include <glm/glm.hpp>
-
-#include "engine/core/Node.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -21,12 +17,8 @@ void DetailLevels::addCoarse(engine::MeshRenderer& renderer, std::shared_ptr<eng
 }
 
 float DetailLevels::coarsePixels(const engine::MeshRenderer& renderer) {
-    if (!renderer.mesh) return 0.0f;
-    // Measured as the renderer measures a piece: its bounds' diagonal at the node's scale.
-    const glm::vec3 scale = glm::abs(renderer.node().lossyScale());
-    const float across =
-        2.0f * glm::length(renderer.mesh->bounds.extents) * std::max({scale.x, scale.y, scale.z});
-    return across * COARSE_PIXELS_PER_METRE;
+    // Measured as the renderer measures a piece: across its bounds' sphere.
+    return 2.0f * renderer.worldRadius() * COARSE_PIXELS_PER_METRE;
 }
 
 }  // namespace game

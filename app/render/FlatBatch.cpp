@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/render/FontAtlas.h"
 #include "app/render/Shaders.h"
 
 namespace app {
@@ -92,6 +93,11 @@ void FlatBatch::setTexture(GLuint texture, glm::vec2 texel, glm::vec2 uvScale) {
     texture_ = texture;
     texel_ = texel;
     uvScale_ = uvScale;
+}
+
+void FlatBatch::setTexture(FontAtlas& atlas) {
+    const GLuint texture = atlas.texture();
+    setTexture(texture, atlas.texel(), atlas.uvScale());
 }
 
 void FlatBatch::setOutline(const glm::vec4& outline) {

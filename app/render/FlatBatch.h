@@ -9,6 +9,8 @@
 
 namespace app {
 
+class FontAtlas;
+
 // Collects flat geometry (ribbons, glyphs, rounded panels) and draws it in as few calls as
 // the textures and kinds allow. Kinds whose pixels run different code have programs of their
 // own: on a software rasteriser a pixel of one shared program would pay for every kind's
@@ -37,6 +39,8 @@ class FlatBatch {
     // scaled coordinates (for outlines).
     void setTexture(GLuint texture, glm::vec2 texel = glm::vec2(0.0f),
                     glm::vec2 uvScale = glm::vec2(1.0f));
+    // The glyph atlas as the texture, its new glyphs uploaded first (they may grow it).
+    void setTexture(FontAtlas& atlas);
     void setOutline(const glm::vec4& outline);
     // Corners in order bottom-left, bottom-right, top-right, top-left.
     void quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);

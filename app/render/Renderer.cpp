@@ -137,11 +137,6 @@ float Renderer::pixelsPerMetre(const engine::Camera& camera, const Target& targe
     return static_cast<float>(target.height) / (2.0f * std::max(tanHalf, 1e-4f));
 }
 
-float Renderer::boundingRadius(const engine::MeshRenderer& r) {
-    const glm::vec3 scale = glm::abs(r.node().lossyScale());
-    return glm::length(r.mesh->bounds.extents) * std::max({scale.x, scale.y, scale.z});
-}
-
 float Renderer::pixelsAcross(float radius, float distance, float pixelsPerMetre) {
     return 2.0f * radius * pixelsPerMetre / std::max(distance, 1e-3f);
 }
@@ -374,7 +369,7 @@ std::vector<Renderer::Item> Renderer::collectItems(
     std::vector<Item> items;
     for (engine::MeshRenderer* r : drawn) {
         const glm::vec3 centre = r->worldCenter();
-        const float reach = boundingRadius(*r);
+        const float reach = r->worldRadius();
         // Out of the picture: not a triangle of it is sent (most of a crowd round the ring).
         if (!pass.view.mayContain(centre, reach)) continue;
         const float distance = glm::length(centre - pass.eye);
@@ -742,8 +737,7 @@ void Renderer::drawTexts(engine::Scene& scene, const engine::Camera& camera,
         if (o.align == TextLayout::Align::Center) x0 = -layout.size().x * 0.5f;
         if (o.align == TextLayout::Align::Right) x0 = -layout.size().x;
         const float y0 = layout.size().y * 0.5f;
-        const GLuint tex = font_->texture();
-        flat_->setTexture(tex, font_->texel(), font_->uvScale());
+        flat_->setTexture(*font_);
         glm::vec4 outline = t->outlineColor;
         flat_->setOutline(outline);
         glm::vec4 color = t->color;

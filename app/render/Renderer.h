@@ -67,10 +67,9 @@ class Renderer {
     };
 
     // Level of detail: how many pixels across a mesh of `radius` metres (its bounds' sphere,
-    // as boundingRadius gives it) covers at `distance` metres from the eye; the renderer
+    // MeshRenderer::worldRadius) covers at `distance` metres from the eye; the renderer
     // draws MeshRenderer::meshForPixels of that.
     static float pixelsPerMetre(const engine::Camera& camera, const Target& target);
-    static float boundingRadius(const engine::MeshRenderer& r);
     static float pixelsAcross(float radius, float distance, float pixelsPerMetre);
 
     // Height of the floor that receives the contact shadows, metres.

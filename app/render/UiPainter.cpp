@@ -148,8 +148,7 @@ glm::vec2 UiPainter::text(std::string_view utf8, glm::vec2 min, glm::vec2 max, f
     float top = max.y;
     if (vertical == 0) top = (min.y + max.y + layout.size().y) * 0.5f;
     if (vertical < 0) top = min.y + layout.size().y;
-    const GLuint atlas = font_.texture();
-    batch_.setTexture(atlas, font_.texel(), font_.uvScale());
+    batch_.setTexture(font_);
     batch_.setOutline(outline);
     const float reach = outline.w > 0.0f ? std::max(1.0f, pixelSize * 0.06f) : 0.0f;
     // Bold is drawn twice, a little apart: the font has no bold face of its own.
@@ -199,8 +198,7 @@ bool UiPainter::icon(std::string_view name, glm::vec2 min, glm::vec2 max, const 
     const glm::vec2 lo =
         glm::round(c - ink * 0.5f) - glm::vec2(static_cast<float>(FontAtlas::PADDING));
     const glm::vec2 hi = lo + g.size;
-    const GLuint atlas = font_.texture();
-    batch_.setTexture(atlas, font_.texel(), font_.uvScale());
+    batch_.setTexture(font_);
     batch_.setOutline(glm::vec4(0.0f));
     auto v = [&](float x, float y, float u, float w) {
         FlatBatch::Vertex out;

@@ -45,6 +45,12 @@ glm::vec3 MeshRenderer::worldCenter() const {
     return node().transformPoint(mesh ? mesh->bounds.center : glm::vec3(0.0f));
 }
 
+float MeshRenderer::worldRadius() const {
+    if (!mesh) return 0.0f;
+    const glm::vec3 scale = glm::abs(node().lossyScale());
+    return glm::length(mesh->bounds.extents) * std::max({scale.x, scale.y, scale.z});
+}
+
 float MeshRenderer::effectiveShadowRadius() const {
     if (shadowRadius > 0.0f || !mesh) return shadowRadius;
     // The footprint of the bounds seen from above, scaled like the node.

@@ -48,8 +48,11 @@ class MeshRenderer final : public Component {
 
     // Drawn this frame: enabled, visible, on an active node, with a mesh.
     bool isDrawn() const;
-    // The mesh bounds' centre in world space, and the shadow radius in use (metres).
+    // The mesh bounds' centre in world space, and the radius of the sphere round the bounds
+    // at the node's scale (metres): what culling and the choice of level measure.
     glm::vec3 worldCenter() const;
+    float worldRadius() const;
+    // The shadow radius in use (metres).
     float effectiveShadowRadius() const;
 };
 

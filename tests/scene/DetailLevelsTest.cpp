@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,8 +18,7 @@ namespace {
 
 // Pixels across that the renderer measures for `r` when drawn at `pixelsPerMetre`.
 float pixelsAt(const engine::MeshRenderer& r, float pixelsPerMetre) {
-    const glm::vec3 s = glm::abs(r.node().lossyScale());
-    return 2.0f * glm::length(r.mesh->bounds.extents) * std::max({s.x, s.y, s.z}) * pixelsPerMetre;
+    return 2.0f * r.worldRadius() * pixelsPerMetre;
 }
 
 TEST(DetailLevels, ACutKeepsAShareOfTheSegmentsAndNeverFallsBelowThree) {
