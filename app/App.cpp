@@ -8,12 +8,14 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/ServeCommand.h"
+#include "app/SiteswapCommand.h"
 #include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "game/PatternLibrary.h"
+#include "game/SiteswapPattern.h"
 #include "localization/Localization.h"
 #include "scene/GameScene.h"
 #include "services/GameServices.h"
@@ -65,6 +67,8 @@ int run(int argc, char** argv) {
         case Options::Command::Tricks:
             return game::TrickReplay::run(std::cin, std::cout, std::cerr, options.props,
                                           options.challengeTarget);
+        case Options::Command::Siteswap:
+            return SiteswapCommand::run(options.siteswap, std::cout, std::cerr);
         case Options::Command::Serve:
             return ServeCommand::run(options);
         case Options::Command::Play:
@@ -75,7 +79,12 @@ int run(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
     game::GameServices::setConnection({options.services, options.player});
     applyLanguage(options);
-    if (!options.bot.empty() && options.bot != "campaign") {
+    if (const auto siteswap = game::SiteswapPattern::fromBotName(options.bot)) {
+        std::string problem;
+        if (!game::SiteswapPattern::entry(game::Siteswap::parse(*siteswap), options.props,
+                                          &problem))
+            return badCommandLine("--bot: " + problem);
+    } else if (!options.bot.empty() && options.bot != "campaign") {
         const std::string problem = game::PatternLibrary::shared().botProblem(
             options.bot, options.props, game::propTypeFromName(options.prop));
         if (!problem.empty()) return badCommandLine("--bot: " + problem);

@@ -13,6 +13,7 @@
 #include "game/BalanceSteering.h"
 #include "game/GameManager.h"
 #include "game/PatternLibrary.h"
+#include "game/SiteswapPattern.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/TrickEditorScene.h"
@@ -35,8 +36,11 @@ BotSession::BotSession(engine::Scene& scene, const Options& options)
         start_ = scene.time().time();
         return;
     }
+    std::optional<game::PatternLibrary::Entry> siteswap;
+    if (const auto text = game::SiteswapPattern::fromBotName(options.bot))
+        siteswap = game::SiteswapPattern::entry(game::Siteswap::parse(*text), options.props, nullptr);
     const game::PatternLibrary::Entry* entry =
-        game::PatternLibrary::shared().forBot(options.bot, options.props);
+        siteswap ? &*siteswap : game::PatternLibrary::shared().forBot(options.bot, options.props);
     if (!entry) return;
     if (game::GameManager* gm = gameScene_->gameManager; gm && gm->timePractice)
         gm->timePractice->setValue(options.timeScale);

@@ -13,6 +13,7 @@
 #endif
 #include "game/GameManager.h"
 #include "game/PatternLibrary.h"
+#include "game/SiteswapPattern.h"
 #include "localization/SystemLanguage.h"
 #include "scene/CharacterLooks.h"
 
@@ -239,6 +240,15 @@ std::optional<std::size_t> parseSubcommand(const std::vector<std::string>& args,
         }
         return std::nullopt;
     }
+    if (args[0] == "siteswap") {
+        if (args.size() != 2)
+            r.error = "siteswap takes exactly one PATTERN (quote it if it has spaces)";
+        else {
+            r.options.command = Options::Command::Siteswap;
+            r.options.siteswap = args[1];
+        }
+        return std::nullopt;
+    }
     if (args[0] == "tricks") {
         r.options.command = Options::Command::Tricks;
         return 1;
@@ -277,6 +287,7 @@ void parseFlags(const std::vector<std::string>& args, std::size_t i, ParseResult
 std::string usage() {
     return "usage: jugglestage [flags]\n"
            "       jugglestage inspect FILE\n"
+           "       jugglestage siteswap PATTERN  (the pattern's analysis as JSON)\n"
            "       jugglestage tricks --props N [--challenge-target C]  (throws on stdin)\n"
            "       jugglestage serve --port P --db FILE [--host H]  (game-services server)\n"
            "flags:\n"
@@ -335,6 +346,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                std::find(args.begin(), args.end(), "--props") == args.end()) {
         // The replay has no count of its own to fall back on.
         r.error = "tricks: --props N is required";
+    } else if (const auto siteswap = game::SiteswapPattern::fromBotName(o.bot);
+               siteswap && std::find(args.begin(), args.end(), "--props") == args.end()) {
+        // A siteswap says how many props it needs; App checks a count given with it.
+        const game::Siteswap s = game::Siteswap::parse(*siteswap);
+        if (s.valid() && s.props() >= 1 && s.props() <= game::GameManager::MAX_NUM_ITEMS)
+            r.options.props = s.props();
     }
     return r;
 }

@@ -8,7 +8,7 @@ namespace app {
 
 // What the command line asked for. Parsing never exits: the caller prints and exits.
 struct Options {
-    enum class Command { Play, Inspect, Tricks, Serve, Help };
+    enum class Command { Play, Inspect, Tricks, Siteswap, Serve, Help };
     Command command = Command::Play;
 
     bool headless = false;
@@ -39,6 +39,7 @@ struct Options {
     std::string player;    // the account to sign in with, empty for the default
 
     std::string inspectFile;             // inspect FILE
+    std::string siteswap;                // siteswap PATTERN
     int servePort = -1;                  // serve --port P (0: any free port)
     std::string serveDb;                 // serve --db FILE
     std::string serveHost = "0.0.0.0";   // serve --host H

@@ -170,7 +170,7 @@ void Pattern::throwInitial() {
     const bool balance = throwType(event) == ThrowType::BALANCE;
     if (balance) prepareBalance(event);
     // Only a lead-in that opens with a balance balances: one club stands at a time.
-    if (!balance || currentThrow == 0) perform(event, initialDelays);
+    if (!balance || currentThrow == 0) perform(event, initialDelays, initialFlights);
     if (++currentThrow < static_cast<int>(initialEvents.size())) return;
     currentThrow = 0;
     initial = false;
@@ -194,7 +194,7 @@ void Pattern::throwRepeating() {
         return;
     }
     if (type == ThrowType::BALANCE) prepareBalance(event);
-    perform(event, delays);
+    perform(event, delays, flights);
     currentThrow = (currentThrow + 1) % static_cast<int>(events.size());
 }
 
@@ -205,9 +205,14 @@ void Pattern::prepareBalance(Event) {
     }
 }
 
-void Pattern::perform(Event event, const std::vector<float>& stepDelays) {
+void Pattern::perform(Event event, const std::vector<float>& stepDelays,
+                      const std::vector<float>& stepFlights) {
     if (patternSelect) patternSelect->show(event, left, buttonDelay);
-    hand->throwObject(throwType(event), 1.0f);
+    const float flight =
+        stepFlights.empty()
+            ? 0.0f
+            : stepFlights[static_cast<std::size_t>(currentThrow) % stepFlights.size()];
+    hand->throwObject(throwType(event), 1.0f, flight);
     hand->touchUp();
     lastThrowAt = elapsed();
     // The menu's hint lets go of a clap after its time; without a menu (the autoplayer, a

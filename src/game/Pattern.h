@@ -58,6 +58,10 @@ class Pattern : public engine::Component {
     std::vector<float> initialDelays;
     std::vector<Event> events;
     std::vector<float> delays;
+    // Seconds in the air of each throw, used cyclically like the delays; empty: every throw
+    // flies to the pattern's height (a siteswap's throws each have their own).
+    std::vector<float> initialFlights;
+    std::vector<float> flights;
     float buttonDelay = 0.4f;
     float constForce = 0.0f;
     // Clubs are thrown flat while the pattern runs (the game screen's flat-throw switch).
@@ -107,7 +111,7 @@ class Pattern : public engine::Component {
     void throwNext();
     void throwInitial();
     void throwRepeating();
-    void perform(Event event, const std::vector<float>& delays);
+    void perform(Event event, const std::vector<float>& delays, const std::vector<float>& flights);
     void prepareBalance(Event event);
     void finish(bool finished);
 

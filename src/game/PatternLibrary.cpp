@@ -330,6 +330,8 @@ engine::Node& PatternLibrary::build(engine::Scene& scene, const Entry& entry, en
         p.initialDelays = h.initialDelays;
         p.events = h.events;
         p.delays = h.delays;
+        p.initialFlights = h.initialFlights;
+        p.flights = h.flights;
         p.buttonDelay = entry.buttonDelay;
         p.constForce = h.constForce.value_or(entry.constForce);
         p.flats = entry.flats;

@@ -25,6 +25,8 @@ class PatternLibrary {
         std::vector<float> initialDelays;
         std::vector<Pattern::Event> events;
         std::vector<float> delays;
+        std::vector<float> initialFlights;  // seconds in the air per throw; empty: the height's
+        std::vector<float> flights;
         std::optional<float> constForce;  // this hand's own, instead of the pattern's
     };
     struct Entry {

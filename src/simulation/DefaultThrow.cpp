@@ -97,6 +97,27 @@ glm::vec3 DefaultThrow::getEndPosition(float h, float startY, bool left) const {
     return a + (b - a) * t;
 }
 
+void DefaultThrow::releaseTimed(JugglerObject& jo, bool left, bool shouldRotate, float seconds) {
+    const glm::vec3 start = jo.transform().position();
+    float h = start.y;
+    glm::vec3 end = getEndPosition(h, start.y, left);
+    // Rising for a and falling for b seconds: a + b = seconds and a² - b² = 2 (y1 - y0) / g.
+    // The catch point moves a little with the apex, so the answer is refined a few times.
+    const float g = 2.0f * Util::getHeight(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        const float a = 0.5f * (seconds + 2.0f * (end.y - start.y) / (g * seconds));
+        h = start.y + Util::getHeight(std::clamp(a, 0.0f, seconds));
+        end = getEndPosition(h, start.y, left);
+    }
+    calculateThrow(start, end, h, left,
+                   additionalRotation + static_cast<float>(Util::getRotations(h - start.y)));
+    cachedThrow = false;
+    const glm::vec3 spin = shouldRotate ? torque : glm::vec3(0.0f);
+    jo.release(getVelocity(left), spin, left != !same);
+    jo.low = low;
+    jo.height = h;
+}
+
 void DefaultThrow::releaseObject(JugglerObject& jo, bool left, bool shouldRotate) {
     const glm::vec3 spin = shouldRotate ? torque : glm::vec3(0.0f);
     jo.height = getHeight();

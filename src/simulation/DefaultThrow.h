@@ -62,6 +62,12 @@ class DefaultThrow : public MirrorTransform {
     virtual std::vector<DefaultThrow*> prepareRelease(const std::vector<JugglerObject*>& objects,
                                                       bool left);
 
+    // Launches `jo` so that it stays `seconds` in the air whatever the height setting says (a
+    // siteswap gives each throw a height of its own): the apex comes from the prop's
+    // position and this throw's catch point, the flight from the formulas every throw uses.
+    // Leaves no cached flight behind.
+    void releaseTimed(JugglerObject& jo, bool left, bool shouldRotate, float seconds);
+
     bool isPressureHeight() const { return false; }
     void prepareRelease(JugglerObject& jo, bool left);
     void releaseObject(JugglerObject& jo, bool left, bool shouldRotate);

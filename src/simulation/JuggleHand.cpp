@@ -399,7 +399,7 @@ void JuggleHand::setHold(bool enable) {
 
 // --- throwing ---
 
-void JuggleHand::throwObject(TrickHandler::ThrowType type, float pressure) {
+void JuggleHand::throwObject(TrickHandler::ThrowType type, float pressure, float flightSeconds) {
     if (catchAll) return;
     touchPressed = true;
     if (doBalance || isThrowing()) return;
@@ -425,6 +425,7 @@ void JuggleHand::throwObject(TrickHandler::ThrowType type, float pressure) {
                                                  : throwActions[CROSS].get();
     if (!model) return;  // no configuration yet: nothing to throw with
     if (model->isPressureHeight()) model->pressure = pressure;
+    throwFlight = flightSeconds;
     if (model->isMultiplex()) {
         currentThrow = model;
         catchMultiplex = true;
@@ -479,6 +480,12 @@ void JuggleHand::releaseObject(DefaultThrow& model) {
     if (!model.isMultiplex()) {
         JugglerObject* jo = getFirstItem();
         if (!jo) return;
+        const float flight = throwFlight;
+        throwFlight = 0.0f;
+        if (flight > 0.0f && !model.low && !model.isCustom()) {
+            model.releaseTimed(*jo, left, shouldRotate, flight);
+            return;
+        }
         model.prepareRelease(*jo, left);
         model.releaseObject(*jo, left, shouldRotate);
         return;

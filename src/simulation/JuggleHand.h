@@ -93,6 +93,7 @@ class JuggleHand : public engine::Component {
     engine::Ref<engine::Component> balanceClub;  // this hand's BalanceClub, if it can balance
     glm::vec3 rotationOffset{0.0f};              // Euler degrees
     float catchingSpeed = 0.0f;                  // m/s
+    float throwFlight = 0.0f;  // seconds in the air asked of the pending throw; 0 = its height
 
     // --- set-up ---
     void init();
@@ -104,7 +105,9 @@ class JuggleHand : public engine::Component {
     void clear();
 
     // --- commands ---
-    void throwObject(TrickHandler::ThrowType type, float pressure);
+    // `flightSeconds` above 0 asks this throw to stay that long in the air instead of flying
+    // to the height setting (a siteswap's throw); low passes keep their own flight.
+    void throwObject(TrickHandler::ThrowType type, float pressure, float flightSeconds = 0.0f);
     void touchUp();
     void setCatchAll();
     bool balance();

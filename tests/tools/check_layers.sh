@@ -18,7 +18,11 @@ offend() { # pattern, folders, message
 offend '^\s*#\s*include\s*"\.\./' "engine src scene app" "include climbs out of its folder"
 offend '^\s*#\s*include\s*"(app|scene)/' "engine src" "include of a higher layer"
 offend '^\s*#\s*include\s*"app/' "scene" "include of a higher layer"
-offend '^\s*#\s*include\s*"(game|simulation|tricks|storage|input|editor|balance|customization|audience|localization|presentation|services)/' \
+# The siteswap notation serves the command line, the screens and the autoplayer alike: it
+# knows nothing of the engine, the scene or the game's components.
+offend '^\s*#\s*include\s*"(engine|game|simulation|presentation)/' "src/siteswap" \
+  "the siteswap module includes the engine or a component"
+offend '^\s*#\s*include\s*"(game|simulation|siteswap|tricks|storage|input|editor|balance|customization|audience|localization|presentation|services)/' \
   "engine" "engine includes the game"
 offend '^\s*#\s*include\s*<(SDL|GL/|epoxy|AL/|ft2build|freetype)' "engine src scene" \
   "window, GL, sound or font header below the app"

@@ -1,0 +1,166 @@
+#include "game/SiteswapPattern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "siteswap/SiteswapStates.h"
+#include "simulation/PropCount.h"
+#include "simulation/Util.h"
+
+namespace game {
+namespace {
+
+constexpr const char* BOT_PREFIX = "siteswap:";
+
+// One beat of one hand on the way: what it throws there.
+struct HandBeat {
+    int beat = 0;
+    Siteswap::Throw t;
+};
+
+// The pattern as a list of beats from the first throw on: the lead-in, then `cycles` turns
+// of the period, per hand (0 = left, which starts).
+struct Timeline {
+    std::vector<HandBeat> hands[2];
+    int leadInBeats = 0;
+    int cycleBeats = 0;
+};
+
+// The game's cascade and fountain rise to 0.55 m plus a quarter metre per prop.
+float baseRise(int props) {
+    return 0.55f + 0.25f * static_cast<float>(props);
+}
+
+float flightFor(float rise) {
+    return 2.0f * std::sqrt(2.0f * rise / (2.0f * Util::getHeight(1.0f)));
+}
+
+bool isHold(const Siteswap::Throw& t, bool synchronous) {
+    return t.value == 2 && (!synchronous || !t.cross);
+}
+
+bool isPass(const Siteswap::Throw& t, bool synchronous) {
+    return synchronous ? t.value == 2 && t.cross : t.value == 1;
+}
+
+Pattern::Event eventOf(const Siteswap::Throw& t, bool synchronous) {
+    if (isPass(t, synchronous)) return Pattern::Event::LOW;
+    return t.landsInOtherHand(synchronous) ? Pattern::Event::CROSS : Pattern::Event::SAME_HAND;
+}
+
+void addBeat(Timeline& line, int beat, int hand, const Siteswap::Throw& t) {
+    line.hands[hand].push_back({beat, t});
+}
+
+Timeline asyncTimeline(const Siteswap& s, const SiteswapStates::Transition& in) {
+    Timeline line;
+    int beat = 0;
+    for (const auto& thrown : in.throws) {
+        if (!thrown.empty()) addBeat(line, beat, beat % 2, {thrown.front(), false});
+        ++beat;
+    }
+    line.leadInBeats = beat;
+    const int p = s.period();
+    line.cycleBeats = p % 2 == 0 ? p : 2 * p;
+    for (int k = 0; k < line.cycleBeats; ++k, ++beat) {
+        const auto& hand = s.beats()[static_cast<std::size_t>((in.phase + k) % p)].hands[Siteswap::RIGHT];
+        if (!hand.empty()) addBeat(line, beat, beat % 2, hand.front());
+    }
+    return line;
+}
+
+Timeline syncTimeline(const Siteswap& s) {
+    Timeline line;
+    line.cycleBeats = s.period();
+    for (int b = 0; b < s.period(); b += 2)
+        for (const int hand : {Siteswap::LEFT, Siteswap::RIGHT})
+            for (const auto& t : s.beats()[static_cast<std::size_t>(b)].hands[static_cast<std::size_t>(hand)])
+                addBeat(line, b, hand == Siteswap::LEFT ? 0 : 1, t);
+    return line;
+}
+
+// One hand's commands: the throws of the lead-in once, those of a cycle repeating, each
+// followed by the time to the hand's next command.
+PatternLibrary::Hand handOf(const std::vector<HandBeat>& beats, const Timeline& line,
+                            bool synchronous, float beatSeconds) {
+    PatternLibrary::Hand hand;
+    std::vector<HandBeat> acts;
+    for (const auto& b : beats)
+        if (!isHold(b.t, synchronous) && b.t.value > 0) acts.push_back(b);
+    if (acts.empty()) return hand;
+    hand.startDelay = static_cast<float>(acts.front().beat) * beatSeconds;
+    const int cycleEnd = line.leadInBeats + line.cycleBeats;
+    for (std::size_t i = 0; i < acts.size(); ++i) {
+        const bool leadIn = acts[i].beat < line.leadInBeats;
+        // After the last throw of the cycle the next one is the cycle's first, a turn later.
+        int next = i + 1 < acts.size() ? acts[i + 1].beat : cycleEnd;
+        if (i + 1 == acts.size() || acts[i + 1].beat >= cycleEnd) {
+            const auto first = std::find_if(acts.begin(), acts.end(), [&](const HandBeat& h) {
+                return h.beat >= line.leadInBeats;
+            });
+            next = first == acts.end() ? cycleEnd : first->beat + line.cycleBeats;
+        }
+        const float delay = static_cast<float>(next - acts[i].beat) * beatSeconds;
+        const float flight =
+            isPass(acts[i].t, synchronous)
+                ? 0.0f
+                : (static_cast<float>(acts[i].t.value) - SiteswapPattern::DWELL_BEATS) * beatSeconds;
+        auto& events = leadIn ? hand.initialEvents : hand.events;
+        events.push_back(eventOf(acts[i].t, synchronous));
+        (leadIn ? hand.initialDelays : hand.delays).push_back(delay);
+        (leadIn ? hand.initialFlights : hand.flights).push_back(flight);
+    }
+    return hand;
+}
+
+}  // namespace
+
+std::optional<std::string> SiteswapPattern::fromBotName(const std::string& bot) {
+    const std::string prefix = BOT_PREFIX;
+    if (bot.rfind(prefix, 0) != 0) return std::nullopt;
+    return bot.substr(prefix.size());
+}
+
+float SiteswapPattern::beatLength(const Siteswap& s) {
+    const int n = std::max(s.props(), 3);
+    const float base = flightFor(baseRise(n)) / (static_cast<float>(n) - DWELL_BEATS);
+    const float highest = static_cast<float>(s.maxValue()) - DWELL_BEATS;
+    if (highest <= 0.0f) return base;
+    return std::min(base, flightFor(HIGHEST_RISE) / highest);
+}
+
+std::optional<PatternLibrary::Entry> SiteswapPattern::entry(const Siteswap& s, int props,
+                                                            std::string* problem) {
+    auto fail = [&](const std::string& why) -> std::optional<PatternLibrary::Entry> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    if (!s.valid()) return fail(s.error());
+    const std::string name = "siteswap " + s.text();
+    if (s.props() < 1 || s.props() > MAX_PROPS)
+        return fail(s.text() + " juggles " + std::to_string(s.props()) +
+                    " props; the game juggles 1 to " + std::to_string(MAX_PROPS));
+    if (s.props() != props)
+        return fail(s.text() + " is juggled with " + std::to_string(s.props()) + " props, not " +
+                    std::to_string(props));
+    if (s.hasMultiplex())
+        return fail(s.text() + ": the character does not juggle multiplex throws yet");
+    const SiteswapStates::Transition in = SiteswapStates::getIn(s);
+    if (!s.synchronous() && !in.found) return fail(s.text() + ": no way in from the ground state");
+    const Timeline line = s.synchronous() ? syncTimeline(s) : asyncTimeline(s, in);
+    const float beat = beatLength(s);
+    PatternLibrary::Entry e;
+    e.name = name;
+    e.bot = std::string(BOT_PREFIX) + s.text();
+    e.menu = false;
+    e.props = s.props();
+    e.kinds = {JugglerObject::Type::BALL, JugglerObject::Type::RING, JugglerObject::Type::CLUB};
+    e.speed = 3.0f;
+    e.height = baseRise(s.props());
+    e.left = handOf(line.hands[0], line, s.synchronous(), beat);
+    e.right = handOf(line.hands[1], line, s.synchronous(), beat);
+    return e;
+}
+
+}  // namespace game
