@@ -40,8 +40,10 @@ bool isHold(const Siteswap::Throw& t, bool synchronous) {
     return t.value == 2 && (!synchronous || !t.cross);
 }
 
+// A 1 is the low pass from hand to hand. A synchronous 2x is tossed across instead: the
+// low pass calls the other hand down to it, and that hand is throwing on the same beat.
 bool isPass(const Siteswap::Throw& t, bool synchronous) {
-    return synchronous ? t.value == 2 && t.cross : t.value == 1;
+    return !synchronous && t.value == 1;
 }
 
 Pattern::Event eventOf(const Siteswap::Throw& t, bool synchronous) {
@@ -68,6 +70,47 @@ Timeline asyncTimeline(const Siteswap& s, const SiteswapStates::Transition& in) 
         if (!hand.empty()) addBeat(line, beat, beat % 2, hand.front());
     }
     return line;
+}
+
+Siteswap mirrored(const Siteswap& s) {
+    std::vector<Siteswap::Beat> beats = s.beats();
+    for (auto& b : beats) std::swap(b.hands[0], b.hands[1]);
+    return Siteswap::fromBeats(std::move(beats), true);
+}
+
+// Whether a synchronous pattern can start from the props dealt to the hands (the left one
+// holding the odd one): each hand holds what comes down to it from before the start and
+// throws all of it before anything new comes down to it, as a hand catches only when empty.
+bool startsFromHands(const Siteswap& s) {
+    const int p = s.period();
+    int held[2] = {0, 0};
+    int lastHeld[2] = {-1, -1};
+    int firstNew[2] = {1 << 20, 1 << 20};
+    for (int b = 0; b < p; b += 2) {
+        for (int h = 0; h < 2; ++h) {
+            for (const auto& t : s.beats()[static_cast<std::size_t>(b)].hands[static_cast<std::size_t>(h)]) {
+                const int to = t.cross ? 1 - h : h;
+                // Turns of this throw before the start that come down at or after it.
+                for (int j = b - p * (t.value / p + 2); j < 0; j += p)
+                    if (j + t.value >= 0) {
+                        ++held[to];
+                        lastHeld[to] = std::max(lastHeld[to], j + t.value);
+                    }
+                if (!isHold(t, true)) firstNew[to] = std::min(firstNew[to], b + t.value);
+            }
+        }
+    }
+    const int n = held[0] + held[1];
+    return held[Siteswap::LEFT] == (n + 1) / 2 && lastHeld[0] < firstNew[0] &&
+           lastHeld[1] < firstNew[1];
+}
+
+// The turn of a synchronous pattern, or its mirror image, that the dealt props start.
+std::optional<Siteswap> syncStart(const Siteswap& s) {
+    for (const Siteswap& m : {s, mirrored(s)})
+        for (int r = 0; r < s.period(); r += 2)
+            if (startsFromHands(m.rotated(r))) return m.rotated(r);
+    return std::nullopt;
 }
 
 Timeline syncTimeline(const Siteswap& s) {
@@ -148,7 +191,10 @@ std::optional<PatternLibrary::Entry> SiteswapPattern::entry(const Siteswap& s, i
         return fail(s.text() + ": the character does not juggle multiplex throws yet");
     const SiteswapStates::Transition in = SiteswapStates::getIn(s);
     if (!s.synchronous() && !in.found) return fail(s.text() + ": no way in from the ground state");
-    const Timeline line = s.synchronous() ? syncTimeline(s) : asyncTimeline(s, in);
+    const std::optional<Siteswap> start = s.synchronous() ? syncStart(s) : std::nullopt;
+    if (s.synchronous() && !start)
+        return fail(s.text() + ": no turn of it starts from the props in the hands");
+    const Timeline line = s.synchronous() ? syncTimeline(*start) : asyncTimeline(s, in);
     const float beat = beatLength(s);
     PatternLibrary::Entry e;
     e.name = name;
