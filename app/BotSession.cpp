@@ -38,7 +38,8 @@ BotSession::BotSession(engine::Scene& scene, const Options& options)
     }
     std::optional<game::PatternLibrary::Entry> siteswap;
     if (const auto text = game::SiteswapPattern::fromBotName(options.bot))
-        siteswap = game::SiteswapPattern::entry(game::Siteswap::parse(*text), options.props, nullptr);
+        siteswap =
+            game::SiteswapPattern::entry(game::Siteswap::parse(*text), options.props, nullptr);
     const game::PatternLibrary::Entry* entry =
         siteswap ? &*siteswap : game::PatternLibrary::shared().forBot(options.bot, options.props);
     if (!entry) return;
@@ -104,6 +105,7 @@ BotReport BotSession::report() const {
     if (const game::TrickHandler* tricks = gameScene_->trickHandler) {
         r.tricks = tricks->countersJson();
         r.streak = tricks->getCurrentStreak();
+        r.siteswap = tricks->siteswap.pattern();
     }
     if (const game::GameServices* services = game::GameServices::instance())
         r.services = services->reportJson();
@@ -120,7 +122,9 @@ std::string BotReport::json() const {
                   "\"tricks\": ",
                   pattern.c_str(), prop.c_str(), props, seconds, frames, releases, catches, drops,
                   pirouettes, falls, result.c_str(), streak);
-    std::string out = std::string(buffer) + tricks + ", \"services\": " + services;
+    // The siteswap is written from digits, letters, brackets, commas and 'x' alone.
+    std::string out = std::string(buffer) + tricks + ", \"siteswap\": \"" + siteswap +
+                      "\", \"services\": " + services;
     if (!challenges.empty()) out += ", \"challenges\": " + challenges;
     if (!progress.empty()) out += ", \"progress\": " + progress;
     out += ", \"editor\": " + editor;

@@ -35,6 +35,7 @@ struct BotReport {
     std::string result = "running";
     int streak = 0;
     std::string tricks = "{}";      // the trick counters above zero, as a JSON object
+    std::string siteswap;           // the pattern the newest throws repeat, empty for none
     std::string services = "null";  // what the run reported to the game services
     std::string challenges;         // campaign: one entry per act, as a JSON list
     std::string progress;           // campaign: the level progress, as a JSON object

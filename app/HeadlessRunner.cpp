@@ -110,9 +110,10 @@ int runHeadless(const Options& options) {
         const game::GameServices* services = game::GameServices::instance();
         std::printf(
             "{\"seconds\": %.3f, \"frames\": %ld, \"tricks\": %s, \"streak\": %d, "
-            "\"services\": %s, \"editor\": %s}\n",
+            "\"siteswap\": \"%s\", \"services\": %s, \"editor\": %s}\n",
             scene.time().time(), scene.time().frameCount(), counters.c_str(),
             tricks ? tricks->getCurrentStreak() : 0,
+            tricks ? tricks->siteswap.pattern().c_str() : "",
             services ? services->reportJson().c_str() : "null",
             game::editorReportJson(gameScene.gameManager).c_str());
     }

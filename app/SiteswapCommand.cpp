@@ -50,8 +50,8 @@ Json analysis(const game::Siteswap& s) {
 }  // namespace
 
 std::string SiteswapCommand::analysisJson(const std::string& pattern) {
-    return analysis(game::Siteswap::parse(pattern)).dump(-1, ' ', false,
-                                                         Json::error_handler_t::replace);
+    return analysis(game::Siteswap::parse(pattern))
+        .dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 int SiteswapCommand::run(const std::string& pattern, std::ostream& out, std::ostream& err) {

@@ -40,6 +40,7 @@
 #include "scene/TrickEditorScene.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
+#include "tricks/TrickHandler.h"
 
 namespace app {
 #ifndef JS_WEB
@@ -157,12 +158,14 @@ std::string playerReport(const engine::Scene& scene) {
         if (const game::JugglerObject* jo = juggler->getObject(i)) dropped = dropped || jo->dropped;
     const game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
     const char* result = dropped ? "dropped" : ui && ui->isPlaying() ? "running" : "ended";
-    char buffer[256];
+    const game::TrickHandler* tricks = game::GameManager::trickHandler.get();
+    const std::string siteswap = tricks ? tricks->siteswap.pattern() : "";
+    char buffer[320];
     std::snprintf(buffer, sizeof buffer,
                   "{\"seconds\": %.3f, \"frames\": %ld, \"catches\": %d, \"drops\": %d, "
-                  "\"result\": \"%s\", \"editor\": ",
+                  "\"result\": \"%s\", \"siteswap\": \"%s\", \"editor\": ",
                   scene.time().time(), scene.time().frameCount(), game::GameManager::catches,
-                  dropped ? 1 : 0, result);
+                  dropped ? 1 : 0, result, siteswap.substr(0, 40).c_str());
     return buffer + game::editorReportJson(game::GameManager::getInstance()) + "}";
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Text3D.h"
 #include "localization/Localization.h"
+#include "tricks/SiteswapDisplay.h"
 #include "tricks/Spot.h"
 #include "tricks/TrickHandler.h"
 #include "tricks/TrickText.h"
@@ -18,9 +19,10 @@ using TrickType = TrickHandler::TrickType;
 // the name reads in front of the props' paths rather than behind them; low enough to clear
 // the catch counter at the top of a wide window.
 constexpr glm::vec3 DISPLAY_POSITION{0.0f, 2.2f, -0.25f};
-constexpr float NAME_SIZE = 0.26f;    // metres per line: readable at 720 px wide
-constexpr float NUMBER_SIZE = 0.34f;  // streak counts are short, so they can be bigger
-constexpr float TIME_TO_LIVE = 2.0f;  // seconds of game time a name stays up
+constexpr float NAME_SIZE = 0.26f;     // metres per line: readable at 720 px wide
+constexpr float NUMBER_SIZE = 0.34f;   // streak counts are short, so they can be bigger
+constexpr float READOUT_SIZE = 0.17f;  // the siteswap under the names: a quieter line
+constexpr float TIME_TO_LIVE = 2.0f;   // seconds of game time a name stays up
 const glm::vec4 NAME_COLOUR{1.0f, 0.84f, 0.33f, 1.0f};  // warm gold, the stage's accent
 const glm::vec4 NUMBER_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 OUTLINE{0.10f, 0.07f, 0.03f, 0.65f};
@@ -63,6 +65,25 @@ TrickText& stageText(engine::Scene& scene, engine::Node& parent, const std::stri
     return trickText;
 }
 
+// The readout of what is juggled, under the names: always up while there are throws.
+void buildSiteswapDisplay(engine::Scene& scene, engine::Node& spot, TrickHandler& handler) {
+    engine::Node& root = scene.createNode("Siteswap", &spot);
+    auto label = [&](const char* name, float y, float size, glm::vec4 colour) -> engine::Text3D& {
+        engine::Node& n = scene.createNode(name, &root);
+        n.setLocalPosition({0.0f, y, 0.0f});
+        n.setActive(false);
+        auto& t = n.addComponent<engine::Text3D>();
+        t.size = size;
+        t.color = colour;
+        t.outlineColor = OUTLINE;
+        return t;
+    };
+    auto& display = root.addComponent<SiteswapDisplay>();
+    display.handler = &handler;
+    display.throwsText = &label("Throws", -0.30f, READOUT_SIZE, NUMBER_COLOUR);
+    display.patternText = &label("Pattern", -0.52f, READOUT_SIZE, NAME_COLOUR);
+}
+
 }  // namespace
 
 Spot& buildStageDisplay(engine::Scene& scene, engine::Node& parent, TrickHandler& handler) {
@@ -83,6 +104,7 @@ Spot& buildStageDisplay(engine::Scene& scene, engine::Node& parent, TrickHandler
     spot.number = &number;
     spot.numberText = number.node().getComponentInChildren<engine::Text3D>(true);
     handler.spot = &spot;
+    buildSiteswapDisplay(scene, root, handler);
     return spot;
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "siteswap/SiteswapStates.h"
 #include "simulation/PropCount.h"
 #include "simulation/Util.h"
+#include "siteswap/SiteswapStates.h"
 
 namespace game {
 namespace {
@@ -36,10 +36,6 @@ float flightFor(float rise) {
     return 2.0f * std::sqrt(2.0f * rise / (2.0f * Util::getHeight(1.0f)));
 }
 
-bool isHold(const Siteswap::Throw& t, bool synchronous) {
-    return t.value == 2 && (!synchronous || !t.cross);
-}
-
 // A 1 is the low pass from hand to hand. A synchronous 2x is tossed across instead: the
 // low pass calls the other hand down to it, and that hand is throwing on the same beat.
 bool isPass(const Siteswap::Throw& t, bool synchronous) {
@@ -66,16 +62,11 @@ Timeline asyncTimeline(const Siteswap& s, const SiteswapStates::Transition& in) 
     const int p = s.period();
     line.cycleBeats = p % 2 == 0 ? p : 2 * p;
     for (int k = 0; k < line.cycleBeats; ++k, ++beat) {
-        const auto& hand = s.beats()[static_cast<std::size_t>((in.phase + k) % p)].hands[Siteswap::RIGHT];
+        const auto& hand =
+            s.beats()[static_cast<std::size_t>((in.phase + k) % p)].hands[Siteswap::RIGHT];
         if (!hand.empty()) addBeat(line, beat, beat % 2, hand.front());
     }
     return line;
-}
-
-Siteswap mirrored(const Siteswap& s) {
-    std::vector<Siteswap::Beat> beats = s.beats();
-    for (auto& b : beats) std::swap(b.hands[0], b.hands[1]);
-    return Siteswap::fromBeats(std::move(beats), true);
 }
 
 // Whether a synchronous pattern can start from the props dealt to the hands (the left one
@@ -88,7 +79,8 @@ bool startsFromHands(const Siteswap& s) {
     int firstNew[2] = {1 << 20, 1 << 20};
     for (int b = 0; b < p; b += 2) {
         for (int h = 0; h < 2; ++h) {
-            for (const auto& t : s.beats()[static_cast<std::size_t>(b)].hands[static_cast<std::size_t>(h)]) {
+            for (const auto& t :
+                 s.beats()[static_cast<std::size_t>(b)].hands[static_cast<std::size_t>(h)]) {
                 const int to = t.cross ? 1 - h : h;
                 // Turns of this throw before the start that come down at or after it.
                 for (int j = b - p * (t.value / p + 2); j < 0; j += p)
@@ -96,7 +88,7 @@ bool startsFromHands(const Siteswap& s) {
                         ++held[to];
                         lastHeld[to] = std::max(lastHeld[to], j + t.value);
                     }
-                if (!isHold(t, true)) firstNew[to] = std::min(firstNew[to], b + t.value);
+                firstNew[to] = std::min(firstNew[to], b + t.value);
             }
         }
     }
@@ -107,7 +99,7 @@ bool startsFromHands(const Siteswap& s) {
 
 // The turn of a synchronous pattern, or its mirror image, that the dealt props start.
 std::optional<Siteswap> syncStart(const Siteswap& s) {
-    for (const Siteswap& m : {s, mirrored(s)})
+    for (const Siteswap& m : {s, s.mirrored()})
         for (int r = 0; r < s.period(); r += 2)
             if (startsFromHands(m.rotated(r))) return m.rotated(r);
     return std::nullopt;
@@ -118,7 +110,8 @@ Timeline syncTimeline(const Siteswap& s) {
     line.cycleBeats = s.period();
     for (int b = 0; b < s.period(); b += 2)
         for (const int hand : {Siteswap::LEFT, Siteswap::RIGHT})
-            for (const auto& t : s.beats()[static_cast<std::size_t>(b)].hands[static_cast<std::size_t>(hand)])
+            for (const auto& t :
+                 s.beats()[static_cast<std::size_t>(b)].hands[static_cast<std::size_t>(hand)])
                 addBeat(line, b, hand == Siteswap::LEFT ? 0 : 1, t);
     return line;
 }
@@ -130,7 +123,7 @@ PatternLibrary::Hand handOf(const std::vector<HandBeat>& beats, const Timeline& 
     PatternLibrary::Hand hand;
     std::vector<HandBeat> acts;
     for (const auto& b : beats)
-        if (!isHold(b.t, synchronous) && b.t.value > 0) acts.push_back(b);
+        if (b.t.value > 0) acts.push_back(b);
     if (acts.empty()) return hand;
     hand.startDelay = static_cast<float>(acts.front().beat) * beatSeconds;
     const int cycleEnd = line.leadInBeats + line.cycleBeats;
@@ -148,7 +141,8 @@ PatternLibrary::Hand handOf(const std::vector<HandBeat>& beats, const Timeline& 
         const float flight =
             isPass(acts[i].t, synchronous)
                 ? 0.0f
-                : (static_cast<float>(acts[i].t.value) - SiteswapPattern::DWELL_BEATS) * beatSeconds;
+                : (static_cast<float>(acts[i].t.value) - SiteswapPattern::DWELL_BEATS) *
+                      beatSeconds;
         auto& events = leadIn ? hand.initialEvents : hand.events;
         events.push_back(eventOf(acts[i].t, synchronous));
         (leadIn ? hand.initialDelays : hand.delays).push_back(delay);

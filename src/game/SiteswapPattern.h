@@ -10,7 +10,9 @@ namespace game {
 
 // Turns a siteswap into the timed hands the pattern player drives: each throw becomes the
 // hand's cross, same-hand or low command on its beat, with the flight its value asks for
-// (v - 1 beats: a hand holds each prop about a beat), a 2 a prop held, a 0 an empty hand.
+// (v - 1 beats: a hand holds each prop about a beat), a 0 an empty hand. A 2 is a short
+// toss back into the same hand rather than a prop kept: kept, it leaves no trace in the
+// throws, and 522 could not be told from a slow cascade.
 // An excited pattern starts with its get-in from the props dealt to the hands (the ground
 // state, left hand first). The beat is the one the game's cascade of that many props uses,
 // shortened when the highest throw would go out of sight.

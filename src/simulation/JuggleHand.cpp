@@ -482,6 +482,7 @@ void JuggleHand::releaseObject(DefaultThrow& model) {
         if (!jo) return;
         const float flight = throwFlight;
         throwFlight = 0.0f;
+        if (juggler) juggler->onPropThrown(*jo, left);
         if (flight > 0.0f && !model.low && !model.isCustom()) {
             model.releaseTimed(*jo, left, shouldRotate, flight);
             return;
@@ -496,7 +497,9 @@ void JuggleHand::releaseObject(DefaultThrow& model) {
     for (DefaultThrow* t : model.prepareRelease(held, left)) {
         if (isEmpty() || !t) break;
         JugglerObject* jo = getFirstItem();
-        if (jo) t->releaseObject(*jo, left, shouldRotate);
+        if (!jo) continue;
+        if (juggler) juggler->onPropThrown(*jo, left);
+        t->releaseObject(*jo, left, shouldRotate);
     }
 }
 

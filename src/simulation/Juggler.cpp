@@ -489,12 +489,37 @@ void Juggler::catchObject(JugglerObject& jo, engine::Node& grip, JuggleHand* han
                           JuggleHand* otherHand) {
     if (!hand || isClapping() || !isJuggling() || doPirouette) return;
     if (!hand->catchObject(jo, grip)) return;
+    onPropCaught(jo, hand->left);
     if (isHoldingAll()) setBool(hashes().IN_AIR, false);
     GameManager::onCatch(numberOfObjects, otherHand);
 }
 
 void Juggler::catchLow(bool left) {
     if (JuggleHand* other = getHand(!left)) other->catchLow();
+}
+
+namespace {
+
+int propNumber(const JugglerObject& jo, const engine::Ref<JugglerObject>* objects, int count) {
+    for (int i = 0; i < count; ++i)
+        if (objects[i].get() == &jo) return i;
+    return -1;
+}
+
+}  // namespace
+
+void Juggler::onPropThrown(const JugglerObject& jo, bool left) {
+    TrickHandler* tricks = GameManager::trickHandler.get();
+    if (!tricks || gameState == GameManager::GameState::SHOW_PATTERNS) return;
+    tricks->siteswap.onThrow(propNumber(jo, objects.data(), MAX_OBJECTS), left,
+                             time().stepRealtime());
+}
+
+void Juggler::onPropCaught(const JugglerObject& jo, bool left) {
+    TrickHandler* tricks = GameManager::trickHandler.get();
+    if (!tricks || gameState == GameManager::GameState::SHOW_PATTERNS) return;
+    tricks->siteswap.onCatch(propNumber(jo, objects.data(), MAX_OBJECTS), left,
+                             time().stepRealtime());
 }
 
 void Juggler::onRelease(TrickHandler::ThrowType type, bool left) {

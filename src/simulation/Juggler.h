@@ -140,6 +140,9 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     void handleSwipe(TouchSwipe::Type type);
     void catchLow(bool left);
     void onRelease(TrickHandler::ThrowType type, bool left);
+    // A prop leaves or reaches a hand: the siteswap readout hears of it.
+    void onPropThrown(const JugglerObject& jo, bool left);
+    void onPropCaught(const JugglerObject& jo, bool left);
     void onDropped();
     void clearHands(float force);
     void resetPosition();

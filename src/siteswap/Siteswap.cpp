@@ -8,9 +8,8 @@ namespace game {
 namespace {
 
 std::string countWord(int n) {
-    static const char* const WORDS[] = {"no",    "one",   "two",  "three", "four",
-                                        "five",  "six",   "seven", "eight", "nine",
-                                        "ten",   "eleven", "twelve"};
+    static const char* const WORDS[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
+                                        "seven", "eight", "nine", "ten",   "eleven", "twelve"};
     return n >= 0 && n <= 12 ? WORDS[n] : std::to_string(n);
 }
 
@@ -44,17 +43,21 @@ class Reader {
             const char c = text_[pos_];
             if (starred) return fail("nothing may follow the '*' at character " + at(starPos_));
             if (c == '*') {
-                if (!anyPair) return fail("'*' at character " + at(pos_) + " follows no synchronous pair");
+                if (!anyPair)
+                    return fail("'*' at character " + at(pos_) + " follows no synchronous pair");
                 starred = true;
                 starPos_ = pos_++;
                 continue;
             }
             const bool pair = c == '(';
             if ((pair && anySingle) || (!pair && anyPair))
-                return fail("the pattern mixes synchronous pairs and single throws at character " + at(pos_));
+                return fail("the pattern mixes synchronous pairs and single throws at character " +
+                            at(pos_));
             (pair ? anyPair : anySingle) = true;
-            if (pair) readPair();
-            else readSingle();
+            if (pair)
+                readPair();
+            else
+                readSingle();
         }
         if (!error.empty()) return;
         if (beats.empty()) return fail("no throws");
@@ -146,9 +149,8 @@ class Reader {
             return false;
         }
         if (static_cast<int>(hand.size()) > Siteswap::MAX_MULTIPLEX) {
-            fail("the brackets at character " + at(open) + " throw " +
-                 std::to_string(hand.size()) + " props from one hand, at most " +
-                 std::to_string(Siteswap::MAX_MULTIPLEX));
+            fail("the brackets at character " + at(open) + " throw " + std::to_string(hand.size()) +
+                 " props from one hand, at most " + std::to_string(Siteswap::MAX_MULTIPLEX));
             return false;
         }
         std::sort(hand.begin(), hand.end(), [](const auto& a, const auto& b) { return b < a; });
@@ -165,16 +167,18 @@ class Reader {
         Siteswap::Beat beat;
         if (!readHand(true, beat.hands[Siteswap::LEFT])) return;
         if (!skipSpaces() || text_[pos_] != ',') {
-            return fail(pos_ < text_.size() ? describe(pos_) + " where the pair at character " +
-                                                  at(open) + " needs a ',' between its hands"
-                                            : "the '(' at character " + at(open) + " is never closed");
+            return fail(pos_ < text_.size()
+                            ? describe(pos_) + " where the pair at character " + at(open) +
+                                  " needs a ',' between its hands"
+                            : "the '(' at character " + at(open) + " is never closed");
         }
         ++pos_;
         if (!readHand(true, beat.hands[Siteswap::RIGHT])) return;
         if (!skipSpaces() || text_[pos_] != ')') {
-            return fail(pos_ < text_.size() ? describe(pos_) + " where the pair at character " +
-                                                  at(open) + " should close with ')'"
-                                            : "the '(' at character " + at(open) + " is never closed");
+            return fail(pos_ < text_.size()
+                            ? describe(pos_) + " where the pair at character " + at(open) +
+                                  " should close with ')'"
+                            : "the '(' at character " + at(open) + " is never closed");
         }
         ++pos_;
         beats.push_back(beat);
@@ -226,8 +230,10 @@ Siteswap Siteswap::fromBeats(std::vector<Beat> beats, bool synchronous) {
     Siteswap s;
     s.beats_ = std::move(beats);
     s.synchronous_ = synchronous;
-    if (s.beats_.empty()) s.error_ = "\"\": no throws";
-    else s.validate("\"" + s.text() + "\"");
+    if (s.beats_.empty())
+        s.error_ = "\"\": no throws";
+    else
+        s.validate("\"" + s.text() + "\"");
     return s;
 }
 
@@ -263,7 +269,8 @@ std::string Siteswap::landingError(const std::string& quoted) const {
     const auto handAt = [&](int k) { return synchronous_ && k == 0 ? LEFT : RIGHT; };
     for (int i = 0; i < p; ++i)
         for (int k = 0; k < handsUsed; ++k)
-            for (const auto& t : beats_[static_cast<std::size_t>(i)].hands[static_cast<std::size_t>(handAt(k))]) {
+            for (const auto& t :
+                 beats_[static_cast<std::size_t>(i)].hands[static_cast<std::size_t>(handAt(k))]) {
                 const int h = handAt(k);
                 const int to = (i + t.value) % p;
                 const int hand = synchronous_ && t.cross ? 1 - h : h;
@@ -293,8 +300,8 @@ std::string Siteswap::landingError(const std::string& quoted) const {
                 synchronous_ ? std::string(" in the ") + (h == LEFT ? "left" : "right") + " hand"
                              : std::string();
             if (in.size() == 1)
-                return quoted + ": " + who + " lands" + where + " on beat " + std::to_string(j + 1) +
-                       ", which throws nothing";
+                return quoted + ": " + who + " lands" + where + " on beat " +
+                       std::to_string(j + 1) + ", which throws nothing";
             if (out <= 1) return quoted + ": " + who + " land" + where + " on the same beat";
             return quoted + ": " + who + " land" + where + " on beat " + std::to_string(j + 1) +
                    ", which throws only " + countWord(out);
@@ -310,7 +317,8 @@ void Siteswap::reduce() {
         if (p % d != 0) continue;
         bool repeats = true;
         for (int i = d; i < p && repeats; ++i)
-            repeats = beats_[static_cast<std::size_t>(i)] == beats_[static_cast<std::size_t>(i % d)];
+            repeats =
+                beats_[static_cast<std::size_t>(i)] == beats_[static_cast<std::size_t>(i % d)];
         if (repeats) {
             beats_.resize(static_cast<std::size_t>(d));
             return;
@@ -354,6 +362,30 @@ std::string Siteswap::text() const {
              handText(beats_[i].hands[RIGHT], true) + ")";
     if (shown < n) s += "*";
     return s;
+}
+
+Siteswap Siteswap::canonical() const {
+    Siteswap best = *this;
+    std::string bestText = text();
+    const int step = synchronous_ ? 2 : 1;
+    for (const Siteswap& m : {*this, mirrored()}) {
+        for (int r = 0; r < period(); r += step) {
+            Siteswap t = m.rotated(r);
+            std::string written = t.text();
+            if (written > bestText) {
+                best = std::move(t);
+                bestText = std::move(written);
+            }
+        }
+    }
+    return best;
+}
+
+Siteswap Siteswap::mirrored() const {
+    Siteswap m = *this;
+    if (synchronous_)
+        for (auto& b : m.beats_) std::swap(b.hands[0], b.hands[1]);
+    return m;
 }
 
 Siteswap Siteswap::rotated(int shift) const {

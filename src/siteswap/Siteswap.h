@@ -62,6 +62,12 @@ class Siteswap {
     std::string text() const;
     // The same pattern started `shift` beats later (a rotation of the period).
     Siteswap rotated(int shift) const;
+    // The turn of the pattern jugglers write it from: the one whose text comes last in
+    // order, so its highest throw leads ("531", not "315"; "(4,2x)*", not "(2x,4)*"). A
+    // synchronous pattern and its mirror image are one pattern: "(4x,2x)" for "(2x,4x)".
+    Siteswap canonical() const;
+    // The hands swapped (a synchronous pattern; an asynchronous one is its own mirror).
+    Siteswap mirrored() const;
 
     // A pattern built from beats already known to be whole (the readout, the get-ins):
     // validated and reduced like a parsed one.

@@ -58,7 +58,8 @@ SiteswapStates::Transition search(const std::vector<SiteswapStates::State>& star
     while (!queue.empty() && nodes.size() < MAX_STATES_SEARCHED) {
         const int at = queue.front();
         queue.pop_front();
-        const auto goal = std::find(goals.begin(), goals.end(), nodes[static_cast<std::size_t>(at)].state);
+        const auto goal =
+            std::find(goals.begin(), goals.end(), nodes[static_cast<std::size_t>(at)].state);
         if (goal != goals.end()) {
             SiteswapStates::Transition t;
             t.found = true;

@@ -251,6 +251,7 @@ void TrickHandler::clear() {
     throws.clear();
     rightThrows.clear();
     leftThrows.clear();
+    siteswap.clear();
     clearSpot();
     for (TrickType type : COUNTER_ORDER) consequtiveThrows.insertOrAssign(type, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "simulation/PropCount.h"
+#include "siteswap/SiteswapReadout.h"
 #include "tricks/CircularBuffer.h"
 #include "tricks/FixedOrderedMap.h"
 #include "tricks/Trick.h"
@@ -73,6 +74,9 @@ class TrickHandler : public engine::Component {
     CircularBuffer throws{HISTORY_SIZE};
     CircularBuffer rightThrows{HISTORY_SIZE};
     CircularBuffer leftThrows{HISTORY_SIZE};
+    // What the player juggles as a siteswap, from every prop let go and caught, whatever
+    // the configuration (cleared with the history at the start of an act).
+    SiteswapReadout siteswap;
     // Element k serves k + 1 props; empty until init builds it.
     std::array<std::optional<Catalogue>, MAX_NUM_CATALOGUES> allTricks;
     // The catalogue of the latest evaluation, or none before the first one.

@@ -4,9 +4,10 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "siteswap/SiteswapNames.h"
@@ -63,7 +64,8 @@ int shortestPeriod(const std::vector<int>& v) {
     for (int d = 1; d < p; ++d) {
         if (p % d) continue;
         bool ok = true;
-        for (int i = d; i < p && ok; ++i) ok = v[static_cast<std::size_t>(i)] == v[static_cast<std::size_t>(i % d)];
+        for (int i = d; i < p && ok; ++i)
+            ok = v[static_cast<std::size_t>(i)] == v[static_cast<std::size_t>(i % d)];
         if (ok) return d;
     }
     return p;
@@ -88,12 +90,14 @@ bool groundByJuggling(const std::vector<int>& v, int props) {
     return false;
 }
 
-void forEachSequence(int period, int maxValue, const std::function<void(const std::vector<int>&)>& f) {
+void forEachSequence(int period, int maxValue,
+                     const std::function<void(const std::vector<int>&)>& f) {
     std::vector<int> v(static_cast<std::size_t>(period), 0);
     while (true) {
         f(v);
         int i = 0;
-        while (i < period && ++v[static_cast<std::size_t>(i)] > maxValue) v[static_cast<std::size_t>(i++)] = 0;
+        while (i < period && ++v[static_cast<std::size_t>(i)] > maxValue)
+            v[static_cast<std::size_t>(i++)] = 0;
         if (i == period) return;
     }
 }
@@ -119,7 +123,8 @@ TEST(SiteswapTest, EveryShortPatternAgreesWithThePermutationRule) {
                 EXPECT_EQ(SiteswapStates::isGroundState(s), groundByJuggling(v, s.props()))
                     << written(v);
             }
-            if (s.props() < 4) ++fewerThan[static_cast<std::size_t>(period)][static_cast<std::size_t>(s.props())];
+            if (s.props() < 4)
+                ++fewerThan[static_cast<std::size_t>(period)][static_cast<std::size_t>(s.props())];
         });
     }
     // There are b^p patterns of p beats with fewer than b props (Buhler, Eisenbud, Graham and
@@ -128,7 +133,8 @@ TEST(SiteswapTest, EveryShortPatternAgreesWithThePermutationRule) {
         for (int b = 1; b <= 4; ++b) {
             if ((b - 1) * period > 9) continue;
             int count = 0, expected = 1;
-            for (int n = 0; n < b; ++n) count += fewerThan[static_cast<std::size_t>(period)][static_cast<std::size_t>(n)];
+            for (int n = 0; n < b; ++n)
+                count += fewerThan[static_cast<std::size_t>(period)][static_cast<std::size_t>(n)];
             for (int k = 0; k < period; ++k) expected *= b;
             EXPECT_EQ(count, expected) << period << " beats, fewer than " << b << " props";
         }
@@ -148,7 +154,8 @@ TEST(SiteswapTest, GetInsAndGetOutsJoinTheGroundStateAndAreShortest) {
             ASSERT_TRUE(in.found && out.found) << written(v);
             const int h = SiteswapStates::stateLength(s);
             std::vector<int> seq = valuesOf(in.text());
-            for (int k = 0; k < h + 2 * period; ++k) seq.push_back(v[static_cast<std::size_t>((in.phase + k) % period)]);
+            for (int k = 0; k < h + 2 * period; ++k)
+                seq.push_back(v[static_cast<std::size_t>((in.phase + k) % period)]);
             auto left = juggleFromGround(seq, s.props());
             ASSERT_TRUE(left) << written(v) << " after " << in.text();
             // Out from its own phase: juggle in, round to that phase, then out.
@@ -168,7 +175,8 @@ TEST(SiteswapTest, GetInsAndGetOutsJoinTheGroundStateAndAreShortest) {
                 forEachSequence(len, h, [&](const std::vector<int>& t) {
                     for (int r = 0; r < period; ++r) {
                         std::vector<int> q = len ? t : std::vector<int>{};
-                        for (int k = 0; k < h + 2 * period; ++k) q.push_back(v[static_cast<std::size_t>((r + k) % period)]);
+                        for (int k = 0; k < h + 2 * period; ++k)
+                            q.push_back(v[static_cast<std::size_t>((r + k) % period)]);
                         ASSERT_FALSE(juggleFromGround(q, s.props()))
                             << written(v) << " in " << written(t);
                     }
@@ -186,10 +194,10 @@ namespace {
 
 struct Case {
     const char* text;
-    int props;            // 0 for an invalid pattern
+    int props;  // 0 for an invalid pattern
     int period;
-    int ground;           // 1 ground, 0 excited, -1 not asked (synchronous)
-    const char* getIn;    // nullptr: not checked here (several shortest ones exist)
+    int ground;         // 1 ground, 0 excited, -1 not asked (synchronous)
+    const char* getIn;  // nullptr: not checked here (several shortest ones exist)
     const char* getOut;
     const char* written;  // as the game writes it back
     TrickType name;
@@ -279,7 +287,10 @@ TEST(SiteswapTest, TableOfPatterns) {
 // where it says (the exhaustive test above checks every short vanilla pattern that way).
 TEST(SiteswapTest, TransitionLengths) {
     const std::map<std::string, std::pair<std::size_t, std::size_t>> lengths = {
-        {"71", {2, 2}}, {"60", {2, 2}}, {"771", {2, 1}}, {"801", {2, 3}},
+        {"71", {2, 2}},
+        {"60", {2, 2}},
+        {"771", {2, 1}},
+        {"801", {2, 3}},
     };
     for (const auto& [text, inOut] : lengths) {
         const Siteswap s = Siteswap::parse(text);
@@ -301,25 +312,36 @@ TEST(SiteswapTest, ErrorsSayWhatAndWhere) {
         {"[]3", "\"[]3\": the brackets at character 1 hold no throws"},
         {"[[3]]", "\"[[3]]\": '[' at character 2 opens inside the '[' at character 1"},
         {"[30]3", "\"[30]3\": the 0 at character 3 in brackets throws nothing"},
-        {"[666666]", "\"[666666]\": the brackets at character 1 throw 6 props from one hand, at most 5"},
-        {"(3,3)", "\"(3,3)\": the 3 at character 2 is odd: a synchronous throw takes an even number of beats"},
+        {"[666666]",
+         "\"[666666]\": the brackets at character 1 throw 6 props from one hand, at most 5"},
+        {"(3,3)",
+         "\"(3,3)\": the 3 at character 2 is odd: a synchronous throw takes an even number of "
+         "beats"},
         {"(4,4", "\"(4,4\": the '(' at character 1 is never closed"},
-        {"(4)", "\"(4)\": ')' at character 3 where the pair at character 1 needs a ',' between its hands"},
-        {"(4,4]", "\"(4,4]\": ']' at character 5 where the pair at character 1 should close with ')'"},
-        {"3(4,4)", "\"3(4,4)\": the pattern mixes synchronous pairs and single throws at character 2"},
-        {"(4,4)3", "\"(4,4)3\": the pattern mixes synchronous pairs and single throws at character 6"},
+        {"(4)",
+         "\"(4)\": ')' at character 3 where the pair at character 1 needs a ',' between its hands"},
+        {"(4,4]",
+         "\"(4,4]\": ']' at character 5 where the pair at character 1 should close with ')'"},
+        {"3(4,4)",
+         "\"3(4,4)\": the pattern mixes synchronous pairs and single throws at character 2"},
+        {"(4,4)3",
+         "\"(4,4)3\": the pattern mixes synchronous pairs and single throws at character 6"},
         {"33*", "\"33*\": '*' at character 3 follows no synchronous pair"},
         {"(4,4)*3", "\"(4,4)*3\": nothing may follow the '*' at character 6"},
         {"(4,", "\"(4,\": the pattern ends where a throw was expected"},
         {"(0x,4)", "\"(0x,4)\": the 0x at character 2 throws nothing across"},
-        {"(4x,4)", "\"(4x,4)\": the 4x of the left hand in pair 1 and the 4 of the right hand in "
-                   "pair 1 land in the right hand on the same beat"},
-        {"(4,2x)", "\"(4,2x)\": the 4 of the left hand in pair 1 and the 2x of the right hand in pair "
-                   "1 land in the left hand on the same beat"},
-        {"(6,2x)", "\"(6,2x)\": the 6 of the left hand in pair 1 and the 2x of the right hand in pair "
-                   "1 land in the left hand on the same beat"},
-        {"[43]32", "\"[43]32\": the 4 at beat 1, the 3 at beat 2 and the 2 at beat 3 land on the same "
-                   "beat"},
+        {"(4x,4)",
+         "\"(4x,4)\": the 4x of the left hand in pair 1 and the 4 of the right hand in "
+         "pair 1 land in the right hand on the same beat"},
+        {"(4,2x)",
+         "\"(4,2x)\": the 4 of the left hand in pair 1 and the 2x of the right hand in pair "
+         "1 land in the left hand on the same beat"},
+        {"(6,2x)",
+         "\"(6,2x)\": the 6 of the left hand in pair 1 and the 2x of the right hand in pair "
+         "1 land in the left hand on the same beat"},
+        {"[43]32",
+         "\"[43]32\": the 4 at beat 1, the 3 at beat 2 and the 2 at beat 3 land on the same "
+         "beat"},
         {"[34]2", "\"[34]2\": the throws add up to 9 over 2 beats, not a whole number of props"},
     };
     for (const auto& [text, message] : errors) {
@@ -327,6 +349,24 @@ TEST(SiteswapTest, ErrorsSayWhatAndWhere) {
         EXPECT_FALSE(s.valid()) << text;
         EXPECT_EQ(s.error(), message);
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The readout and the autoplayer's report write a pattern from the same turn: its highest
+// throw first, a synchronous one from either hand.
+TEST(SiteswapTest, CanonicalTurn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"315", "531"},         {"342", "423"},         {"3", "3"},
+        {"15", "51"},           {"1344", "4413"},       {"(2x,4)*", "(4,2x)*"},
+        {"(2x,4x)", "(4x,2x)"}, {"(4,6x)*", "(6x,4)*"}, {"[23][43]", "[43][32]"},
+    };
+    for (const auto& [typed, written] : cases)
+        EXPECT_EQ(Siteswap::parse(typed).canonical().text(), written) << typed;
 }
 
 }  // namespace
