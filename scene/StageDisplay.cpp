@@ -19,10 +19,11 @@ using TrickType = TrickHandler::TrickType;
 // the name reads in front of the props' paths rather than behind them; low enough to clear
 // the catch counter at the top of a wide window.
 constexpr glm::vec3 DISPLAY_POSITION{0.0f, 2.2f, -0.25f};
-constexpr float NAME_SIZE = 0.26f;     // metres per line: readable at 720 px wide
-constexpr float NUMBER_SIZE = 0.34f;   // streak counts are short, so they can be bigger
-constexpr float READOUT_SIZE = 0.17f;  // the siteswap under the names: a quieter line
-constexpr float TIME_TO_LIVE = 2.0f;   // seconds of game time a name stays up
+constexpr float NAME_SIZE = 0.26f;      // metres per line: readable at 720 px wide
+constexpr float NUMBER_SIZE = 0.34f;    // streak counts are short, so they can be bigger
+constexpr float READOUT_SIZE = 0.17f;   // the siteswap under the names: a quieter line
+constexpr float READOUT_DROP = -0.28f;  // metres below the names, above the head
+constexpr float TIME_TO_LIVE = 2.0f;    // seconds of game time a name stays up
 const glm::vec4 NAME_COLOUR{1.0f, 0.84f, 0.33f, 1.0f};  // warm gold, the stage's accent
 const glm::vec4 NUMBER_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 OUTLINE{0.10f, 0.07f, 0.03f, 0.65f};
@@ -65,23 +66,27 @@ TrickText& stageText(engine::Scene& scene, engine::Node& parent, const std::stri
     return trickText;
 }
 
-// The readout of what is juggled, under the names: always up while there are throws.
+// The readout of what is juggled, one line under the names and clear of the head: the
+// newest throws in white ending at the middle, the pattern they repeat in gold after them.
 void buildSiteswapDisplay(engine::Scene& scene, engine::Node& spot, TrickHandler& handler) {
     engine::Node& root = scene.createNode("Siteswap", &spot);
-    auto label = [&](const char* name, float y, float size, glm::vec4 colour) -> engine::Text3D& {
+    root.setLocalPosition({0.0f, READOUT_DROP, 0.0f});
+    auto label = [&](const char* name, float x, engine::Text3D::Alignment alignment,
+                     glm::vec4 colour) -> engine::Text3D& {
         engine::Node& n = scene.createNode(name, &root);
-        n.setLocalPosition({0.0f, y, 0.0f});
+        n.setLocalPosition({x, 0.0f, 0.0f});
         n.setActive(false);
         auto& t = n.addComponent<engine::Text3D>();
-        t.size = size;
+        t.size = READOUT_SIZE;
         t.color = colour;
         t.outlineColor = OUTLINE;
+        t.alignment = alignment;
         return t;
     };
     auto& display = root.addComponent<SiteswapDisplay>();
     display.handler = &handler;
-    display.throwsText = &label("Throws", -0.30f, READOUT_SIZE, NUMBER_COLOUR);
-    display.patternText = &label("Pattern", -0.52f, READOUT_SIZE, NAME_COLOUR);
+    display.throwsText = &label("Throws", 0.12f, engine::Text3D::Alignment::Right, NUMBER_COLOUR);
+    display.patternText = &label("Pattern", 0.26f, engine::Text3D::Alignment::Left, NAME_COLOUR);
 }
 
 }  // namespace

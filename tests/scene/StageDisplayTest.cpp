@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Text3D.h"
@@ -13,11 +14,17 @@
 namespace game {
 namespace {
 
-// The texts of the stage display that are drawn now.
-std::vector<std::string> shownTexts(engine::Scene& scene) {
+bool inReadout(const engine::Text3D& t) {
+    const engine::Node* parent = t.node().parent();
+    return parent && parent->name() == "Siteswap";
+}
+
+// The texts of the stage display that are drawn now: the names and counts, or the
+// siteswap readout under them.
+std::vector<std::string> shownTexts(engine::Scene& scene, bool readout = false) {
     std::vector<std::string> out;
     for (auto* t : scene.findComponents<engine::Text3D>())
-        if (t->isActiveAndEnabled()) out.push_back(t->text);
+        if (t->isActiveAndEnabled() && inReadout(*t) == readout) out.push_back(t->text);
     return out;
 }
 
@@ -51,6 +58,14 @@ TEST(StageDisplay, NamesTheCascadeOnStageAndHidesItAgain) {
     ASSERT_GT(hiddenAt, 0.0) << "the name never went away";
     EXPECT_NEAR(hiddenAt - shownAt, spot->timeToLive, 0.05);
     EXPECT_FALSE(gs.trickHandler->node().activeSelf());
+    // Under the names, once six throws have come down: the cascade's newest throws and the
+    // pattern they repeat.
+    for (int i = 0; i < 60 * 3; ++i) {
+        bot.beforeFrame();
+        scene.frame(1.0 / 60.0);
+        bot.afterFrame();
+    }
+    EXPECT_EQ(shownTexts(scene, true), (std::vector<std::string>{"3 3 3 3 3 3", "3"}));
 }
 
 }  // namespace

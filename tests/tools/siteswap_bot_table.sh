@@ -56,8 +56,11 @@ done
 patterns+=("(4,4)" "(6x,4)*" "(4,2x)*" "(4x,4x)" "(6,6)" "7" "9" "b")
 
 run() { # pattern
-  local out
-  out=$("$bin" --headless --bot "siteswap:$1" --seconds 120 --report 2>/dev/null | tail -n 1)
+  local out data
+  # Each run its own data folder: parallel runs must not save over each other.
+  data=$(mktemp -d -p "$work")
+  out=$("$bin" --headless --data-dir "$data" --bot "siteswap:$1" --seconds 120 --report \
+    2>"$data/stderr" | tail -n 1)
   local drops want got
   drops=$(printf '%s' "$out" | sed -n 's/.*"drops": \([0-9]*\).*/\1/p')
   got=$(printf '%s' "$out" | sed -n 's/.*"siteswap": "\([^"]*\)".*/\1/p')
@@ -65,11 +68,11 @@ run() { # pattern
   if [ "$drops" = "0" ] && [ "$got" = "$want" ]; then
     echo "ok   $1"
   else
-    echo "FAIL $1: drops ${drops:-?}, readout '${got}' for '${want}'"
+    echo "FAIL $1: drops ${drops:-?}, readout '${got}' for '${want}'; $(tail -n 3 "$data/stderr")"
   fi
 }
 export -f run
-export bin
+export bin work
 printf '%s\n' "${patterns[@]}" | xargs -P "$jobs" -I{} bash -c 'run "$1"' _ {} >"$work/results"
 sort "$work/results"
 echo "${#patterns[@]} patterns"
