@@ -15,6 +15,10 @@ namespace app {
 PlatformShell::PlatformShell(SDL_Window* window) {
     engine::Application::Backend backend;
     backend.minimize = [window] { SDL_MinimizeWindow(window); };
+    // A desktop window sent to the background by the back key seems to do nothing at all
+    // (and does nothing where no window manager runs): Escape on the empty menu ends the
+    // game the way the window's close button does, saving on the way.
+    backend.leave = [] { engine::Application::requestClose(); };
     backend.setClipboardText = [](const std::string& text) {
         return SDL_SetClipboardText(text.c_str()) == 0;
     };

@@ -73,7 +73,7 @@ CalibrationScreen& buildCalibrationScreen(engine::Scene& scene, Node& canvas) {
     ScreenBuilder::image(screen, {0.05f, 0.06f, 0.08f, 1.0f});  // the act behind stays still
 
     Node& title = make.box(screen, "Title", {0.5f, 1.0f}, {0.0f, -170.0f}, {600.0f, 80.0f});
-    make.label(title, ScreenBuilder::tr("CALIBRATE", "Calibrate"), 48.0f, TEXT);
+    make.label(title, Keyed{"CALIBRATE"}, 48.0f, TEXT);
     Node& info = make.box(screen, "Description", {0.5f, 0.5f}, {0.0f, 170.0f}, {560.0f, 160.0f});
     engine::Text& description = make.text(info, "", {.size = 30.0f, .wrap = true});
 
@@ -81,8 +81,7 @@ CalibrationScreen& buildCalibrationScreen(engine::Scene& scene, Node& canvas) {
     track(make, screen, {0.5f, 0.5f}, {0.0f, -10.0f}, 200.0f, false, marker);
 
     Node& confirm = make.box(screen, "Confirm", {0.5f, 0.5f}, {0.0f, -190.0f}, {300.0f, 96.0f});
-    auto& button = make.button(confirm, Localization::Translate(Language::Strings::CONFIRM), 36.0f,
-                               {.radius = 22.0f});
+    auto& button = make.button(confirm, Keyed{"CONFIRM"}, 36.0f, {.radius = 22.0f});
 
     auto& calibration = screen.addComponent<CalibrationScreen>();
     calibration.sphere = marker;

@@ -90,9 +90,9 @@ Node& spanned(ScreenBuilder& make, Node& parent, const char* name, Span s) {
     return make.area(parent, name, {s.x, s.y}, {s.z, s.w}, 3.0f);
 }
 
-template <class F>
+template <class Caption, class F>
 engine::Button& button(ScreenBuilder& make, Node& parent, const char* name, Span s,
-                       const std::string& text, const ButtonStyle& style, F onClick) {
+                       const Caption& text, const ButtonStyle& style, F onClick) {
     engine::Button& b = make.button(spanned(make, parent, name, s), text, 26.0f, style);
     b.onClick().addListener(std::move(onClick));
     return b;
@@ -176,7 +176,8 @@ engine::Slider& heightRow(ScreenBuilder& make, Node& r) {
     Node& value = make.area(n, "Value", {1.0f, 0.0f}, {1.3f, 1.0f});
     make.text(value, "", {.size = 24.0f, .align = engine::TextAnchor::MiddleRight})
         .node()
-        .addComponent<SliderText>();
+        .addComponent<SliderText>()
+        .unit = " m";
     return slider;
 }
 
@@ -216,10 +217,9 @@ void buildMenuPage(ScreenBuilder& make, Node& page, TrickEditor& editor) {
     button(make, throws, "Add", {0.0f, 0.0f, 0.25f, low}, "+", ButtonStyle{}, [e] {
         if (e) e->addThrow();
     });
-    button(make, throws, "Edit", {0.28f, 0.0f, 0.72f, low}, ScreenBuilder::tr("EDIT", "Edit"),
-           PLAIN, [e] {
-               if (e) e->editThrow();
-           });
+    button(make, throws, "Edit", {0.28f, 0.0f, 0.72f, low}, Keyed{"EDIT"}, PLAIN, [e] {
+        if (e) e->editThrow();
+    });
     editor.removeThrowButton =
         &button(make, throws, "Remove", {0.75f, 0.0f, 1.0f, low}, "-", PLAIN, [e] {
             if (e) e->removeThrow();
@@ -233,24 +233,22 @@ void pageFooter(ScreenBuilder& make, Rows& rows, TrickEditor& editor, bool last)
     engine::Ref<TrickEditor> e(&editor);
     Node& nav = rows.next("Nav");
     // The page switcher wraps round; from the last page the way on is to store the throw.
-    button(make, nav, "Previous", {0.0f, 0.0f, last ? 1.0f : 0.49f, 1.0f},
-           ScreenBuilder::tr("PREVIOUS", "Previous"), PLAIN, [e] {
-               if (e) e->back();
-           });
+    // Previous keeps its place there: taps that walk on through the pages must not land
+    // on it where Next stood and bounce back a page.
+    button(make, nav, "Previous", {0.0f, 0.0f, 0.49f, 1.0f}, Keyed{"PREVIOUS"}, PLAIN, [e] {
+        if (e) e->back();
+    });
     if (!last)
-        button(make, nav, "Next", {0.51f, 0.0f, 1.0f, 1.0f}, ScreenBuilder::tr("NEXT", "Next"),
-               PLAIN, [e] {
-                   if (e) e->nextPage();
-               });
+        button(make, nav, "Next", {0.51f, 0.0f, 1.0f, 1.0f}, Keyed{"NEXT"}, PLAIN, [e] {
+            if (e) e->nextPage();
+        });
     Node& actions = rows.next("Actions");
-    button(make, actions, "Discard", {0.0f, 0.0f, 0.49f, 1.0f},
-           ScreenBuilder::tr("DISCARD", "Discard"), PLAIN, [e] {
-               if (e) e->discard();
-           });
-    button(make, actions, "Store", {0.51f, 0.0f, 1.0f, 1.0f},
-           ScreenBuilder::tr("CONFIRM", "Confirm"), ButtonStyle{}, [e] {
-               if (e) e->store();
-           });
+    button(make, actions, "Discard", {0.0f, 0.0f, 0.49f, 1.0f}, Keyed{"DISCARD"}, PLAIN, [e] {
+        if (e) e->discard();
+    });
+    button(make, actions, "Store", {0.51f, 0.0f, 1.0f, 1.0f}, Keyed{"CONFIRM"}, ButtonStyle{}, [e] {
+        if (e) e->store();
+    });
 }
 
 Node& pageTitle(ScreenBuilder& make, Node& page, Rows& rows, const char* key) {
@@ -352,14 +350,12 @@ PopupDialog& buildDialog(ScreenBuilder& make, Node& root) {
                                  {.size = 27.0f, .wrap = true});
     engine::Ref<PopupDialog> d(&dialog);
     Node& answers = make.box(panel, "Answers", {0.5f, 0.0f}, {0, 70}, {540, 88});
-    button(make, answers, "No", {0.0f, 0.0f, 0.48f, 1.0f}, ScreenBuilder::tr("NO", "No"), PLAIN,
-           [d] {
-               if (d) d->onResult(false);
-           });
-    button(make, answers, "Yes", {0.52f, 0.0f, 1.0f, 1.0f}, ScreenBuilder::tr("YES", "Yes"),
-           ButtonStyle{}, [d] {
-               if (d) d->onResult(true);
-           });
+    button(make, answers, "No", {0.0f, 0.0f, 0.48f, 1.0f}, Keyed{"NO"}, PLAIN, [d] {
+        if (d) d->onResult(false);
+    });
+    button(make, answers, "Yes", {0.52f, 0.0f, 1.0f, 1.0f}, Keyed{"YES"}, ButtonStyle{}, [d] {
+        if (d) d->onResult(true);
+    });
     shade.setActive(false);
     return dialog;
 }

@@ -22,6 +22,7 @@
 #include "localization/Localization.h"
 #include "localization/LocalizationUI.h"
 #include "presentation/BackAction.h"
+#include "presentation/Notice.h"
 #include "presentation/PopupDialog.h"
 #include "scene/CircusStage.h"
 #include "scene/GameScene.h"
@@ -86,7 +87,7 @@ Node& buildLevelList(ScreenBuilder& make, engine::Scene& scene, int levels,
     ScreenBuilder::canvas(root, {360.0f, 640.0f}, 20);
     ScreenBuilder::image(make.area(root, "Background"), BACKGROUND);
     Node& header = make.pinned(root, "Header", {0.5f, 1}, {0, -8}, {340, 44});
-    make.label(header, ScreenBuilder::tr("SELECT_LEVEL", "Select level"), 24.0f, ACCENT);
+    make.label(header, Keyed{"SELECT_LEVEL"}, 24.0f, ACCENT);
     Node& view = make.area(root, "Viewport");
     ScreenBuilder::rect(view).sizeDelta = {0.0f, -64.0f};
     ScreenBuilder::rect(view).anchoredPosition = {0.0f, -32.0f};
@@ -109,7 +110,7 @@ Node& buildLevelList(ScreenBuilder& make, engine::Scene& scene, int levels,
 // `demo`, when given, gets the description's "Show me" button over the answer, the text
 // made a little shorter to leave it room.
 PopupDialog& buildDialog(ScreenBuilder& make, Node& parent, const char* name,
-                         const std::string& answer, Node** demo = nullptr) {
+                         Node** demo = nullptr) {
     Node& root = make.area(parent, name);
     ScreenBuilder::image(root, DIM);  // catches every press beside the panel
     Node& panel = make.pinned(root, "Panel", {0.5f, 0.5f}, {0, 0}, {600, 620});
@@ -122,12 +123,13 @@ PopupDialog& buildDialog(ScreenBuilder& make, Node& parent, const char* name,
     d.infoText = &make.text(body, "", {.size = 28.0f, .wrap = true});
     Node& ok = make.pinned(panel, "OK", {0.5f, 0}, {0, 36}, {360, 96});
     engine::Ref<PopupDialog> ref(&d);
-    make.button(ok, answer, 36.0f, MAIN).onClick().addListener([ref] {
+    make.button(ok, Keyed{"CONTINUE"}, 36.0f, MAIN).onClick().addListener([ref] {
         if (ref) ref->onResult(true);
     });
+    d.answer = ok.getComponentInChildren<LocalizationUI>(true);
     if (demo) {
         *demo = &make.pinned(panel, "ShowMe", {0.5f, 0}, {0, 140}, {300, 64});
-        make.button(**demo, ScreenBuilder::tr("SHOW_PATTERN", "Show me"), 28.0f, SECONDARY);
+        make.button(**demo, Keyed{"SHOW_PATTERN"}, 28.0f, SECONDARY);
         (*demo)->setActive(false);
     }
     root.setActive(false);
@@ -150,6 +152,20 @@ BackAction& buildNavigation(ScreenBuilder& make, engine::Scene& scene) {
     action.button = &back;
     back.setActive(false);
     return action;
+}
+
+// The line that answers an action with nothing else to show, over every screen (the
+// consent's included) in the middle of the upper half, clear of the menu's buttons.
+void buildNotice(ScreenBuilder& make, engine::Scene& scene) {
+    Node& root = scene.createNode("Notice");
+    ScreenBuilder::canvas(root, {720.0f, 1280.0f}, 45);
+    auto& notice = root.addComponent<Notice>();
+    Node& panel = make.pinned(root, "Panel", {0.5f, 0.5f}, {0, 220}, {640, 112});
+    ScreenBuilder::image(panel, glm::vec4(0.05f, 0.04f, 0.10f, 0.96f), 28.0f, false);
+    notice.panel = &panel;
+    notice.text = &make.text(make.area(panel, "Line", {0, 0}, {1, 1}, 14.0f), "",
+                             {.size = 25.0f, .wrap = true});
+    panel.setActive(false);
 }
 
 // The audience answers the trick display and the act's end from the circus stage.
@@ -188,18 +204,18 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
 
     Node& dialogs = scene.createNode("Dialogs");
     ScreenBuilder::canvas(dialogs, {720.0f, 1280.0f}, 30);
-    const std::string answer = ScreenBuilder::tr("CONTINUE", "Continue");
     Node* demo = nullptr;
-    out.infoPanel = &buildDialog(make, dialogs, "InfoPanel", answer, &demo);
+    out.infoPanel = &buildDialog(make, dialogs, "InfoPanel", &demo);
     screen.ui->demoButton = demo;
     engine::Ref<GameManager> manager(&gm);
     demo->getComponent<engine::Button>()->onClick().addListener([manager] {
         if (manager) manager->startDemo(true);
     });
-    out.popupPanel = &buildDialog(make, dialogs, "PopupPanel", answer);
+    out.popupPanel = &buildDialog(make, dialogs, "PopupPanel");
     screen.ui->infoPanel = out.infoPanel;
     screen.ui->popupPanel = out.popupPanel;
     out.backAction = &buildNavigation(make, scene);
+    buildNotice(make, scene);
 
     gm.circus = out.circus;
     wireCrowd(gm, gs, out.circus);

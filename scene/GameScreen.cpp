@@ -121,8 +121,7 @@ void buildHand(ScreenBuilder& make, Node& parent, bool left, GameScreen& out) {
         glyph.bold = true;
         Node& cap = make.area(zone, "Caption", {0.0f, 0.0f}, {1.0f, 0.36f});
         const char key = left ? z.leftHandKey : z.rightHandKey;
-        make.text(cap, ScreenBuilder::tr(z.captionKey, z.caption) + keyHint(key),
-                  {.size = 19.0f, .color = TEXT});
+        make.text(cap, Keyed{z.captionKey, keyHint(key)}, {.size = 19.0f, .color = TEXT});
         out.zones[static_cast<std::size_t>((left ? 3 : 0) + i)] = &press;
     }
 }
@@ -138,9 +137,8 @@ void buildClubControls(ScreenBuilder& make, Node& parent, bool left) {
             {side, 0.0f}, {side, 0.0f}, {side, 0.0f}, {216.0f, 72.0f}, {sign * 18.0f, 500.0f}},
         Placement{
             {side, 0.0f}, {side, 0.0f}, {side, 0.0f}, {160.0f, 56.0f}, {sign * 22.0f, 336.0f}});
-    auto& b = make.button(
-        n, ScreenBuilder::tr("BALANCE_CLUB", "Club balance") + keyHint(left ? 'U' : 'E'), 18.0f,
-        SECONDARY, "Label");
+    auto& b =
+        make.button(n, Keyed{"BALANCE_CLUB", keyHint(left ? 'U' : 'E')}, 18.0f, SECONDARY, "Label");
     b.onClick().addListener([left] {
         const GameUIHandler* ui = GameManager::getGameUIHandler();
         if (ui && !ui->inputEnabled()) return;
@@ -155,7 +153,7 @@ constexpr float LABEL_END = 0.30f;
 constexpr float CONTROL_START = 0.32f;
 constexpr float ROW_INSET = 24.0f;  // the rows' margin inside the practice panel
 
-void rowLabel(ScreenBuilder& make, Node& r, const std::string& text) {
+void rowLabel(ScreenBuilder& make, Node& r, const Keyed& text) {
     Node& n = make.area(r, "Caption", {0.0f, 0.0f}, {LABEL_END, 1.0f});
     make.text(n, text, {.align = engine::TextAnchor::MiddleLeft});
 }
@@ -221,7 +219,7 @@ engine::Slider& sliderRow(ScreenBuilder& make, Node& r, engine::Slider* existing
 
 // The prop carousel: the chosen prop turning in a window of its own between two arrows.
 void buildKindRow(ScreenBuilder& make, Node& r, const GameScene& gs, PracticeScreen& practice) {
-    rowLabel(make, r, ScreenBuilder::tr("PROP", "Prop"));
+    rowLabel(make, r, Keyed{"PROP"});
     Node* world = gs.stage ? gs.stage->parent() : nullptr;
     if (!world || !gs.propTemplates) return;
     ItemSelectArrows& carousel = buildPropCarousel(make.scene(), *world, *gs.propTemplates);
@@ -248,7 +246,7 @@ void buildKindRow(ScreenBuilder& make, Node& r, const GameScene& gs, PracticeScr
 }
 
 void buildCountRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
-    rowLabel(make, r, ScreenBuilder::tr("PROPS", "Props"));
+    rowLabel(make, r, Keyed{"PROPS"});
     Node& box = make.area(r, "Count", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     auto& select = box.addComponent<SelectValue>();
     select.min = 1;
@@ -273,8 +271,7 @@ void buildCountRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
 void buildSoundSwitch(ScreenBuilder& make, Node& title, GameManager* gm) {
     Node& box = make.area(title, "Sound", {0.55f, 0.0f}, {1.0f, 1.0f});
     Node& caption = make.area(box, "Caption", {0.0f, 0.0f}, {0.62f, 1.0f});
-    make.text(caption, ScreenBuilder::tr("SOUND", "Sound"),
-              {.align = engine::TextAnchor::MiddleRight});
+    make.text(caption, Keyed{"SOUND"}, {.align = engine::TextAnchor::MiddleRight});
     // A pill that fills with the accent colour, its knob sliding to the right, when on.
     Node& track = make.area(box, "Switch", {0.68f, 0.12f}, {1.0f, 0.88f});
     ScreenBuilder::image(track, CONTROL, 21.0f);
@@ -306,13 +303,13 @@ void buildSoundSwitch(ScreenBuilder& make, Node& title, GameManager* gm) {
 // The configuration the throw buttons use: "Default", then the trick editor's configurations.
 // Each time the panel shows, the list loads the editor's files (once) and is rebuilt.
 void buildConfigRow(ScreenBuilder& make, Node& r, const GameScene& gs) {
-    rowLabel(make, r, ScreenBuilder::tr("THROWS", "Throws"));
+    rowLabel(make, r, Keyed{"THROWS"});
     Node& box = make.area(r, "Configs", {CONTROL_START, 0.06f}, {1.0f, 0.94f});
     ScreenBuilder::image(box, CONTROL, 16.0f);
     auto& caption = make.text(box, "", {.size = 24.0f}, "Label");
     auto& dropdown = box.addComponent<engine::Dropdown>();
     dropdown.captionText = &caption;
-    dropdown.listColor = PANEL;
+    dropdown.listColor = palette::opaque(PANEL);
     dropdown.itemTextColor = TEXT;
     dropdown.selectedItemColor = CONTROL;
     auto& select = box.addComponent<ConfigSelect>();
@@ -329,14 +326,14 @@ void buildConfigRow(ScreenBuilder& make, Node& r, const GameScene& gs) {
 void buildSliderRows(ScreenBuilder& make, Node& panel, GameManager* gm, PracticeScreen& practice) {
     engine::Text* valueText = nullptr;
     Node& height = make.row(panel, "Height", 206.0f, 46.0f, ROW_INSET);
-    rowLabel(make, height, ScreenBuilder::tr("HEIGHT", "Height"));
+    rowLabel(make, height, Keyed{"HEIGHT"});
     auto& heightSlider = sliderRow(make, height, gm ? gm->heightUISlider.get() : nullptr, 0.0f,
                                    6.0f, 1.2f, valueText);
     practice.heightSlider = &heightSlider;
     practice.heightText = valueText;
 
     Node& speed = make.row(panel, "Speed", 254.0f, 46.0f, ROW_INSET);
-    rowLabel(make, speed, ScreenBuilder::tr("SPEED", "Speed"));
+    rowLabel(make, speed, Keyed{"SPEED"});
     auto& timeSlider =
         sliderRow(make, speed, gm ? gm->timePractice.get() : nullptr, 0.1f, 1.0f, 1.0f, valueText);
     practice.timeSlider = &timeSlider;
@@ -350,23 +347,19 @@ void buildSliderRows(ScreenBuilder& make, Node& panel, GameManager* gm, Practice
 Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
                          PracticeScreen& practice, GameScreen& out) {
     Node& panel = make.node(canvas, "Practice");
-    // Phone: across the top, compact enough to end above the character's head. Desktop: at
-    // the right side.
+    // Phone: across the top beside the back arrow in the corner (which ends 108 units in),
+    // compact enough to end above the character's head. Desktop: at the right side.
     ScreenBuilder::layout(
         panel,
-        Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-32.0f, 466.0f}, {0.0f, -16.0f}},
+        Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-136.0f, 466.0f}, {52.0f, -16.0f}},
         Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {500.0f, 466.0f}, {-16.0f, 0.0f}});
     ScreenBuilder::image(panel, PANEL, 28.0f);
 
     Node& title = make.row(panel, "Title", 16.0f, 48.0f, ROW_INSET);
     engine::Text& heading =
-        make.text(title, ScreenBuilder::tr("PRACTICE", "Practice"),
+        make.text(title, Keyed{"PRACTICE"},
                   {.size = 36.0f, .align = engine::TextAnchor::MiddleLeft, .bold = true});
-    // On a phone the panel reaches the top corner, where the back arrow sits.
-    ScreenBuilder::layout(
-        heading.node(),
-        Placement{{0.0f, 0.0f}, {0.55f, 1.0f}, {0.0f, 0.5f}, {-84.0f, 0.0f}, {84.0f, 0.0f}},
-        Placement{{0.0f, 0.0f}, {0.55f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    ScreenBuilder::rect(heading.node()).setAnchors({0.0f, 0.0f}, {0.55f, 1.0f});
     buildSoundSwitch(make, title, gs.gameManager);
 
     buildKindRow(make, make.row(panel, "Kind", 68.0f, 80.0f, ROW_INSET), gs, practice);
@@ -376,7 +369,7 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
     buildConfigRow(make, make.row(panel, "Config", 304.0f, 46.0f, ROW_INSET), gs);
 
     Node& catches = make.row(panel, "Catches", 354.0f, 38.0f, ROW_INSET);
-    rowLabel(make, catches, ScreenBuilder::tr("CATCHES", "Catches"));
+    rowLabel(make, catches, Keyed{"CATCHES"});
     Node& count = make.area(catches, "Count", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
     out.ui->catchesText = &make.text(
         count, "\u2013",
@@ -388,11 +381,10 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
         if (ref) ref->startRun();
     };
     Node& play = make.row(panel, "Play", 396.0f, 54.0f, ROW_INSET);
-    out.playButton = &make.button(play, ScreenBuilder::tr("START", "Start"), 40.0f, MAIN, "Label");
+    out.playButton = &make.button(play, Keyed{"START"}, 40.0f, MAIN, "Label");
     out.playButton->onClick().addListener(start);
     Node& again = make.row(panel, "Restart", 396.0f, 54.0f, ROW_INSET);
-    out.restartButton =
-        &make.button(again, ScreenBuilder::tr("PLAY_AGAIN", "Play again"), 40.0f, MAIN, "Label");
+    out.restartButton = &make.button(again, Keyed{"PLAY_AGAIN"}, 40.0f, MAIN, "Label");
     out.restartButton->onClick().addListener(start);
     out.ui->playButton = &play;
     out.ui->restartButton = &again;
@@ -407,8 +399,7 @@ void buildCatchControls(ScreenBuilder& make, Node& game, GameUIHandler& ui, Game
         catchNode,
         Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {208.0f, 100.0f}, {0.0f, 26.0f}},
         Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {220.0f, 76.0f}, {0.0f, 16.0f}});
-    out.catchButton =
-        &make.button(catchNode, ScreenBuilder::tr("CATCH", "Catch"), 36.0f, MAIN, "Label");
+    out.catchButton = &make.button(catchNode, Keyed{"CATCH"}, 36.0f, MAIN, "Label");
     engine::Ref<GameUIHandler> uiRef(&ui);
     out.catchButton->onClick().addListener([uiRef] {
         if (uiRef) uiRef->catchAll();
@@ -422,7 +413,7 @@ void buildCatchControls(ScreenBuilder& make, Node& game, GameUIHandler& ui, Game
     Node& number = make.area(counter, "Count", {0.0f, 0.30f}, {1.0f, 1.0f});
     auto& counterText = make.label(number, "0", 46.0f, TEXT);
     Node& caption = make.area(counter, "Caption", {0.0f, 0.04f}, {1.0f, 0.36f});
-    make.text(caption, ScreenBuilder::tr("CATCHES", "Catches"), {.size = 18.0f, .color = DIM_TEXT});
+    make.text(caption, Keyed{"CATCHES"}, {.size = 18.0f, .color = DIM_TEXT});
     ui.catchCounter = &counter;
     ui.catchCounterText = &counterText;
     ui.catchButton = &catchNode;

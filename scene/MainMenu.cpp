@@ -169,15 +169,6 @@ PopupDialog& buildConsent(ScreenBuilder& ui, engine::Scene& scene, PrivacyHandle
     return dialog;
 }
 
-// The short notice that the store address is on the clipboard.
-void buildNotice(ScreenBuilder& ui, Node& menu, ApplicationHandler* app) {
-    Node& n = ui.pinned(menu, "Notice", {0.5f, 0.5f}, {0, 0}, {560, 64});
-    ui.image(n, palette::MENU_PANEL, 32.0f, false);
-    engine::Text& t = ui.text(n, "", {.size = 24.0f});
-    if (app) app->notice = &t;
-    n.setActive(false);
-}
-
 }  // namespace
 
 engine::Node* MainMenu::button(const std::string& name) const {
@@ -238,7 +229,6 @@ MainMenu buildMainMenu(engine::Scene& scene, GameManager& gm) {
     out.consent = &buildConsent(ui, scene, *out.privacy);
     out.privacy->popup = out.consent;
     auto* app = gm.node().getComponent<ApplicationHandler>();
-    buildNotice(ui, menu, app);
 
     engine::Ref<GameManager> ref(&gm);
     out.enable("Levels", [ref] {

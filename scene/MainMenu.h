@@ -38,7 +38,7 @@ struct MainMenu {
 
 struct PatternScreen;
 
-// Builds the menu, its consent popup and the copied-link notice.
+// Builds the menu and its consent popup.
 MainMenu buildMainMenu(engine::Scene& scene, GameManager& gm);
 
 // The menu's ways into the pattern demonstrations and the customisation screen.

@@ -6,7 +6,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "localization/Localization.h"
 #include "localization/LocalizationUI.h"
 
 namespace game {
@@ -18,8 +17,13 @@ engine::RectTransform& ScreenBuilder::rect(Node& n) {
     return n.addComponent<engine::RectTransform>();
 }
 
-std::string ScreenBuilder::tr(const char* key, const char* english) {
-    return Localization::HasTranslation(key) ? Localization::Translate(key) : english;
+engine::Text& ScreenBuilder::follow(engine::Text& t, const Keyed& caption) {
+    auto* ui = t.node().getComponent<LocalizationUI>();
+    if (!ui) ui = &t.node().addComponent<LocalizationUI>();
+    ui->key = caption.key;
+    ui->suffix = caption.suffix;
+    ui->UpdateText();
+    return t;
 }
 
 Node& ScreenBuilder::node(Node& parent, const std::string& name) {
@@ -117,10 +121,18 @@ engine::Text& ScreenBuilder::label(Node& parent, const std::string& s, float siz
     return text(parent, s, {.size = size, .color = color, .bold = true});
 }
 
+engine::Text& ScreenBuilder::text(Node& parent, const Keyed& caption, const TextStyle& style,
+                                  const std::string& name) {
+    return follow(text(parent, std::string(), style, name), caption);
+}
+
+engine::Text& ScreenBuilder::label(Node& parent, const Keyed& caption, float size,
+                                   glm::vec4 color) {
+    return follow(label(parent, std::string(), size, color), caption);
+}
+
 engine::Text& ScreenBuilder::keyed(Node& parent, const char* key, const TextStyle& style) {
-    engine::Text& t = text(parent, Localization::Translate(key), style);
-    t.node().addComponent<LocalizationUI>().key = key;
-    return t;
+    return text(parent, Keyed{key}, style);
 }
 
 engine::Button& ScreenBuilder::button(Node& n, const std::string& caption, float size,
@@ -128,6 +140,14 @@ engine::Button& ScreenBuilder::button(Node& n, const std::string& caption, float
     image(n, style.fill, style.radius);
     text(n, caption, {.size = size, .color = style.ink, .bold = true}, captionName);
     return n.addComponent<engine::Button>();
+}
+
+engine::Button& ScreenBuilder::button(Node& n, const Keyed& caption, float size,
+                                      const ButtonStyle& style, const std::string& captionName) {
+    engine::Button& b = button(n, std::string(), size, style, captionName);
+    if (Node* c = n.find(captionName))
+        if (auto* t = c->getComponent<engine::Text>()) follow(*t, caption);
+    return b;
 }
 
 }  // namespace game

@@ -34,6 +34,11 @@ inline constexpr glm::vec4 TRACK{0.32f, 0.34f, 0.38f, 1.0f};
 inline constexpr glm::vec4 MENU_PANEL{0.11f, 0.10f, 0.18f, 0.97f};
 inline constexpr glm::vec4 MENU_CONTROL{0.22f, 0.20f, 0.33f, 1.0f};
 inline constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.55f};  // behind a dialog, over the rest
+// A panel's shade with nothing showing through: an open list lies over other controls,
+// whose captions would read through a see-through one.
+constexpr glm::vec4 opaque(glm::vec4 c) {
+    return {c.x, c.y, c.z, 1.0f};
+}
 }  // namespace palette
 
 struct TextStyle {
@@ -52,6 +57,13 @@ struct ButtonStyle {
 
 // Builds the pieces every screen is made of, so that a box, a row or a captioned button is
 // placed the same way on all of them. Sizes and offsets are canvas units.
+// A caption given by its text key: the label shows it in the interface language and follows
+// every change of language, with `suffix` (a key hint, say) after it as it stands.
+struct Keyed {
+    const char* key;
+    std::string suffix = {};
+};
+
 class ScreenBuilder {
   public:
     explicit ScreenBuilder(engine::Scene& scene) : scene_(scene) {}
@@ -59,8 +71,8 @@ class ScreenBuilder {
 
     // The node's rect, added if it has none yet.
     static engine::RectTransform& rect(engine::Node& n);
-    // The player's language where the table has the text, English otherwise.
-    static std::string tr(const char* key, const char* english);
+    // Makes `t` show `caption` and follow the language from now on.
+    static engine::Text& follow(engine::Text& t, const Keyed& caption);
 
     engine::Node& node(engine::Node& parent, const std::string& name);
     // Centred on `offset` from the point `anchor` of the parent.
@@ -87,12 +99,17 @@ class ScreenBuilder {
     // Text over the whole of `parent`, on its own child so the parent keeps its image.
     engine::Text& text(engine::Node& parent, const std::string& s, const TextStyle& style,
                        const std::string& name = "Text");
+    engine::Text& text(engine::Node& parent, const Keyed& caption, const TextStyle& style,
+                       const std::string& name = "Text");
     // The screens' common caption: bold and centred.
     engine::Text& label(engine::Node& parent, const std::string& s, float size, glm::vec4 color);
+    engine::Text& label(engine::Node& parent, const Keyed& caption, float size, glm::vec4 color);
     // Text that shows `key` in the interface language and follows every change of it.
     engine::Text& keyed(engine::Node& parent, const char* key, const TextStyle& style);
     // `n` becomes a rounded button with a bold centred caption.
     engine::Button& button(engine::Node& n, const std::string& caption, float size,
+                           const ButtonStyle& style = {}, const std::string& captionName = "Text");
+    engine::Button& button(engine::Node& n, const Keyed& caption, float size,
                            const ButtonStyle& style = {}, const std::string& captionName = "Text");
 
   private:

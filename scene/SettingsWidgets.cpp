@@ -79,7 +79,7 @@ void languageRow(ScreenBuilder& make, Node& panel, int index) {
     captionText.alignment = TextAnchor::MiddleCenter;
     auto& dropdown = box.addComponent<engine::Dropdown>();
     dropdown.captionText = &captionText;
-    dropdown.listColor = PANEL;
+    dropdown.listColor = palette::opaque(PANEL);
     dropdown.itemTextColor = TEXT;
     dropdown.selectedItemColor = CONTROL;
     auto& select = box.addComponent<LanguageSelect>();

@@ -30,24 +30,23 @@ const glm::vec4 OUTLINE{0.10f, 0.07f, 0.03f, 0.65f};
 
 // The special moves are named through the translation table, as the game screen names
 // them; every other trick takes the catalogue's display name.
-std::string displayName(TrickType type) {
-    const char* key = nullptr;
+const char* nameKey(TrickType type) {
     switch (type) {
         case TrickType::Clap:
-            key = "CLAP";
-            break;
+            return "CLAP";
         case TrickType::Balance:
-            key = "BALANCE_CLUB";
-            break;
+            return "BALANCE_CLUB";
         case TrickType::Pirouette:
-            key = "SINGLE_PIROUETTE";
-            break;
+            return "SINGLE_PIROUETTE";
         case TrickType::DoublePirouette:
-            key = "DOUBLE_PIROUETTE";
-            break;
+            return "DOUBLE_PIROUETTE";
         default:
-            break;
+            return nullptr;
     }
+}
+
+std::string displayName(TrickType type) {
+    const char* key = nameKey(type);
     if (key && Localization::HasTranslation(key)) return Localization::Translate(key);
     return std::string(TrickHandler::getTrick(type));
 }
@@ -60,6 +59,13 @@ TrickText& stageText(engine::Scene& scene, engine::Node& parent, const std::stri
     engine::Node& label = scene.createNode("Text", &n);
     auto& t = label.addComponent<engine::Text3D>();
     t.text = text;
+    if (nameKey(type)) {
+        // A translated name follows the language the player picks.
+        engine::Ref<engine::Text3D> ref(&t);
+        Localization::addListener([ref, type](SystemLanguage) {
+            if (ref) ref->text = displayName(type);
+        });
+    }
     t.size = size;
     t.color = colour;
     t.outlineColor = OUTLINE;
@@ -108,6 +114,7 @@ Spot& buildStageDisplay(engine::Scene& scene, engine::Node& parent, TrickHandler
     spot.timeToLive = TIME_TO_LIVE;
     spot.number = &number;
     spot.numberText = number.node().getComponentInChildren<engine::Text3D>(true);
+    spot.throwsKey = "X_THROWS";
     handler.spot = &spot;
     buildSiteswapDisplay(scene, root, handler);
     return spot;

@@ -33,15 +33,44 @@ struct Measure {
     }
 };
 
-// A word longer than the line is cut where it no longer fits; the last piece is returned to
-// go on filling its line.
-Line cutWord(const Measure& m, const std::u32string& word, float maxWidth,
-             std::vector<Line>& lines) {
+constexpr char32_t SOFT_HYPHEN = U'\u00AD';
+
+// The word as it shows inside a line: its soft hyphens are only places it may break.
+std::u32string visible(const std::u32string& word) {
+    std::u32string out;
+    for (char32_t c : word)
+        if (c != SOFT_HYPHEN) out += c;
+    return out;
+}
+
+// A word longer than the line breaks at its soft hyphens (shown as "-" at the line's end)
+// and after its own hyphens, as late as still fits; a piece with no such place that still
+// runs past the line is cut where it no longer fits, and `cut` is set. The last piece is
+// returned to go on filling its line.
+Line breakWord(const Measure& m, const std::u32string& word, float maxWidth,
+               std::vector<Line>& lines, bool& cut) {
+    std::u32string rest = word;
+    while (m.width(visible(rest)) > maxWidth) {
+        std::u32string best;
+        std::size_t bestEnd = 0;
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] != SOFT_HYPHEN && rest[i - 1] != U'-') continue;
+            const bool soft = rest[i] == SOFT_HYPHEN;
+            const std::u32string piece = visible(rest.substr(0, i)) + (soft ? U"-" : U"");
+            if (m.width(piece) > maxWidth) break;
+            best = piece;
+            bestEnd = soft ? i + 1 : i;
+        }
+        if (bestEnd == 0) break;
+        lines.push_back({best, m.width(best)});
+        rest = rest.substr(bestEnd);
+    }
     std::u32string piece;
-    for (char32_t c : word) {
+    for (char32_t c : visible(rest)) {
         if (!piece.empty() && m.width(piece + c) > maxWidth) {
             lines.push_back({piece, m.width(piece)});
             piece.clear();
+            cut = true;
         }
         piece += c;
     }
@@ -50,7 +79,7 @@ Line cutWord(const Measure& m, const std::u32string& word, float maxWidth,
 
 // Words that would run past maxWidth start the next line.
 void wrapParagraph(const Measure& m, const std::u32string& paragraph, float maxWidth,
-                   std::vector<Line>& lines) {
+                   std::vector<Line>& lines, bool& cut) {
     Line current;
     std::size_t i = 0;
     while (i < paragraph.size()) {
@@ -60,15 +89,13 @@ void wrapParagraph(const Measure& m, const std::u32string& paragraph, float maxW
         while (k < paragraph.size() && !isSpace(paragraph[k])) ++k;
         const std::u32string spaces = paragraph.substr(i, j - i);
         const std::u32string word = paragraph.substr(j, k - j);
-        const std::u32string candidate = current.text + spaces + word;
+        const std::u32string candidate = current.text + spaces + visible(word);
         const float w = m.width(candidate);
         if (w <= maxWidth) {
             current = {candidate, w};
-        } else if (current.text.empty()) {
-            current = cutWord(m, word, maxWidth, lines);
         } else {
-            lines.push_back(current);
-            current = {word, m.width(word)};
+            if (!current.text.empty()) lines.push_back(current);
+            current = breakWord(m, word, maxWidth, lines, cut);
         }
         i = k;
     }
@@ -76,17 +103,20 @@ void wrapParagraph(const Measure& m, const std::u32string& paragraph, float maxW
 }
 
 // Hard breaks first, then (with a maxWidth) the words that would run past it.
-std::vector<Line> breakLines(const Measure& m, const std::u32string& text, float maxWidth) {
+std::vector<Line> breakLines(const Measure& m, const std::u32string& text, float maxWidth,
+                             bool& cut) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(U'\n', start);
         if (end == std::u32string::npos) end = text.size();
         const std::u32string paragraph = text.substr(start, end - start);
-        if (maxWidth <= 0.0f)
-            lines.push_back({paragraph, m.width(paragraph)});
-        else
-            wrapParagraph(m, paragraph, maxWidth, lines);
+        if (maxWidth <= 0.0f) {
+            const std::u32string shown = visible(paragraph);
+            lines.push_back({shown, m.width(shown)});
+        } else {
+            wrapParagraph(m, paragraph, maxWidth, lines, cut);
+        }
         start = end + 1;
     }
     return lines;
@@ -146,7 +176,9 @@ std::u32string TextLayout::decode(std::string_view s) {
 
 TextLayout::TextLayout(FontAtlas& font, std::string_view utf8, const Options& o) {
     const int px = std::max(o.pixelSize, 1);
-    const std::vector<Line> lines = breakLines(Measure{font, px}, decode(utf8), o.maxWidth);
+    pixelSize_ = px;
+    const std::vector<Line> lines =
+        breakLines(Measure{font, px}, decode(utf8), o.maxWidth, cutWord_);
 
     const FontAtlas::Metrics m = font.metrics(px);
     const float lineHeight = m.lineHeight * o.lineSpacing;
@@ -179,6 +211,19 @@ TextLayout::TextLayout(FontAtlas& font, std::string_view utf8, const Options& o)
     size_ = glm::vec2(widest, lines.empty() ? 0.0f
                                             : lineHeight * static_cast<float>(lines_ - 1) +
                                                   m.ascender + m.descender);
+}
+
+TextLayout TextLayout::fitted(FontAtlas& font, std::string_view utf8, const Options& options) {
+    // A long word (a German compound, say) with no hyphen to break at gets a smaller size
+    // before it would be cut mid-word.
+    Options o = options;
+    const int full = std::max(o.pixelSize, 1);
+    const int smallest = std::max(1, (full * 3 + 2) / 5);
+    for (;;) {
+        TextLayout layout(font, utf8, o);
+        if (!layout.cutWord() || o.pixelSize <= smallest) return layout;
+        o.pixelSize = std::max(smallest, o.pixelSize - std::max(1, full / 12));
+    }
 }
 
 }  // namespace app

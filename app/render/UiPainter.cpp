@@ -139,8 +139,9 @@ glm::vec2 UiPainter::text(std::string_view utf8, glm::vec2 min, glm::vec2 max, f
     o.pixelSize = std::max(1, static_cast<int>(pixelSize + 0.5f));
     o.align = align;
     o.maxWidth = wrap ? std::max(max.x - min.x, 1.0f) : 0.0f;
-    const TextLayout layout(font_, utf8, o);
     const float boxWidth = max.x - min.x;
+    const TextLayout layout = TextLayout::fitted(font_, utf8, o);
+    o.pixelSize = layout.pixelSize();
     float x0 = min.x;
     if (!wrap && align == TextLayout::Align::Center)
         x0 = min.x + (boxWidth - layout.size().x) * 0.5f;

@@ -67,6 +67,14 @@ void Application::minimize() {
     }
 }
 
+void Application::leave() {
+    if (backend().leave) {
+        backend().leave();
+    } else {
+        minimize();
+    }
+}
+
 bool Application::setClipboardText(const std::string& text) {
     if (!backend().setClipboardText) {
         log::info("no clipboard: " + text);

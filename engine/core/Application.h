@@ -16,6 +16,9 @@ class Application {
         std::function<void()> minimize;
         std::function<bool(const std::string&)> setClipboardText;
         std::function<bool(const std::string&)> openURL;  // an address already checked
+        // How the app leaves the player's screen when the back key has nothing left to
+        // close; without it the app goes to the background (minimize).
+        std::function<void()> leave;
     };
     static void setBackend(Backend backend);
 
@@ -38,6 +41,9 @@ class Application {
 
     // Sends the app to the background; it keeps running.
     static void minimize();
+    // The back key found nothing to close: the platform's way out (a phone's task goes to
+    // the background; a desktop window closes, as its own close button would).
+    static void leave();
     static bool setClipboardText(const std::string& text);
     // Opens an http or https address with the system's handler. Anything else (another
     // scheme, white space, control characters) is refused.

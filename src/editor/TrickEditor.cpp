@@ -311,7 +311,8 @@ int TrickEditor::getAvailableThrowId() const {
 }
 
 std::string TrickEditor::createName() const {
-    for (int n = 0;; ++n) {
+    // Counted as a player counts: the first new throw is "Throw 1".
+    for (int n = 1;; ++n) {
         const std::string name = "Throw " + std::to_string(n);
         if (!throwExists(name)) return name;
     }

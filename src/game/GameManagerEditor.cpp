@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "game/GameUIHandler.h"
 #include "presentation/BackAction.h"
+#include "presentation/CameraController.h"
 #include "simulation/Juggler.h"
 
 namespace game {
@@ -61,6 +62,8 @@ void GameManager::enableEditor(bool enable) {
         if (editorUI) editorUI->setActive(false);
     }
     if (!enable && backAction && backAction->button) backAction->button->setActive(false);
+    // Closing its pages may have moved the camera once more after the menu reframed it.
+    if (!enable && currentCamera) currentCamera->reframe();
 }
 
 bool GameManager::isEditorOpen() const {

@@ -17,6 +17,7 @@
 #include "game/PracticeScreen.h"
 #include "localization/Localization.h"
 #include "presentation/BackAction.h"
+#include "presentation/CameraController.h"
 #include "presentation/PopupDialog.h"
 #include "simulation/Juggler.h"
 #include "simulation/Util.h"
@@ -287,11 +288,19 @@ void GameManager::exitGame() {
     enableMenu(true);
     // A challenge was reached through the level list, whose way back is still on the
     // stack: show the list again. Practice was reached from the menu, which stays.
-    if (isChallenge()) showLevels(true);
+    if (isChallenge()) {
+        showLevels(true);
+        // The list's way back is a touch away as well as on the back key.
+        if (backAction && backAction->button && backAction->depth() > 0)
+            backAction->button->setActive(true);
+    }
 }
 
 void GameManager::showMenu(bool visible) {
     setActive(menuUI, visible);
+    // Behind the menu the act's own framing: the customisation screen and the editor move
+    // the camera their own way and leave it there.
+    if (visible && currentCamera) currentCamera->reframe();
     if (visible && gameUIHandler) gameUIHandler->clearUI();
     askConsent(visible);
 }

@@ -113,7 +113,9 @@ bool GameUIHandler::catchButtonShowing() const {
 
 void GameUIHandler::onCatch() {
     if (showHand) show(handIcon, false);
-    if (playing_) showCounter(true, GameManager::catches);
+    // The catch that ends a challenge comes after the act's end, whose dialog already
+    // counts it: the counter beside the dialog must count it too.
+    if (playing_ || visible(catchCounter)) showCounter(true, GameManager::catches);
     if (catchingAll_) endIfHoldingAll();
 }
 

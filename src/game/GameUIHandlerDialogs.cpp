@@ -162,9 +162,12 @@ void GameUIHandler::showLoseUI(int catches, const std::string& resultString, boo
     if (!infoPanel) return;
     engine::Ref<GameUIHandler> self(this);
     show(demoButton, false);
-    infoPanel->show(translate(S::PLAY_AGAIN), infoString, [self](bool result) {
-        if (self) self->onRestartGame(result);
-    });
+    infoPanel->show(
+        translate(S::PLAY_AGAIN), infoString,
+        [self](bool result) {
+            if (self) self->onRestartGame(result);
+        },
+        "TRY_AGAIN");
 }
 
 void GameUIHandler::onRestartGame(bool /*result*/) {

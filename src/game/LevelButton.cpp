@@ -1,6 +1,8 @@
 #include "game/LevelButton.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -8,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "localization/Localization.h"
+#include "presentation/Notice.h"
 
 namespace game {
 namespace {
@@ -74,7 +78,8 @@ void LevelButton::setState(State s) {
     if (doneImage) doneImage->setActive(s == State::DONE);
     if (playImage) playImage->setActive(s == State::UNLOCKED);
     if (starParent) starParent->setActive(s != State::LOCKED && hasStars);
-    if (button) button->setInteractable(s != State::LOCKED);
+    // A locked level still takes the tap: it answers with what opens it.
+    if (button) button->setInteractable(true);
 }
 
 void LevelButton::setStars(int value) {
@@ -100,7 +105,26 @@ void LevelButton::onButtonClick() {
         engine::log::error("LevelButton: the button's name '" + name + "' is no level number");
         return;
     }
+    if (state_ == State::LOCKED) {
+        sayWhatOpens();
+        return;
+    }
     if (GameManager* game = GameManager::getInstance()) game->startShow(static_cast<int>(number));
+}
+
+void LevelButton::sayWhatOpens() const {
+    // The first few levels not yet done are open: this one opens once enough of the
+    // unfinished ones above it are done.
+    const GameManager* gm = GameManager::getInstance();
+    const LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+    int before = 0;
+    if (levels)
+        for (int i = 0; i < index; ++i)
+            if (!levels->isDone(i)) ++before;
+    const int more = std::max(1, before - (levels ? levels->UNLOCKED_LEVELS : 3) + 1);
+    Notice::say(
+        Localization::format(Localization::Translate(more == 1 ? "LOCKED_ONE_MORE" : "LOCKED_MORE"),
+                             {std::to_string(more)}));
 }
 
 }  // namespace game

@@ -46,11 +46,13 @@ class LevelButton : public engine::Component {
     State getState() const { return state_; }
     void setStars(int value);
     void clearStars();
+    // Starts the level; a locked one says what opens it instead.
     void onButtonClick();
     // Where the list places the button with `index`.
     static float positionOf(int i) { return TOP - SPACING * static_cast<float>(i); }
 
   private:
+    void sayWhatOpens() const;
     void showDescription();
     State state_ = State::LOCKED;
 };

@@ -31,7 +31,7 @@ void LocalizationUI::UpdateText() {
     if (!text_) text_ = node().getComponent<engine::Text>();
     if (!text_) return;
     const std::string translated = Localization::Translate(key);
-    text_->text = capitalLetters ? toUpperUtf8(translated) : translated;
+    text_->text = (capitalLetters ? toUpperUtf8(translated) : translated) + suffix;
 }
 
 namespace {

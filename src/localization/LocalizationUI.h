@@ -17,6 +17,7 @@ class LocalizationUI : public engine::Component {
   public:
     std::string key;
     bool capitalLetters = false;
+    std::string suffix;  // shown as it stands after the translation (a key hint, say)
 
     void awake() override;
     void start() override;

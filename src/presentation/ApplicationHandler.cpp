@@ -3,10 +3,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "localization/Localization.h"
 #include "presentation/BackAction.h"
+#include "presentation/Notice.h"
 
 namespace game {
 
@@ -51,23 +51,27 @@ void ApplicationHandler::onApplicationQuit() {
 }
 
 void ApplicationHandler::onExit() {
-    engine::Application::minimize();
+    engine::Application::leave();
 }
 
 void ApplicationHandler::share() {
-    // A desktop has no share sheet: the address goes to the clipboard, and a notice says so.
-    if (!engine::Application::setClipboardText(storeURL)) return;
-    if (!notice) return;
-    notice->text = Localization::Translate("LINK_COPIED");
-    notice->node().setActive(true);
-    engine::Ref<engine::Text> label = notice;
-    scene().scheduler().invoke(*this, noticeSeconds, [label] {
-        if (label) label->node().setActive(false);
-    });
+    // A desktop has no share sheet: the address goes to the clipboard, and a notice says so,
+    // or gives the address to copy by hand.
+    if (engine::Application::setClipboardText(storeURL)) {
+        Notice::say(Localization::Translate("LINK_COPIED"));
+    } else {
+        Notice::say(Localization::format(Localization::Translate("COPY_FAILED"), {storeURL}));
+    }
 }
 
 void ApplicationHandler::rate() {
-    engine::Application::openURL(storeURL);
+    openOrSay(storeURL);
+}
+
+bool ApplicationHandler::openOrSay(const std::string& url) {
+    if (engine::Application::openURL(url)) return true;
+    Notice::say(Localization::format(Localization::Translate("NO_BROWSER"), {url}));
+    return false;
 }
 
 }  // namespace game

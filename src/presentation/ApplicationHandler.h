@@ -7,11 +7,6 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Event.h"
 
-namespace engine {
-class Node;
-class Text;
-}  // namespace engine
-
 namespace game {
 
 // Ties the game to the app's life: saves when the app loses the focus, goes to the
@@ -22,9 +17,6 @@ class ApplicationHandler : public engine::Component {
     std::string storeURL = "https://jugglestage.example.org/store";
     // Stops a running pattern demonstration before a save (the pattern menu's).
     std::function<void()> stopPattern;
-    // The short notice that the store address is on the clipboard, and how long it shows.
-    engine::Ref<engine::Text> notice;
-    float noticeSeconds = 2.0f;
 
     void awake() override;
     void onDestroy() override;
@@ -34,8 +26,11 @@ class ApplicationHandler : public engine::Component {
     void onApplicationQuit();
     // The back navigation found nothing to close.
     void onExit();
+    // Each says on screen what became of it (the notice of src/presentation/Notice.h).
     void share();
     void rate();
+    // Opens `url` in the browser, or says on screen that none could open it.
+    static bool openOrSay(const std::string& url);
 
   private:
     void saveGame();

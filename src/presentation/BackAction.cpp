@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "presentation/PopupDialog.h"
@@ -24,7 +25,14 @@ void BackAction::awake() {
 }
 
 void BackAction::update() {
-    if (input().keyDown(engine::Key::Escape)) back(false);
+    if (!input().keyDown(engine::Key::Escape)) return;
+    // An open list is the nearest thing to close: it goes, the screen under it stays.
+    for (engine::Dropdown* list : scene().findComponents<engine::Dropdown>())
+        if (list->isExpanded()) {
+            list->hide();
+            return;
+        }
+    back(false);
 }
 
 void BackAction::show(std::function<void()> action) {
@@ -51,6 +59,9 @@ void BackAction::back(bool force) {
     auto action = std::move(actions.back());
     actions.pop_back();
     if (action) action();
+    // With nothing left to close the arrow would be a dead control (a screen that closed
+    // here and pushed its next step shows it again).
+    if (actions.empty() && button) button->setActive(false);
 }
 
 }  // namespace game

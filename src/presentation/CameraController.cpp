@@ -25,6 +25,12 @@ void CameraController::lateUpdate() {
     setHeight(value);
 }
 
+void CameraController::reframe() {
+    const GameManager* gm = GameManager::getInstance();
+    followed_ = gm && gm->heightUISlider ? gm->heightUISlider->value() : -1.0f;
+    setHeight(followed_ < 0.0f ? 0.0f : followed_);
+}
+
 void CameraController::setHeight(const engine::Slider& slider) {
     setHeight(slider.value());
 }

@@ -32,6 +32,9 @@ class CameraController : public engine::Component {
     // `height`: the throw height above the juggler's hands, metres.
     void setHeight(float height);
     void setHeight(const engine::Slider& slider);
+    // Back to the act's framing at the height slider's value, wherever a screen that frames
+    // the character its own way (customisation, the trick editor) left the camera.
+    void reframe();
 
   private:
     engine::Ref<Juggler> juggler;

@@ -4,13 +4,18 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "localization/LocalizationUI.h"
 
 namespace game {
 
 void PopupDialog::show(const std::string& headlineText, const std::string& text,
-                       std::function<void(bool)> callback) {
+                       std::function<void(bool)> callback, const char* answerKey) {
     if (headline) headline->text = headlineText;
     if (infoText) infoText->text = text;
+    if (answer && answerKey && answer->key != answerKey) {
+        answer->key = answerKey;
+        answer->UpdateText();
+    }
     onClick = std::move(callback);
     showPanel();
 }

@@ -5,6 +5,7 @@
 #include "engine/storage/DataFolder.h"
 #include "game/GameManager.h"
 #include "localization/Localization.h"
+#include "presentation/ApplicationHandler.h"
 #include "presentation/PopupDialog.h"
 
 namespace game {
@@ -47,7 +48,7 @@ void PrivacyHandler::selectConsent() {
 }
 
 void PrivacyHandler::readPolicy() {
-    engine::Application::openURL(policyURL);
+    ApplicationHandler::openOrSay(policyURL);
 }
 
 bool PrivacyHandler::shouldSendAnalytics() {

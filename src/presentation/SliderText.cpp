@@ -40,7 +40,7 @@ void SliderText::onEnable() {
 }
 
 void SliderText::onValueChanged() {
-    if (slider && value) value->text = format(slider->value());
+    if (slider && value) value->text = format(slider->value()) + unit;
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@ class SliderText : public engine::Component {
   public:
     engine::Ref<engine::Slider> slider;  // found among the parents
     engine::Ref<engine::Text> value;     // found on the label's own node
+    std::string unit;                    // after the number ("1.5 m"); scene setting
 
     void onEnable() override;
     void onValueChanged();

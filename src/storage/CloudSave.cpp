@@ -153,8 +153,10 @@ void CloudSave::SaveCloudData(const std::string& filename, const std::string& js
         const engine::services::Bytes bytes(saveData.begin(), saveData.end());
         c->commitSavedGame(game, "Saved game at " + localDateTime(), bytes,
                            [](Status commitStatus, const SavedGameMetadata&) {
-                               engine::log::error(commitStatus == Status::Success ? "Save succeeded"
-                                                                                  : "Save failed");
+                               if (commitStatus == Status::Success)
+                                   engine::log::info("Save succeeded");
+                               else
+                                   engine::log::error("Save failed");
                            });
     });
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Text3D.h"
+#include "localization/Localization.h"
 #include "tricks/TrickText.h"
 
 namespace game {
@@ -46,6 +47,17 @@ void Spot::show(TrickHandler::TrickType type) {
 
 void Spot::showNumber(int n) {
     if (numberText) numberText->text = std::to_string(n);
+    if (number) showText(*number);
+}
+
+void Spot::showThrows(int n) {
+    if (throwsKey.empty() || !Localization::HasTranslation(throwsKey)) {
+        showNumber(n);
+        return;
+    }
+    if (numberText)
+        numberText->text =
+            Localization::format(Localization::Translate(throwsKey), {std::to_string(n)});
     if (number) showText(*number);
 }
 

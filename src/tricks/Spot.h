@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,9 @@ class Spot : public engine::Component {
     float timeToLive = 2.0f;                 // seconds; set in the scene
     engine::Ref<TrickText> number;           // the text used for streak counts; set in the scene
     engine::Ref<engine::Text3D> numberText;  // its text component; set in the scene
+    // The text key that words a streak as throws ("{0} throws"); set in the scene. Beside the
+    // catch counter a bare streak of 100 would read as a wrong count of 99 catches.
+    std::string throwsKey;
 
     void awake() override;
     void update() override;
@@ -37,6 +41,8 @@ class Spot : public engine::Component {
     void show(TrickHandler::TrickType type);
     // Writes n in decimal into numberText and shows the number text.
     void showNumber(int n);
+    // Shows a streak of n throws, worded by throwsKey (in decimal without one).
+    void showThrows(int n);
     // Hides the current text.
     void clear();
 

@@ -150,7 +150,7 @@ class TrickHandler : public engine::Component {
     bool inChallenge() const;
     void addToCounter(TrickType type, int amount);
     void showOnSpot(TrickType type);
-    void showNumberOnSpot(int number);
+    void showNumberOnSpot(int number, bool asThrows);
     void applaud() const;
 
     std::function<double()> realTime_;

@@ -69,7 +69,8 @@ void TrickHandler::showTrick(int streak, int minimumCatches, bool countUndefined
         return;
     }
     if (shouldDisplayCount(streak, minimumCatches)) {
-        showNumberOnSpot(streak);
+        // A custom configuration's count is of catches, a trick's streak of throws.
+        showNumberOnSpot(streak, !countUndefined);
         if (inChallenge()) applaud();
     }
 }
@@ -112,8 +113,9 @@ void TrickHandler::showOnSpot(TrickType type) {
     if (displayListener_) displayListener_(Display{false, type, 0});
 }
 
-void TrickHandler::showNumberOnSpot(int number) {
-    if (Spot* display = spot.get()) display->showNumber(number);
+void TrickHandler::showNumberOnSpot(int number, bool asThrows) {
+    if (Spot* display = spot.get())
+        asThrows ? display->showThrows(number) : display->showNumber(number);
     if (displayListener_) displayListener_(Display{true, TrickType::Undefined, number});
 }
 

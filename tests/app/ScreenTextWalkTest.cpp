@@ -55,7 +55,10 @@ class TextWalk {
             app::TextLayout::Options o;
             o.pixelSize = std::max(1, static_cast<int>(t->fontSize * scale + 0.5f));
             o.maxWidth = t->wordWrap ? std::max(box.size.x, 1.0f) : 0.0f;
-            const app::TextLayout layout(font_, t->text, o);
+            // Laid out as the renderer lays it out: smaller before a word is cut.
+            const app::TextLayout layout = app::TextLayout::fitted(font_, t->text, o);
+            if (layout.cutWord())
+                problems.push_back(label + "a word broken mid-word, with no hyphen");
             // Bold is drawn twice a pixel or two apart.
             const float slack =
                 2.0f + (t->bold ? std::max(1.0f, static_cast<float>(o.pixelSize) / 28.0f) : 0.0f);

@@ -36,6 +36,40 @@ class TextLayoutFont : public ::testing::Test {
     app::FontAtlas font{JS_FONT_PATH, 1024};
 };
 
+// A compound too long for its line breaks at its soft hyphen, shown there as "-", and is
+// whole (the hyphen unseen) where it fits; without a place to break it is made smaller
+// rather than cut mid-word.
+TEST_F(TextLayoutFont, LongWordsBreakAtSoftHyphensOrShrinkToFit) {
+    ASSERT_TRUE(font.loaded());
+    TextLayout::Options o;
+    o.pixelSize = 24;
+    const std::string soft = "Wisch\u00ADempfindlichkeit";
+    const TextLayout whole(font, soft, o);
+    const TextLayout plain(font, "Wischempfindlichkeit", o);
+    EXPECT_EQ(whole.lineCount(), 1);
+    EXPECT_FLOAT_EQ(whole.size().x, plain.size().x) << "the soft hyphen takes no room";
+    EXPECT_EQ(whole.quads().size(), plain.quads().size());
+
+    o.maxWidth = plain.size().x * 0.75f;
+    const TextLayout broken(font, soft, o);
+    EXPECT_EQ(broken.lineCount(), 2);
+    EXPECT_FALSE(broken.cutWord());
+    EXPECT_LE(broken.size().x, o.maxWidth);
+    const TextLayout dash(font, "Wisch-", TextLayout::Options{.pixelSize = 24});
+    const TextLayout rest(font, "empfindlichkeit", TextLayout::Options{.pixelSize = 24});
+    EXPECT_EQ(broken.quads().size(), dash.quads().size() + rest.quads().size())
+        << "the first line ends in a hyphen";
+
+    const TextLayout cut(font, "Wischempfindlichkeit", o);
+    EXPECT_TRUE(cut.cutWord());
+    const TextLayout fitted = TextLayout::fitted(font, "Wischempfindlichkeit", o);
+    EXPECT_FALSE(fitted.cutWord());
+    EXPECT_LT(fitted.pixelSize(), 24);
+    EXPECT_EQ(fitted.lineCount(), 1);
+    EXPECT_LE(fitted.size().x, o.maxWidth);
+    EXPECT_EQ(TextLayout::fitted(font, soft, o).pixelSize(), 24) << "a hyphen needs no shrinking";
+}
+
 TEST_F(TextLayoutFont, WrapsAtWordsWithinTheWidth) {
     ASSERT_TRUE(font.loaded());
     TextLayout::Options o;

@@ -5,12 +5,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "../game/storage/TempFolder.h"
 #include "app/BotSession.h"
 #include "app/CommandLine.h"
 #include "app/InputMapper.h"
+#include "app/PlatformShell.h"
 #include "app/Window.h"
 #include "app/WindowRunner.h"
+#include "engine/core/Application.h"
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
@@ -39,6 +45,11 @@ class WindowInputTest : public ::testing::Test {
         }
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+    void TearDown() override {
+        bot.reset();
+        scene.reset();
+        if (folder) engine::DataFolder::setPath(previousPath);
+    }
 
     // The window's scene with `props` balls: the menu's Practice button, then Start.
     void startRun(int props, bool touchScreen = false) {
@@ -61,6 +72,22 @@ class WindowInputTest : public ::testing::Test {
         juggler = game::GameManager::getJuggler();
         ASSERT_NE(juggler, nullptr);
         ASSERT_TRUE(game::GameManager::getGameUIHandler()->isPlaying());
+    }
+
+    // The window's scene on a data folder of its own: a first start, at its consent.
+    void openFresh() {
+        folder = std::make_unique<game::testing::TempFolder>();
+        previousPath = engine::DataFolder::path();
+        engine::DataFolder::setPath(folder->path());
+        scene = std::make_unique<engine::Scene>();
+        input = std::make_unique<app::InputMapper>(scene->input());
+        input->setWindowMetrics(window->size(), window->drawableSize());
+        bot = app::buildWindowScene(*scene, app::Options{});
+        frames(2);
+    }
+    bool shown(const std::string& path) const {
+        const engine::Node* n = scene->find(path);
+        return n && n->activeInHierarchy();
     }
 
     void frames(int n) {
@@ -161,6 +188,8 @@ class WindowInputTest : public ::testing::Test {
     }
 
     std::unique_ptr<app::Window> window;
+    std::unique_ptr<game::testing::TempFolder> folder;
+    std::string previousPath;
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<app::InputMapper> input;
     std::unique_ptr<app::BotSession> bot;
@@ -273,6 +302,74 @@ TEST_F(WindowInputTest, QEndsThePracticeRun) {
     const game::GameUIHandler* ui = game::GameManager::getGameUIHandler();
     EXPECT_FALSE(ui->isPlaying());
     EXPECT_TRUE(ui->gameSettingsUI->activeInHierarchy());
+}
+
+// The back key with nothing to close leaves the game, from the consent as from the empty
+// menu: the window closes as its close button would close it.
+TEST_F(WindowInputTest, EscapeWithNothingToCloseLeavesTheGameFromTheConsentAndTheMenu) {
+    openFresh();
+    const app::PlatformShell shell(window->handle());
+    engine::Application::clearCloseRequest();
+    ASSERT_TRUE(shown("Consent/Dialog"));
+    tapKey(SDLK_ESCAPE);
+    EXPECT_TRUE(engine::Application::closeRequested()) << "from the consent";
+    EXPECT_FALSE(shown("MenuScreen/Menu/Levels")) << "nothing starts without consent";
+    engine::Application::clearCloseRequest();
+
+    click(center("Consent/Dialog/Panel/Accept"));
+    frames(2);
+    click(center("MenuScreen/Menu/Settings"));
+    frames(2);
+    ASSERT_TRUE(shown("SettingsScreen"));
+    tapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(shown("SettingsScreen"));
+    EXPECT_FALSE(engine::Application::closeRequested()) << "the back key closed the settings";
+    EXPECT_FALSE(shown("Navigation/Back")) << "no dead arrow on the menu";
+    tapKey(SDLK_ESCAPE);
+    EXPECT_TRUE(engine::Application::closeRequested()) << "from the empty menu";
+    engine::Application::clearCloseRequest();
+}
+
+// Escape closes what is nearest: an open list, not the screen it lies on.
+TEST_F(WindowInputTest, EscapeWithTheThrowsListOpenClosesOnlyTheList) {
+    openFresh();
+    click(center("Consent/Dialog/Panel/Accept"));
+    frames(2);
+    click(center("MenuScreen/Menu/Practice"));
+    frames(2);
+    const std::string path = "GameScreen/Practice/Config/Configs";
+    auto* list = scene->find(path)->getComponent<engine::Dropdown>();
+    ASSERT_TRUE(list);
+    click(center(path));
+    frames(1);
+    ASSERT_TRUE(list->isExpanded());
+    tapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(list->isExpanded());
+    EXPECT_TRUE(shown("GameScreen/Practice")) << "the practice screen stays";
+    EXPECT_FALSE(shown("MenuScreen/Menu"));
+    tapKey(SDLK_ESCAPE);
+    EXPECT_TRUE(shown("MenuScreen/Menu")) << "the next Escape closes the screen";
+}
+
+// Left by Escape, a challenge goes back to the level list, whose back arrow a touch player
+// needs to get further.
+TEST_F(WindowInputTest, TheLevelListAfterEscapeFromAChallengeHasItsBackArrow) {
+    openFresh();
+    click(center("Consent/Dialog/Panel/Accept"));
+    frames(2);
+    click(center("MenuScreen/Menu/Levels"));
+    frames(2);
+    click(center("LevelList/Viewport/Content/List/1"));
+    frames(2);
+    ASSERT_TRUE(shown("Dialogs/InfoPanel"));
+    tapKey(SDLK_ESCAPE);
+    ASSERT_TRUE(shown("LevelList"));
+    ASSERT_TRUE(shown("Navigation/Back"));
+    click(center("Navigation/Back"));
+    frames(2);
+    EXPECT_FALSE(shown("LevelList"));
+    EXPECT_TRUE(shown("MenuScreen/Menu/Levels"));
+    EXPECT_FALSE(shown("Navigation/Back"));
 }
 
 }  // namespace

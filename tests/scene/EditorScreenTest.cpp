@@ -189,7 +189,7 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
         ASSERT_TRUE(f.press("Slot/ThrowSelect/Add"));
         ASSERT_EQ(e.currentPage, TrickEditor::RELEASE);
         ASSERT_TRUE(e.customRoot);
-        EXPECT_EQ(e.customRoot->name(), "Throw 0");
+        EXPECT_EQ(e.customRoot->name(), "Throw 1");
         DynamicRotation& release = *e.releaseRootTrf;
         const glm::vec3 releaseStart = release.getPivot()->localPosition();
         f.drag({120.0f, 60.0f});
@@ -235,10 +235,10 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
         ASSERT_TRUE(f.press("End/Actions/Store"));
         EXPECT_EQ(e.currentPage, TrickEditor::MENU);
         ASSERT_EQ(e.customRoots().size(), before + 1);
-        EXPECT_EQ(f.shownText("Slot/ThrowSelect/Dropdown"), "Throw 0");
-        id = e.getThrowIdFromName("Throw 0");
+        EXPECT_EQ(f.shownText("Slot/ThrowSelect/Dropdown"), "Throw 1");
+        id = e.getThrowIdFromName("Throw 1");
         EXPECT_GE(id, TrickEditor::FIRST_CUSTOM_ID);
-        const auto group = CustomThrow::fetchCustomThrows(e.getCustomParent("Throw 0"));
+        const auto group = CustomThrow::fetchCustomThrows(e.getCustomParent("Throw 1"));
         ASSERT_EQ(group.size(), 2u);
         for (const CustomThrow* m : group) EXPECT_EQ(m->id, id);
         EXPECT_TRUE(fs::exists(folder.path + "/throw" + std::to_string(before) + ".dat"));
@@ -247,7 +247,7 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
         ASSERT_TRUE(f.press("Slot/ConfigSelect/Add"));
         EXPECT_EQ(f.shownText("Slot/ConfigSelect/Dropdown"), "New Config 0");
         EXPECT_EQ(f.shownText("Slot/Center/Dropdown"), "Cross (default)");
-        ASSERT_TRUE(f.choose("Slot/Center/Dropdown", "Throw 0"));
+        ASSERT_TRUE(f.choose("Slot/Center/Dropdown", "Throw 1"));
         ASSERT_TRUE(e.selectedConfig);
         EXPECT_EQ(e.selectedConfig->getThrow(ThrowConfig::Slot::Center)->id, id);
         f.rename("Slot/ConfigSelect", "Mine");
@@ -294,7 +294,7 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
         throwNames = f.entries("Slot/ThrowSelect/Dropdown");
         configNames = f.entries("Slot/ConfigSelect/Dropdown");
         height = first->height;
-        EXPECT_EQ(throwNames, (std::vector<std::string>{"Throw 0", "Two Up"}));
+        EXPECT_EQ(throwNames, (std::vector<std::string>{"Throw 1", "Two Up"}));
         EXPECT_EQ(configNames, (std::vector<std::string>{"Custom", "Mine", "Multiplex"}));
     }
 
@@ -304,7 +304,7 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
     for (int n = 0; fs::exists(folder.path + "/throw" + std::to_string(n) + ".dat"); ++n) {
         const auto json = editor_files::readThrowFile(
             *engine::files::readBytes(folder.path + "/throw" + std::to_string(n) + ".dat"));
-        if (json.at("name") != "Throw 0") continue;
+        if (json.at("name") != "Throw 1") continue;
         sawThrow = true;
         EXPECT_EQ(json.at("id"), id);
         ASSERT_EQ(json.at("customThrows").size(), 2u);
@@ -330,13 +330,13 @@ TEST_P(EditorScreenTest, APlayersThrowsAndConfigurationsComeBackAfterARestart) {
     TrickEditor& e2 = again.editor();
     EXPECT_EQ(again.entries("Slot/ThrowSelect/Dropdown"), throwNames);
     EXPECT_EQ(again.entries("Slot/ConfigSelect/Dropdown"), configNames);
-    EXPECT_EQ(e2.getThrowIdFromName("Throw 0"), id);
-    const auto members = CustomThrow::fetchCustomThrows(e2.getCustomParent("Throw 0"));
+    EXPECT_EQ(e2.getThrowIdFromName("Throw 1"), id);
+    const auto members = CustomThrow::fetchCustomThrows(e2.getCustomParent("Throw 1"));
     ASSERT_EQ(members.size(), 2u);
     EXPECT_TRUE(members[0]->same);
     EXPECT_FALSE(members[1]->same);
     EXPECT_FLOAT_EQ(members[0]->height, height);
-    const engine::Node* pivot = e2.getCustomParent("Throw 0")->find("Release/HandPivot");
+    const engine::Node* pivot = e2.getCustomParent("Throw 1")->find("Release/HandPivot");
     ASSERT_TRUE(pivot);
     EXPECT_NEAR(pivot->localPosition().x, releaseMoved.x, 1e-5f);
     EXPECT_NEAR(pivot->localPosition().y, releaseMoved.y, 1e-5f);
@@ -517,6 +517,48 @@ TEST_F(OpenEditorTest, NewNamesAndNamesTakenOver) {
     EXPECT_EQ(f.shownText("Slot/Bottom/Dropdown"), "Two Up");
     EXPECT_TRUE(fs::exists(folder.path + "/throw0.dat"));
     EXPECT_FALSE(fs::exists(folder.path + "/throw1.dat")) << "the files are numbered afresh";
+}
+
+// Tapping on through the pages where Next stands never bounces back a page, the last page
+// included: Previous keeps its half of the row. The catch page gives its height in metres.
+TEST_F(OpenEditorTest, NextAndPreviousKeepTheirPlacesAndHeightsHaveAUnit) {
+    ASSERT_TRUE(f.press("Slot/ThrowSelect/Add"));
+    auto rectOf = [&](const std::string& path) {
+        const engine::Node* n = f.scene.find(UI + path);
+        return n && n->activeInHierarchy() ? n->getComponent<engine::RectTransform>()->screenRect()
+                                           : engine::Rect{};
+    };
+    const engine::Rect previous = rectOf("Release/Nav/Previous");
+    ASSERT_GT(previous.width(), 0.0f);
+    for (const char* page : {"Release", "End", "Idle"}) {
+        const engine::Rect shown = rectOf(std::string(page) + "/Nav/Previous");
+        EXPECT_FLOAT_EQ(shown.min.x, previous.min.x) << page;
+        EXPECT_FLOAT_EQ(shown.width(), previous.width()) << page;
+        if (std::string(page) == "End") {
+            const auto* value = f.scene.find(std::string(UI) + "End/Height/Slider/Value/Text");
+            ASSERT_TRUE(value);
+            const std::string text = value->getComponent<engine::Text>()->text;
+            ASSERT_GT(text.size(), 2u);
+            EXPECT_EQ(text.substr(text.size() - 2), " m") << text;
+        }
+        if (std::string(page) != "Idle") {
+            ASSERT_TRUE(f.press(std::string(page) + "/Nav/Next"));
+        }
+    }
+    ASSERT_EQ(e.currentPage, TrickEditor::IDLE);
+    // Two taps where Next stands, as a player walking through the pages makes them.
+    const glm::vec2 next = rectOf("Idle/Nav/Next").center();
+    for (int tap = 0; tap < 2; ++tap) {
+        f.scene.input().setMousePosition(next);
+        f.scene.input().pressMouse();
+        f.frames(1);
+        f.scene.input().releaseMouse();
+        f.frames(2);
+        EXPECT_EQ(e.currentPage, TrickEditor::HOLD) << "tap " << tap;
+    }
+    const engine::Rect last = rectOf("Hold/Nav/Previous");
+    EXPECT_FLOAT_EQ(last.min.x, previous.min.x);
+    EXPECT_FLOAT_EQ(last.width(), previous.width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, EditorScreenTest,

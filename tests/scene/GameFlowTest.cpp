@@ -103,7 +103,10 @@ TEST(GameFlow, FirstStartMenuLevelListDescriptionAndBackDialogByDialog) {
         EXPECT_EQ(f.flow.levelManager->getState(i),
                   i < 3 ? LevelButton::State::UNLOCKED : LevelButton::State::LOCKED)
             << i;
-    EXPECT_FALSE(f.press("LevelList/Viewport/Content/List/4"));  // locked
+    // A locked level answers the tap with what opens it, and does not start.
+    ASSERT_TRUE(f.press("LevelList/Viewport/Content/List/4"));
+    EXPECT_TRUE(f.shown("Notice/Panel"));
+    EXPECT_NE(GameManager::state, GameManager::GameState::LEVEL);
 
     ASSERT_TRUE(f.press("LevelList/Viewport/Content/List/1"));
     EXPECT_EQ(GameManager::state, GameManager::GameState::LEVEL);

@@ -170,5 +170,44 @@ TEST_F(GameServicesTest, AFailedCloudOpenLeavesTheCloudUnreadSoNothingIsWrittenO
     EXPECT_TRUE(CloudSave::saveData.empty());
 }
 
+// A store that opens saved games but refuses every write.
+class RefusedCommits : public LocalServicesClient {
+  public:
+    using LocalServicesClient::LocalServicesClient;
+    void commitSavedGame(const engine::services::SavedGameMetadata&, const std::string&,
+                         const engine::services::Bytes&, OpenCallback done) override {
+        queue().post([done] { done(engine::services::Status::Unavailable, {}); });
+    }
+};
+
+// A cloud write that worked is news, not a fault; one that failed is an error.
+TEST_F(GameServicesTest, ACloudWriteIsLoggedAsInfoWhenItWorksAndAsAnErrorWhenItFails) {
+    for (const bool refused : {false, true}) {
+        GameManager::gameData = Version::GameData_v8{};
+        GameManager::gameData.p = true;
+        GameServices services(
+            [this, refused]() -> std::unique_ptr<engine::services::GameServicesClient> {
+                if (refused) return std::make_unique<RefusedCommits>(db_, "Ann");
+                return std::make_unique<LocalServicesClient>(db_, "Ann");
+            });
+        GPGSHandler::initializeGPGS(true);
+        services.flush();
+        ASSERT_TRUE(CloudSave::isLoaded);
+        testing::LogCapture log;
+        GameServices::instance()->saveProgress(CloudSave::fromGameData(GameManager::gameData));
+        services.flush();
+        const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        if (refused) {
+            EXPECT_TRUE(has(log.errors, "Save failed"));
+            EXPECT_FALSE(has(log.infos, "Save succeeded"));
+        } else {
+            EXPECT_TRUE(has(log.infos, "Save succeeded"));
+            EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -34,13 +34,15 @@ class LogCapture {
     LogCapture() {
         engine::log::setSink(
             [](engine::LogLevel level, std::string_view m, void* self) {
-                if (level == engine::LogLevel::Error)
-                    static_cast<LogCapture*>(self)->errors.emplace_back(m);
+                auto* capture = static_cast<LogCapture*>(self);
+                if (level == engine::LogLevel::Error) capture->errors.emplace_back(m);
+                if (level == engine::LogLevel::Info) capture->infos.emplace_back(m);
             },
             this);
     }
     ~LogCapture() { engine::log::setSink(nullptr, nullptr); }
     std::vector<std::string> errors;
+    std::vector<std::string> infos;
 };
 
 }  // namespace game::testing

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Text3D.h"
+#include "localization/Localization.h"
 #include "tricks/Spot.h"
 #include "tricks/TrickHandler.h"
 #include "tricks/TrickText.h"
@@ -85,6 +86,18 @@ TEST_F(SpotStage, NumberGoesIntoTheNumberText) {
     spot->showNumber(25);
     EXPECT_FALSE(texts[0]->isEnabled());
     EXPECT_TRUE(numberText->isEnabled());
+    EXPECT_EQ(spot->numberText->text, "25");
+}
+
+// Beside the catch counter a bare "100" at the 100th throw reads as a miscount of 99
+// catches: a streak is worded as throws; a count of catches stays a bare number.
+TEST_F(SpotStage, AStreakIsWordedAsThrowsAndACatchCountStaysANumber) {
+    Localization::SetLanguage(SystemLanguage::English);
+    spot->throwsKey = "X_THROWS";
+    spot->showThrows(100);
+    EXPECT_TRUE(numberText->isEnabled());
+    EXPECT_EQ(spot->numberText->text, "100 throws");
+    spot->showNumber(25);
     EXPECT_EQ(spot->numberText->text, "25");
 }
 

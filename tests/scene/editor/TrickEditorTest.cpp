@@ -149,11 +149,12 @@ TEST_F(TrickEditorTest, FreeIdsAndFreeNames) {
         EXPECT_EQ(editor->getAvailableThrowId(), c.expected) << c.ids.size();
     }
     editor->updateThrowList(false);
-    for (const char* name : {"Throw 0", "Throw 1", "Throw 3"})
+    EXPECT_EQ(editor->createName(), "Throw 1") << "a new throw is counted from one";
+    for (const char* name : {"Throw 1", "Throw 2", "Throw 4"})
         editor->createThrow(record(editor->getAvailableThrowId(), name));
-    EXPECT_EQ(editor->createName(), "Throw 2");
+    EXPECT_EQ(editor->createName(), "Throw 3");
     editor->createThrow(record(editor->getAvailableThrowId(), editor->createName()));
-    EXPECT_EQ(editor->createName(), "Throw 4");
+    EXPECT_EQ(editor->createName(), "Throw 5");
     EXPECT_EQ(editor->createConfigName(), "New Config 0");
     editor->newConfig("New Config 0");
     editor->updateConfigList();
