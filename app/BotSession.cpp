@@ -1,6 +1,7 @@
 #include "app/BotSession.h"
 
 #include "app/CampaignBot.h"
+#include "app/ProgressReport.h"
 #include "scene/GameFlow.h"
 
 #include <cstdio>
@@ -98,7 +99,6 @@ BotReport BotSession::report() const {
     }
     if (campaign_) {
         r.challenges = campaign_->challengesJson();
-        r.progress = CampaignBot::progressJson(scene_);
         r.drops = campaign_->lostActs();
         r.result = "running";
     }
@@ -107,6 +107,7 @@ BotReport BotSession::report() const {
         r.streak = tricks->getCurrentStreak();
         r.siteswap = tricks->siteswap.pattern();
     }
+    r.progress = progressJson(scene_);
     if (const game::GameServices* services = game::GameServices::instance())
         r.services = services->reportJson();
     r.editor = game::editorReportJson(gameScene_->gameManager);
@@ -126,7 +127,7 @@ std::string BotReport::json() const {
     std::string out = std::string(buffer) + tricks + ", \"siteswap\": \"" + siteswap +
                       "\", \"services\": " + services;
     if (!challenges.empty()) out += ", \"challenges\": " + challenges;
-    if (!progress.empty()) out += ", \"progress\": " + progress;
+    out += ", \"progress\": " + progress;
     out += ", \"editor\": " + editor;
     return out + "}";
 }

@@ -38,7 +38,7 @@ struct BotReport {
     std::string siteswap;           // the pattern the newest throws repeat, empty for none
     std::string services = "null";  // what the run reported to the game services
     std::string challenges;         // campaign: one entry per act, as a JSON list
-    std::string progress;           // campaign: the level progress, as a JSON object
+    std::string progress = "null";  // the level progress and settings, as a JSON object
     std::string editor = "null";    // custom throws, configurations and the one selected
     std::string json() const;
 };

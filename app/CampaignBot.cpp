@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "balance/Calibration.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "game/AchievementHandler.h"
 #include "game/Autoplayer.h"
 #include "game/BalanceSteering.h"
@@ -19,9 +16,7 @@
 #include "game/LevelManager.h"
 #include "game/Pattern.h"
 #include "game/PatternLibrary.h"
-#include "game/PracticeScreen.h"
 #include "localization/Localization.h"
-#include "presentation/PrivacyHandler.h"
 #include "scene/GameScene.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
@@ -381,47 +376,6 @@ std::string CampaignBot::challengesJson() const {
         out += (i ? ", " : "") + std::string(buf) + "\"result\": " + quoted(a.result) + "}";
     }
     return out + "]";
-}
-
-std::string CampaignBot::progressJson(engine::Scene& scene) {
-    static const char* const states[] = {"END_GAME", "SHOW_PATTERNS", "LEVEL", "PRACTICE"};
-    const auto* manager = scene.findComponent<game::LevelManager>(true);
-    std::string levels = "[", stars = "[";
-    const int count = manager ? manager->count() : 0;
-    for (int i = 0; i < count; ++i) {
-        const auto s = manager->getState(i);
-        levels += std::string(i ? ", " : "") +
-                  (s == game::LevelButton::State::DONE
-                       ? "\"done\""
-                       : (s == game::LevelButton::State::UNLOCKED ? "\"unlocked\"" : "\"locked\""));
-        stars += (i ? ", " : "") + std::to_string(manager->starsOf(i));
-    }
-    char buf[160];
-    std::snprintf(buf, sizeof buf,
-                  "{\"state\": \"%s\", \"level\": %d, \"streak\": %d, \"maxStreak\": %d, ",
-                  states[static_cast<int>(game::GameManager::state)], game::GameManager::level,
-                  game::GameManager::currentStreak, game::GameManager::maxStreak);
-    return std::string(buf) + "\"levels\": " + levels + "], \"stars\": " + stars + "], " +
-           settingsJson() + "}";
-}
-
-std::string CampaignBot::settingsJson() {
-    const game::GameManager* gm = game::GameManager::getInstance();
-    const game::PracticeScreen* practice = gm ? gm->practiceScreen.get() : nullptr;
-    const auto* privacy = game::PrivacyHandler::instance.get();
-    auto flag = [](bool b) { return b ? "true" : "false"; };
-    char buf[320];
-    std::snprintf(
-        buf, sizeof buf,
-        "\"sound\": %s, \"consent\": %s, \"gameServices\": %s, \"props\": %d, \"prop\": %d, "
-        "\"character\": %d, \"height\": %.3f, \"calibration\": %.3f",
-        flag(game::GameManager::soundEnabled()), flag(privacy && privacy->hasConsent()),
-        flag(gm && gm->gpgsToggle && gm->gpgsToggle->isOn()),
-        practice ? practice->getNumberOfObjects() : 0,
-        practice ? static_cast<int>(practice->selectedKind()) : 0, gm ? gm->currentJuggler : 0,
-        gm && gm->heightUISlider ? static_cast<double>(gm->heightUISlider->value()) : 0.0,
-        static_cast<double>(game::Calibration::getValue()));
-    return buf;
 }
 
 }  // namespace app

@@ -53,11 +53,6 @@ class CampaignBot {
     const std::vector<Act>& acts() const { return acts_; }
     int lostActs() const;
     std::string challengesJson() const;
-    // The mode, the current level, every level's state and stars, and the streak.
-    static std::string progressJson(engine::Scene& scene);
-    // The player's settings as the game saves them: sound, consent, the game-services
-    // switch, the practice props and prop kind, the character, height and calibration.
-    static std::string settingsJson();
 
   private:
     bool press(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include "app/ProgressReport.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -110,11 +111,11 @@ int runHeadless(const Options& options) {
         const game::GameServices* services = game::GameServices::instance();
         std::printf(
             "{\"seconds\": %.3f, \"frames\": %ld, \"tricks\": %s, \"streak\": %d, "
-            "\"siteswap\": \"%s\", \"services\": %s, \"editor\": %s}\n",
+            "\"siteswap\": \"%s\", \"services\": %s, \"progress\": %s, \"editor\": %s}\n",
             scene.time().time(), scene.time().frameCount(), counters.c_str(),
             tricks ? tricks->getCurrentStreak() : 0,
             tricks ? tricks->siteswap.pattern().c_str() : "",
-            services ? services->reportJson().c_str() : "null",
+            services ? services->reportJson().c_str() : "null", progressJson(scene).c_str(),
             game::editorReportJson(gameScene.gameManager).c_str());
     }
     return 0;

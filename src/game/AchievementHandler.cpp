@@ -156,13 +156,36 @@ std::vector<std::string>& AchievementHandler::reportedAchievements() {
     return reported;
 }
 
+namespace {
+
+// Reports sent whose answer has not come yet: asking again before it comes would send
+// the same identifier twice.
+std::vector<std::string>& awaitedAchievements() {
+    static std::vector<std::string> awaited;
+    return awaited;
+}
+
+bool contains(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+void AchievementHandler::resetReported() {
+    reportedAchievements().clear();
+    awaitedAchievements().clear();
+}
+
 void AchievementHandler::reportAchievement(const std::string& name) {
-    if (name.empty()) return;
-    auto& reported = reportedAchievements();
-    if (std::find(reported.begin(), reported.end(), name) != reported.end()) return;
+    if (name.empty() || contains(reportedAchievements(), name) ||
+        contains(awaitedAchievements(), name))
+        return;
+    awaitedAchievements().push_back(name);
     GPGSHandler::reportAchievement(name, [](const std::string& id, bool success) {
-        auto& done = reportedAchievements();
-        if (success && std::find(done.begin(), done.end(), id) == done.end()) done.push_back(id);
+        auto& awaited = awaitedAchievements();
+        awaited.erase(std::remove(awaited.begin(), awaited.end(), id), awaited.end());
+        // A failed report leaves no trace, so the next act tries it again.
+        if (success && !contains(reportedAchievements(), id)) reportedAchievements().push_back(id);
     });
 }
 

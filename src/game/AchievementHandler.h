@@ -55,6 +55,8 @@ class AchievementHandler : public engine::Component {
     static void reportAchievement(const std::string& name);
     // Identifiers the service took since the start of the run.
     static std::vector<std::string>& reportedAchievements();
+    // A new run: nothing reported yet and no answer awaited.
+    static void resetReported();
 };
 
 }  // namespace game

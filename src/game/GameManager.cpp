@@ -200,6 +200,9 @@ void GameManager::gameOverWin() {
     }
     if (levelManager) levelManager->setStars(challengeIndex(), level - 1);
     if (levelManager) GPGSHandler::saveToCloud(*levelManager, gameData);
+    // Won progress reaches the disk at once: a crash or a killed app would otherwise lose
+    // every level since the last pause.
+    saveRecord();
 }
 
 bool GameManager::incStreak() {

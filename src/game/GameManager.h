@@ -99,6 +99,8 @@ class GameManager : public engine::Component {
     engine::Ref<PracticeScreen> practiceScreen;  // the prop chooser and practice settings
     int storedItem =
         -1;  // the player's prop (carousel index), put aside while a challenge asks another
+    // The player's own prop (carousel index), whatever a challenge holds in the carousel.
+    int playerItem() const;
 
     std::string saveFile;     // the save record's path
     std::string versionFile;  // the version record's path
@@ -236,6 +238,8 @@ class GameManager : public engine::Component {
     void ensureSavePaths();
     // The settings that live in the game's objects, copied into the save record.
     void copyIntoRecord(Version::GameData_v8& record) const;
+    // The save record and its version file alone (the editor's files are not progress).
+    void saveRecord();
     bool loaded_ = false;  // load() ran: the objects hold the player's settings
     void bindMenuControls();
     // The privacy consent: the stored one applied, or asked for while the menu shows.

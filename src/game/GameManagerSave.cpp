@@ -50,11 +50,16 @@ void GameManager::ensureSavePaths() {
     if (versionFile.empty()) versionFile = engine::DataFolder::file("version.dat");
 }
 
+int GameManager::playerItem() const {
+    // A challenge's forced prop is not the player's choice: the kept-aside one is.
+    if (storedItem >= 0) return storedItem;
+    return practiceScreen ? practiceScreen->selectedItem() : 0;
+}
+
 void GameManager::copyIntoRecord(Version::GameData_v8& record) const {
     if (practiceScreen) {
         record.nO = practiceScreen->getNumberOfObjects();
-        // A challenge's forced prop is not the player's choice: the kept-aside one is.
-        record.tO = storedItem >= 0 ? storedItem : practiceScreen->selectedItem();
+        record.tO = playerItem();
     }
     if (balanceToggle) record.b = balanceToggle->isOn();
     // Levels only ever get finished; a level the cloud brought in stays finished.
@@ -84,6 +89,11 @@ void GameManager::save() {
         return;
     }
     if (editor) editor->save();
+    saveRecord();
+}
+
+void GameManager::saveRecord() {
+    if (!loaded_) return;
     ensureSavePaths();
     copyIntoRecord(gameData);
     if (Storage::save(gameData, saveFile, versionFile)) return;
@@ -132,7 +142,14 @@ void GameManager::load() {
 }
 
 void GameManager::OnSavedGameDataRead(const std::string& saveGame) {
-    CloudSave::merge(gameData, saveGame);
+    if (!CloudSave::merge(gameData, saveGame)) return;
+    // Sign-in finishes after the start-up has drawn the level list: show what the cloud
+    // brought at once, not at the next start.
+    LevelManager* levels = instance ? instance->levelManager.get() : nullptr;
+    if (!levels) return;
+    levels->setDone(gameData.l);
+    levels->setStars(gameData.ca);
+    levels->unlock();
 }
 
 void GameManager::onGpgsChanged() {

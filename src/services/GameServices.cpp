@@ -13,7 +13,9 @@
 #include "engine/services/ServicesWire.h"
 #endif
 #include "engine/storage/DataFolder.h"
+#include "game/AchievementHandler.h"
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "services/GPGSHandler.h"
 #include "storage/CloudSave.h"
 
@@ -71,6 +73,7 @@ GameServices::GameServices(Factory factory) : factory_(std::move(factory)) {
     current = this;
     GPGSHandler::setSink(this);
     CloudSave::reset();
+    AchievementHandler::resetReported();
 }
 
 GameServices::~GameServices() {
@@ -124,18 +127,26 @@ void GameServices::setHighscore(int numberOfObjects, int score) {
                          });
 }
 
-void GameServices::reportAchievements(int /*catches*/, int numberOfObjects) {
+void GameServices::reportAchievements(int catches, int numberOfObjects) {
     if (!consent() || !signedIn()) return;
+    AchievementHandler::reportAchievements(catches, numberOfObjects, 5);
+    // Through the same door as the others, so it is sent once per run like them.
     if (numberOfObjects > 2) {
         const int k = std::min(numberOfObjects - 3, 7);
-        GPGSHandler::reportAchievement(GPGSHandler::achievements[static_cast<std::size_t>(k)],
-                                       nullptr);
+        AchievementHandler::reportAchievement(
+            GPGSHandler::achievements[static_cast<std::size_t>(k)]);
     }
 }
 
-void GameServices::saveToCloud(const LevelManager& /*levelManager*/,
+void GameServices::saveToCloud(const LevelManager& levelManager,
                                const Version::GameData_v8& gameData) {
-    saveProgress(CloudSave::fromGameData(gameData));
+    // The level list knows every level finished so far; the record only learns them when
+    // the game is saved.
+    CloudSave::CloudData progress;
+    progress.ca = gameData.ca;
+    for (std::size_t i = 0; i < progress.level.size(); ++i)
+        progress.level[i] = levelManager.isDone(static_cast<int>(i)) ? 1 : 0;
+    saveProgress(progress);
 }
 
 void GameServices::saveProgress(const CloudSave::CloudData& progress) {
@@ -161,12 +172,15 @@ void GameServices::reportAchievement(const std::string& id,
         if (done) done(id, false);
         return;
     }
-    achievements_.push_back(id);
-    client_->reportProgress(id, 100.0, [id, done = std::move(done)](services::Status status) {
-        if (status != services::Status::Success)
+    client_->reportProgress(id, 100.0, [this, id, done = std::move(done)](services::Status status) {
+        const bool taken = status == services::Status::Success;
+        if (!taken)
             engine::log::error("game services: achievement " + id +
                                " not reported: " + services::toString(status));
-        if (done) done(id, status == services::Status::Success);
+        if (taken &&
+            std::find(achievements_.begin(), achievements_.end(), id) == achievements_.end())
+            achievements_.push_back(id);
+        if (done) done(id, taken);
     });
 }
 

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "../storage/TempFolder.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/services/LocalServicesClient.h"
 #include "engine/services/ServicesStore.h"
+#include "game/AchievementHandler.h"
 #include "game/GameManager.h"
 #include "services/GPGSHandler.h"
 #include "services/GameServices.h"
 #include "storage/CloudSave.h"
+#include "tricks/TrickHandler.h"
 
 namespace game {
 namespace {
@@ -96,7 +101,7 @@ TEST_F(GameServicesTest, TwelvePropsReportTheTenPropAchievementAndNoScore) {
     Device device(db_);
     device.start();
     GPGSHandler::setHighscore(12, 80);
-    GPGSHandler::reportAchievements(80, 12);
+    GPGSHandler::reportAchievements(20, 12);  // below every catch total
     device.services().flush();
     EXPECT_TRUE(device.services().reportedScores().empty());
     EXPECT_EQ(device.services().reportedAchievements(), (std::vector<std::string>{"ach_props_10"}));
@@ -144,6 +149,115 @@ TEST_F(GameServicesTest, CloudProgressMergesIntoANewDeviceAndIntoOneWithMoreLeve
         EXPECT_EQ(GameManager::gameData.ca[6], 0);  // the cloud's indices replace its own
         EXPECT_EQ(GameManager::gameData.ca[3], 2);
     }
+}
+
+// The recognizer an act leaves behind: its trick counters are what the achievements read.
+struct ActCounters {
+    engine::Scene scene;
+    TrickHandler& tricks = scene.createNode("Tricks").addComponent<TrickHandler>();
+    ActCounters() {
+        tricks.clear();
+        GameManager::trickHandler = &tricks;
+    }
+    ~ActCounters() { GameManager::trickHandler = nullptr; }
+};
+
+std::set<std::string> storedAchievements(const std::string& db) {
+    ServicesStore store;
+    std::set<std::string> ids;
+    if (!store.open(db)) return ids;
+    const auto player = store.localPlayer("Ann");
+    if (!player) return ids;
+    for (const auto& a : store.achievements(*player)) ids.insert(a.achievement);
+    return ids;
+}
+
+// What an act earns: every trick counter of 5 or more at the act's prop count, every
+// catch total reached, one per trick beyond two, and the prop count's achievement. However
+// many acts earn one, the service hears it once and the run lists it once.
+TEST_F(GameServicesTest, AnActReportsItsTrickCatchTotalTrickCountAndPropAchievementsOnce) {
+    using T = TrickHandler::TrickType;
+    struct Case {
+        int catches, props;
+        std::vector<std::pair<T, int>> counters;
+        std::vector<std::string> expected;  // besides the tricks' own
+    };
+    const Case cases[] = {
+        {260,
+         3,
+         {},
+         {"ach_catches_25", "ach_catches_50", "ach_catches_100", "ach_catches_150",
+          "ach_catches_250", "ach_props_3"}},
+        {24, 5, {{T::Cascade, 24}, {T::Shower, 4}}, {"ach_props_5"}},
+        {30,
+         4,
+         {{T::Fountain, 5}, {T::Shower, 6}, {T::T_423, 9}, {T::Box, 5}, {T::HalfBox, 7}},
+         {"ach_catches_25", "ach_tricks_3", "ach_tricks_4", "ach_tricks_5", "ach_props_4"}},
+        {0, 12, {}, {"ach_props_10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.catches) + " catches, " + std::to_string(c.props) + " props");
+        testing::TempFolder folder;
+        const std::string db = folder.file("services.db");
+        Device device(db);
+        device.start();
+        ActCounters act;
+        std::set<std::string> expected(c.expected.begin(), c.expected.end());
+        for (const auto& [trick, count] : c.counters) {
+            act.tricks.consequtiveThrows.insertOrAssign(trick, count);
+            if (count >= 5) expected.insert(AchievementHandler::getAchievement(trick, c.props));
+        }
+        GPGSHandler::clearJournal();
+        // Two acts end before the service answers, a third after it has.
+        GPGSHandler::reportAchievements(c.catches, c.props);
+        GPGSHandler::reportAchievements(c.catches, c.props);
+        device.services().flush();
+        GPGSHandler::reportAchievements(c.catches, c.props);
+        device.services().flush();
+        const auto& listed = device.services().reportedAchievements();
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), expected);
+        EXPECT_EQ(listed.size(), expected.size());
+        EXPECT_EQ(storedAchievements(db), expected);
+        const auto& journal = GPGSHandler::journal();
+        const auto sent = std::count_if(journal.begin(), journal.end(), [](const std::string& l) {
+            return l.rfind("reportAchievement ", 0) == 0;
+        });
+        EXPECT_EQ(sent, static_cast<long>(expected.size()));
+    }
+    GPGSHandler::clearJournal();
+}
+
+// A store that refuses the first report of each achievement.
+class RefusesOnce : public LocalServicesClient {
+  public:
+    using LocalServicesClient::LocalServicesClient;
+    void reportProgress(const std::string& id, double percent, StatusCallback done) override {
+        if (refused_.insert(id).second) {
+            queue().post([done] { done(engine::services::Status::Unavailable); });
+            return;
+        }
+        LocalServicesClient::reportProgress(id, percent, std::move(done));
+    }
+
+  private:
+    std::set<std::string> refused_;
+};
+
+TEST_F(GameServicesTest, AnAchievementTheServiceRefusedIsTriedAgainAfterTheNextAct) {
+    GameManager::gameData.p = true;
+    GameServices services([this] { return std::make_unique<RefusesOnce>(db_, "Ann"); });
+    testing::LogCapture log;
+    GPGSHandler::initializeGPGS(true);
+    services.flush();
+    GPGSHandler::reportAchievements(30, 3);
+    services.flush();
+    EXPECT_TRUE(services.reportedAchievements().empty());
+    EXPECT_TRUE(storedAchievements(db_).empty());
+    GPGSHandler::reportAchievements(30, 3);
+    services.flush();
+    const std::set<std::string> both{"ach_catches_25", "ach_props_3"};
+    EXPECT_EQ(storedAchievements(db_), both);
+    EXPECT_EQ(services.reportedAchievements().size(), 2u);
 }
 
 // A store that cannot open saved games: the load fails.
