@@ -16,8 +16,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesServer.h"
 #include "engine/services/ServicesStore.h"
+#include "engine/services/ServicesWire.h"
 #include "engine/storage/DataFolder.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -26,6 +28,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "services/GameServices.h"
+#include "storage/CloudSave.h"
 #include "storage/Storage.h"
 
 namespace app {
@@ -65,6 +68,27 @@ Json parsed(const std::string& text) {
     return j;
 }
 
+// The account's cloud copy of the level progress, read as a device of the player reads it.
+game::CloudSave::CloudData cloudOf(const std::string& url, const std::string& keyFile) {
+    namespace services = engine::services;
+    const auto key = services::ServicesWire::loadOrCreateKey(keyFile);
+    services::RemoteServicesClient client(url, "ann", key.value_or(""));
+    services::SavedGameMetadata game;
+    services::Bytes blob;
+    client.signIn([&](bool, const std::string&) {
+        client.openSavedGame(
+            "gameSave", [&](services::Status, const services::SavedGameMetadata& m) {
+                game = m;
+                client.readSavedGame(game,
+                                     [&](services::Status, const services::Bytes& b) { blob = b; });
+            });
+    });
+    for (int i = 0; i < 4; ++i) client.flush();
+    const auto cloud = game::CloudSave::fromJson(std::string(blob.begin(), blob.end()));
+    EXPECT_TRUE(cloud) << std::string(blob.begin(), blob.end());
+    return cloud.value_or(game::CloudSave::CloudData{});
+}
+
 // The first two levels are won in this many seconds of the campaign with seed 1.
 constexpr double TWO_LEVELS = 90.0;
 
@@ -98,7 +122,8 @@ TEST(ServicesProgress, ASecondDeviceOfThePlayerShowsTheLevelsTheFirstWonInItsFir
     const int port = server.bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     server.start();
-    game::GameServices::setConnection({"http://127.0.0.1:" + std::to_string(port), "ann"});
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    game::GameServices::setConnection({url, "ann"});
 
     Folder first;
     const BotReport won = runBot(campaign(TWO_LEVELS));
@@ -106,6 +131,10 @@ TEST(ServicesProgress, ASecondDeviceOfThePlayerShowsTheLevelsTheFirstWonInItsFir
     ASSERT_EQ(wonLevels.at(0), "done") << won.progress;
     ASSERT_EQ(wonLevels.at(1), "done") << won.progress;
     GameManager::resetStatics();
+    // The cloud holds the levels the list shows as finished.
+    const game::CloudSave::CloudData cloud = cloudOf(url, first.dir.file("player.key"));
+    EXPECT_EQ(cloud.level[0], 1);
+    EXPECT_EQ(cloud.level[1], 1);
 
     Folder second;
     fs::copy_file(first.dir.file("player.key"), second.dir.file("player.key"));
