@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include "app/ProgressReport.h"
 
+#include "app/ProgressReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
