@@ -31,6 +31,10 @@ const PRESSES = [
   { name: "1 prop, its hand's cross key", props: 1, key: "KeyJ", catches: 1 },
 ];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The autoplayer's acts compare the simulation with the desktop's, which the pixel ratio does
+// not touch; at the phone's shape but one pixel per point their 1800 frames render in a
+// fraction of the time (the presses and pictures keep the phone's own ratio).
+const ACT_SCREEN = { ...PHONE, deviceScaleFactor: 1 };
 const PICTURES = [
   { file: "web-menu.png", query: {}, settle: 3000 },
   { file: "web-description.png", query: { screen: "description" }, settle: 3000 },
@@ -159,9 +163,9 @@ async function main() {
     else failures.push(what);
   };
   try {
-    const context = await browser.newContext(PHONE);
+    const actContext = await browser.newContext(ACT_SCREEN);
     for (const act of ACTS) {
-      const { report, logged } = await playAct(context, base, act.query);
+      const { report, logged } = await playAct(actContext, base, act.query);
       console.log(`     ${act.name}: ${JSON.stringify(report)}`);
       check(["catches", "drops", "result", "tricks"].every((k) => k in report), `${act.name}: the report has catches, drops, result and tricks`);
       check(logged, `${act.name}: the report is also on the console`);
@@ -173,6 +177,8 @@ async function main() {
         check(same, `${act.name}: the desktop's report is the same (${JSON.stringify(desktop)})`);
       }
     }
+    await actContext.close();
+    const context = await browser.newContext(PHONE);
     for (const press of PRESSES) {
       const report = await pressAct(context, base, press);
       check(report.catches >= press.catches && report.drops === 0,
