@@ -115,7 +115,7 @@ bool parseScreen(const std::string& v, Options& o, std::string& error) {
         "levels",         "description",  "win",         "levelup",     "lose",     "practice",
         "menu",           "patterns",     "customise",   "settings",    "language", "editor",
         "editor-release", "editor-catch", "editor-idle", "editor-hold", "props",    "leaderboards",
-        "achievements"};
+        "achievements",   "siteswap"};
     for (const char* n : names)
         if (v == n) {
             o.screen = v;
@@ -124,12 +124,17 @@ bool parseScreen(const std::string& v, Options& o, std::string& error) {
     return fail(error,
                 "--screen: expected levels, description, win, levelup, lose, practice, menu, "
                 "patterns, customise, settings, language, editor, editor-release, editor-catch, "
-                "editor-idle, editor-hold, props, leaderboards or achievements, got '" +
+                "editor-idle, editor-hold, props, leaderboards, achievements or siteswap, got '" +
                     v + "'");
 }
 
 bool parsePattern(const std::string& v, Options& o, std::string& error) {
     o.pattern = v;
+    // "siteswap:P" puts P in the Siteswap screen's field (with --screen siteswap).
+    if (const auto siteswap = game::SiteswapPattern::fromBotName(v)) {
+        const game::Siteswap s = game::Siteswap::parse(*siteswap);
+        return s.valid() || fail(error, "--pattern: " + s.error());
+    }
     return game::PatternLibrary::shared().find(v) ||
            fail(error, "--pattern: no demonstration named '" + v + "'");
 }

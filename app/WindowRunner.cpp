@@ -30,6 +30,8 @@
 #include "game/GameUIHandler.h"
 #include "game/PatternSelect.h"
 #include "game/PracticeScreen.h"
+#include "game/SiteswapPattern.h"
+#include "game/SiteswapSelect.h"
 #include "scene/CharacterCustomiser.h"
 #include "scene/CustomiseScreen.h"
 #include "scene/EditorScreen.h"
@@ -37,6 +39,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/PatternScreen.h"
+#include "scene/SiteswapScreen.h"
 #include "scene/TrickEditorScene.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
@@ -175,6 +178,7 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
     game::GameScreen screen = game::buildGameScreen(scene, gameScene);
     if (options.config >= 0) game::chooseConfiguration(gameScene, options.config);
     const game::PatternScreen patterns = game::buildPatternScreen(scene, gameScene, screen);
+    const game::SiteswapScreen siteswap = game::buildSiteswapScreen(scene, gameScene, patterns);
     screen.practice->setTimeScale(options.timeScale);
     screen.practice->balance = options.balance;
     // The game opens on its menu.
@@ -201,6 +205,11 @@ std::unique_ptr<BotSession> buildWindowScene(engine::Scene& scene, const Options
         gameScene.gameManager->showMenu(false);
         game::openPatternMenu(patterns);
         if (!options.pattern.empty()) patterns.select->startPattern({options.pattern});
+    } else if (options.screen == "siteswap") {
+        gameScene.gameManager->showMenu(false);
+        game::openSiteswapScreen(siteswap, patterns);
+        if (const auto typed = game::SiteswapPattern::fromBotName(options.pattern))
+            siteswap.select->choose(*typed);
     } else if (options.screen == "customise") {
         gameScene.gameManager->showMenu(false);
         customise.toggleCustomize();

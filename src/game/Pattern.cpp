@@ -185,7 +185,7 @@ void Pattern::throwRepeating() {
     const ThrowType type = throwType(event);
     const bool needsProp =
         type != ThrowType::CLAP && type != ThrowType::SPIN && type != ThrowType::DOUBLE_SPIN;
-    if (needsProp && hand->isEmpty()) {
+    if (needsProp && hand->isEmpty() && !guideOnly) {
         engine::log::debug(std::string(eventName(event)) + " cancelled by " + node().name());
         return;
     }
@@ -208,6 +208,11 @@ void Pattern::prepareBalance(Event) {
 void Pattern::perform(Event event, const std::vector<float>& stepDelays,
                       const std::vector<float>& stepFlights) {
     if (patternSelect) patternSelect->show(event, left, buttonDelay);
+    if (guideOnly) {
+        if (!stepDelays.empty())
+            patternTime += stepDelays[static_cast<std::size_t>(currentThrow) % stepDelays.size()];
+        return;
+    }
     const float flight =
         stepFlights.empty()
             ? 0.0f

@@ -85,6 +85,9 @@ class Pattern : public engine::Component {
     // The autoplayer keeps a pattern going: no end after STEPS_SHOWN steps, no minimum of
     // three props, and a late step pushes the schedule back instead of giving up.
     bool endless = false;
+    // The player juggles and the pattern only shows each throw's hint on its beat (trying a
+    // pattern after watching it): no commands, no waiting for a prop.
+    bool guideOnly = false;
     // Told when the pattern ends on its own (finished or failed), when no menu runs it.
     std::function<void(bool finished)> stopped;
 

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WindowGame.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "game/PatternSelect.h"
+#include "game/SiteswapSelect.h"
+#include "scene/PatternScreen.h"
+#include "scene/SiteswapScreen.h"
+#include "simulation/Juggler.h"
+#include "tricks/TrickHandler.h"
+
+namespace game {
+namespace {
+
+struct SiteswapFixture : testing::WindowGame {
+    PatternScreen patterns = buildPatternScreen(scene, gs, screen);
+    SiteswapScreen siteswap = buildSiteswapScreen(scene, gs, patterns);
+    SiteswapSelect& select() { return *siteswap.select; }
+    std::string analysis() const {
+        return siteswap.select->analysis ? siteswap.select->analysis->text : "";
+    }
+    // Whether any of the pattern menu's throw hints is lit.
+    bool hintShown() const {
+        const PatternSelect& s = *patterns.select;
+        for (const auto* n :
+             {&s.leftSame, &s.leftCross, &s.leftLow, &s.rightSame, &s.rightCross, &s.rightLow})
+            if (*n && (*n)->activeInHierarchy()) return true;
+        return false;
+    }
+};
+
+// Off the pattern menu: typed on the keypad, the analysis follows each key; a bad pattern
+// says what is wrong; a well-known one is picked with one press; watching it, the character
+// juggles it with the hints lit, and it is remembered among the recent ones.
+TEST(SiteswapScreen, TypeSeeTheAnalysisAndWatch) {
+    testing::OwnDataFolder folder;
+    SiteswapFixture f;
+    openPatternMenu(f.patterns);
+    f.frames(2);
+    ASSERT_TRUE(f.press("PatternScreen/PatternMenuUI/Siteswap"));
+    EXPECT_TRUE(f.shown("SiteswapScreen/Panel"));
+    EXPECT_FALSE(f.shown("PatternScreen"));
+    for (const char* key : {"Key5", "Key4", "Key3"})
+        ASSERT_TRUE(f.press(std::string("SiteswapScreen/Panel/Keypad/") + key));
+    EXPECT_EQ(f.select().typed(), "543");
+    EXPECT_EQ(f.analysis(), "\"543\": all three throws land on the same beat");
+    ASSERT_TRUE(f.press("SiteswapScreen/Panel/Keypad/Erase"));
+    ASSERT_TRUE(f.press("SiteswapScreen/Panel/Keypad/Clear"));
+    EXPECT_EQ(f.select().typed(), "");
+    ASSERT_TRUE(f.press("SiteswapScreen/Panel/WellKnown/Pick2"));  // 423
+    EXPECT_EQ(f.select().typed(), "423");
+    EXPECT_EQ(f.analysis(), "3 props \xC2\xB7 period 3 \xC2\xB7 ground state \xC2\xB7 423");
+
+    ASSERT_TRUE(f.press("SiteswapScreen/Panel/Watch"));
+    EXPECT_TRUE(f.select().running());
+    EXPECT_FALSE(f.shown("SiteswapScreen/Panel"));
+    EXPECT_TRUE(f.shown("SiteswapScreen/Running"));
+    bool lit = false;
+    const int catchesBefore = GameManager::catches;
+    for (int i = 0; i < 60 * 10; ++i) {
+        f.frames(1);
+        lit = lit || f.hintShown();
+    }
+    EXPECT_TRUE(lit) << "no hint showed the throws";
+    EXPECT_GT(GameManager::catches - catchesBefore, 15);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(GameManager::juggler->getObject(i)->dropped) << "prop " << i;
+    ASSERT_TRUE(f.press("SiteswapScreen/Running/Stop"));
+    EXPECT_TRUE(f.shown("SiteswapScreen/Panel"));
+    EXPECT_TRUE(f.shown("SiteswapScreen/Panel/Recent/Recent0"));
+    EXPECT_FALSE(f.shown("SiteswapScreen/Panel/Recent/Recent1"));
+    ASSERT_TRUE(f.press("SiteswapScreen/Panel/Back"));
+    EXPECT_FALSE(f.shown("SiteswapScreen"));
+    EXPECT_TRUE(f.shown("PatternScreen/PatternMenuUI"));
+}
+
+// Trying: the hints come on the pattern's beats while the character waits for the player.
+TEST(SiteswapScreen, TryShowsTheHintsAndLeavesTheThrowsToThePlayer) {
+    testing::OwnDataFolder folder;
+    SiteswapFixture f;
+    openSiteswapScreen(f.siteswap, f.patterns);
+    f.select().choose("3");
+    ASSERT_TRUE(f.press("SiteswapScreen/Panel/Try"));
+    bool lit = false;
+    for (int i = 0; i < 60 * 5; ++i) {
+        f.frames(1);
+        lit = lit || f.hintShown();
+    }
+    EXPECT_TRUE(lit);
+    EXPECT_EQ(GameManager::state, GameManager::GameState::PRACTICE);
+    EXPECT_EQ(GameManager::trickHandler->siteswap.lastThrows(), "") << "nobody threw";
+    f.select().stop();
+}
+
+}  // namespace
+}  // namespace game
