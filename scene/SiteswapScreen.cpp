@@ -39,8 +39,9 @@ void onClick(Node& n, std::function<void()> f) {
     if (auto* b = n.getComponent<engine::Button>()) b->onClick().addListener(std::move(f));
 }
 
+template <typename Caption>
 Node& smallButton(ScreenBuilder& make, Node& parent, const std::string& name, glm::vec2 at,
-                  glm::vec2 size, const std::string& caption, const ButtonStyle& style) {
+                  glm::vec2 size, const Caption& caption, const ButtonStyle& style) {
     Node& n = make.pinned(parent, name, {0.0f, 1.0f}, at, size);
     make.button(n, caption, std::min(size.y * 0.5f, 30.0f), style);
     return n;
@@ -105,7 +106,7 @@ void buildLists(ScreenBuilder& make, Node& panel, SiteswapSelect& s) {
 void buildTop(ScreenBuilder& make, Node& panel, SiteswapSelect& s) {
     engine::Ref<SiteswapSelect> self(&s);
     Node& title = make.pinned(panel, "Title", {0.0f, 1.0f}, {90.0f, -14.0f}, {500.0f, 56.0f});
-    make.text(title, ScreenBuilder::tr("SITESWAP", "Siteswap"),
+    make.text(title, Keyed{"SITESWAP"},
               {.size = 34.0f, .align = engine::TextAnchor::MiddleLeft, .bold = true});
     const ButtonStyle plain{.fill = palette::CONTROL, .ink = palette::TEXT, .radius = 14.0f};
     onClick(
@@ -116,13 +117,12 @@ void buildTop(ScreenBuilder& make, Node& panel, SiteswapSelect& s) {
     Node& field = make.pinned(panel, "Field", {0.0f, 1.0f}, {10.0f, -86.0f}, {420.0f, 72.0f});
     ScreenBuilder::image(field, FIELD, 14.0f);
     s.field = &make.text(field, "", {.size = 36.0f, .color = DARK_TEXT, .bold = true});
-    onClick(smallButton(make, panel, "Watch", {440.0f, -86.0f}, {112.0f, 72.0f},
-                        ScreenBuilder::tr("WATCH", "Watch"), {}),
-            [self] {
-                if (self) self->watch();
-            });
-    onClick(smallButton(make, panel, "Try", {558.0f, -86.0f}, {112.0f, 72.0f},
-                        ScreenBuilder::tr("TRY", "Try"), {}),
+    onClick(
+        smallButton(make, panel, "Watch", {440.0f, -86.0f}, {112.0f, 72.0f}, Keyed{"WATCH"}, {}),
+        [self] {
+            if (self) self->watch();
+        });
+    onClick(smallButton(make, panel, "Try", {558.0f, -86.0f}, {112.0f, 72.0f}, Keyed{"TRY"}, {}),
             [self] {
                 if (self) self->tryIt();
             });
@@ -138,8 +138,7 @@ void buildRunningBar(ScreenBuilder& make, Node& canvas, SiteswapSelect& s) {
     Node& label = make.pinned(bar, "Label", {0.0f, 1.0f}, {16.0f, 0.0f}, {270.0f, 70.0f});
     s.runningText = &make.text(
         label, "", {.size = 28.0f, .align = engine::TextAnchor::MiddleLeft, .bold = true});
-    onClick(smallButton(make, bar, "Stop", {300.0f, -8.0f}, {110.0f, 54.0f},
-                        ScreenBuilder::tr("STOP", "Stop"), {}),
+    onClick(smallButton(make, bar, "Stop", {300.0f, -8.0f}, {110.0f, 54.0f}, Keyed{"STOP"}, {}),
             [self] {
                 if (self) self->stop();
             });
@@ -153,7 +152,7 @@ void addMenuButton(ScreenBuilder& make, const PatternScreen& patterns,
     if (!patterns.menu) return;
     Node& n =
         make.box(*patterns.menu, "Siteswap", {0.0f, 1.0f}, {300.0f, -510.0f}, {560.0f, 76.0f});
-    make.button(n, ScreenBuilder::tr("SITESWAP", "Siteswap"), 30.0f, {.ink = DARK_TEXT});
+    make.button(n, Keyed{"SITESWAP"}, 30.0f, {.ink = DARK_TEXT});
     const SiteswapScreen copy = screen;
     const PatternScreen menu = patterns;
     onClick(n, [copy, menu] { openSiteswapScreen(copy, menu); });

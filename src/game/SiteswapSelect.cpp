@@ -12,6 +12,7 @@
 #include "game/Pattern.h"
 #include "game/PatternSelect.h"
 #include "game/SiteswapPattern.h"
+#include "localization/Localization.h"
 #include "simulation/Juggler.h"
 #include "siteswap/Siteswap.h"
 #include "siteswap/SiteswapNames.h"
@@ -30,18 +31,19 @@ void setShown(engine::Ref<engine::Node>& n, bool shown) {
 }  // namespace
 
 std::string SiteswapSelect::describe(const std::string& pattern) {
-    if (pattern.empty()) return "Type a siteswap or pick one";
+    using L = Localization;
+    if (pattern.empty()) return L::Translate("SITESWAP_HINT");
     const Siteswap s = Siteswap::parse(pattern);
     if (!s.valid()) return s.error();
-    std::string out = std::to_string(s.props()) + (s.props() == 1 ? " prop" : " props") + DOT +
-                      "period " + std::to_string(s.period());
+    std::string out = L::format(L::Translate("SITESWAP_PROPS"), {std::to_string(s.props())}) + DOT +
+                      L::format(L::Translate("SITESWAP_PERIOD"), {std::to_string(s.period())});
     if (!s.synchronous()) {
         if (SiteswapStates::isGroundState(s)) {
-            out += DOT + std::string("ground state");
+            out += DOT + L::Translate("SITESWAP_GROUND");
         } else {
             const auto in = SiteswapStates::getIn(s), outOf = SiteswapStates::getOut(s);
-            out += DOT + std::string("in ") + (in.found ? in.text() : "?") + ", out " +
-                   (outOf.found ? outOf.text() : "?");
+            out += DOT + L::format(L::Translate("SITESWAP_IN_OUT"),
+                                   {in.found ? in.text() : "?", outOf.found ? outOf.text() : "?"});
         }
     }
     const TrickType trick = SiteswapNames::trickOf(s);
