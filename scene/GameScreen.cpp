@@ -23,9 +23,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/BeatMarker.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "game/PracticeScreen.h"
+#include "game/ThrowCoach.h"
 #include "input/TouchPress.h"
 #include "localization/Localization.h"
 #include "presentation/CameraViewport.h"
@@ -63,6 +65,7 @@ constexpr glm::vec4 PANEL = palette::slate(0.84f);
 // enough that their arrows and captions read over the busy crowd of the challenge stage.
 constexpr glm::vec4 ZONE{0.05f, 0.06f, 0.08f, 0.62f};
 constexpr glm::vec4 ZONE_ICON{1.0f, 1.0f, 1.0f, 0.92f};
+constexpr glm::vec4 HINT{1.0f, 0.60f, 0.16f, 0.8f};
 constexpr ButtonStyle MAIN{};
 constexpr ButtonStyle SECONDARY{.fill = CONTROL, .ink = TEXT};
 
@@ -88,7 +91,7 @@ constexpr ZoneDef ZONES[] = {
 };
 
 // A column of three zones for one hand, in the bottom corner on its side of the screen.
-void buildHand(ScreenBuilder& make, Node& parent, bool left, GameScreen& out) {
+void buildHand(ScreenBuilder& make, Node& parent, bool left, GameScreen& out, ThrowCoach* coach) {
     Node& column = make.node(parent, left ? "LeftHand" : "RightHand");
     // The character's left hand is on the screen's right.
     const float side = left ? 1.0f : 0.0f;
@@ -105,6 +108,13 @@ void buildHand(ScreenBuilder& make, Node& parent, bool left, GameScreen& out) {
         const float top = 1.0f - static_cast<float>(i) / 3.0f;
         Node& zone = make.area(column, z.name, {0.0f, top - 1.0f / 3.0f}, {1.0f, top}, 6.0f);
         ScreenBuilder::image(zone, ZONE, 24.0f);
+        // Lit by the coach of the first challenges; under the arrow and the caption, so the
+        // zone's name and key read on it.
+        Node& hint = make.area(zone, "Hint", {0.0f, 0.0f}, {1.0f, 1.0f});
+        if (coach)
+            coach->rings[static_cast<std::size_t>((left ? 3 : 0) + i)] =
+                &ScreenBuilder::image(hint, HINT, 24.0f, false);
+        hint.setActive(false);
         // The button gives the zone its pressed look; the press itself is the zone's.
         zone.addComponent<engine::Button>();
         auto& press = zone.addComponent<TouchPress>();
@@ -266,14 +276,13 @@ void buildCountRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
     practice.numberItems = &select;
 }
 
-// The sound switch, until the settings screen has one: a first run is silent, so the player
-// needs a way to turn the sound on. Sources muted while the sound was off follow it at once.
-void buildSoundSwitch(ScreenBuilder& make, Node& title, GameManager* gm) {
-    Node& box = make.area(title, "Sound", {0.55f, 0.0f}, {1.0f, 1.0f});
-    Node& caption = make.area(box, "Caption", {0.0f, 0.0f}, {0.62f, 1.0f});
-    make.text(caption, Keyed{"SOUND"}, {.align = engine::TextAnchor::MiddleRight});
-    // A pill that fills with the accent colour, its knob sliding to the right, when on.
-    Node& track = make.area(box, "Switch", {0.68f, 0.12f}, {1.0f, 0.88f});
+// A captioned on/off switch filling `box`: a pill that fills with the accent colour, its
+// knob sliding to the right, when on.
+engine::Toggle& captionedSwitch(ScreenBuilder& make, Node& box, const Keyed& caption,
+                                float captionEnd) {
+    Node& text = make.area(box, "Caption", {0.0f, 0.0f}, {captionEnd, 1.0f});
+    make.text(text, caption, {.align = engine::TextAnchor::MiddleRight});
+    Node& track = make.area(box, "Switch", {captionEnd + 0.06f, 0.12f}, {1.0f, 0.88f});
     ScreenBuilder::image(track, CONTROL, 21.0f);
     Node& fill = make.area(track, "On", {0.0f, 0.0f}, {1.0f, 1.0f});
     auto& fillImage = ScreenBuilder::image(fill, ACCENT, 21.0f, false);
@@ -287,8 +296,16 @@ void buildSoundSwitch(ScreenBuilder& make, Node& title, GameManager* gm) {
         knobRt->setAnchors({on ? 0.56f : 0.06f, 0.12f}, {on ? 0.94f : 0.44f, 0.88f});
     };
     toggle.onValueChanged().addListener(place);
-    toggle.setIsOnWithoutNotify(GameManager::soundEnabled());
-    place(GameManager::soundEnabled());
+    place(toggle.isOn());
+    return toggle;
+}
+
+// The sound switch, until the settings screen has one: a first run is silent, so the player
+// needs a way to turn the sound on. Sources muted while the sound was off follow it at once.
+void buildSoundSwitch(ScreenBuilder& make, Node& title, GameManager* gm) {
+    Node& box = make.area(title, "Sound", {0.55f, 0.0f}, {1.0f, 1.0f});
+    auto& toggle = captionedSwitch(make, box, Keyed{"SOUND"}, 0.62f);
+    toggle.setIsOn(GameManager::soundEnabled());
     if (!gm) return;
     gm->soundToggle = &toggle;
     engine::Ref<GameManager> ref(gm);
@@ -370,10 +387,15 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
 
     Node& catches = make.row(panel, "Catches", 354.0f, 38.0f, ROW_INSET);
     rowLabel(make, catches, Keyed{"CATCHES"});
-    Node& count = make.area(catches, "Count", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
+    Node& count = make.area(catches, "Count", {CONTROL_START, 0.0f}, {0.5f, 1.0f});
     out.ui->catchesText = &make.text(
         count, "\u2013",
         {.size = 30.0f, .color = ACCENT, .align = engine::TextAnchor::MiddleLeft, .bold = true});
+    Node& beat = make.area(catches, "Beat", {0.5f, 0.0f}, {1.0f, 1.0f});
+    auto& marker = canvas.addComponent<BeatMarker>();
+    marker.toggle = &captionedSwitch(make, beat, Keyed{"BEAT_MARKER"}, 0.62f);
+    marker.source = &canvas.addComponent<engine::AudioSource>();
+    out.beatMarker = &marker;
 
     // Start and Again share the place; the screen shows one of them.
     engine::Ref<PracticeScreen> ref(&practice);
@@ -407,8 +429,8 @@ void buildCatchControls(ScreenBuilder& make, Node& game, GameUIHandler& ui, Game
     Node& counter = make.node(game, "CatchCounter");
     ScreenBuilder::layout(
         counter,
-        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {176.0f, 104.0f}, {0.0f, -24.0f}},
-        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {156.0f, 92.0f}, {0.0f, -16.0f}});
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {236.0f, 104.0f}, {0.0f, -24.0f}},
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {212.0f, 92.0f}, {0.0f, -16.0f}});
     ScreenBuilder::image(counter, PANEL, 24.0f, false);
     Node& number = make.area(counter, "Count", {0.0f, 0.30f}, {1.0f, 1.0f});
     auto& counterText = make.label(number, "0", 46.0f, TEXT);
@@ -416,7 +438,44 @@ void buildCatchControls(ScreenBuilder& make, Node& game, GameUIHandler& ui, Game
     make.text(caption, Keyed{"CATCHES"}, {.size = 18.0f, .color = DIM_TEXT});
     ui.catchCounter = &counter;
     ui.catchCounterText = &counterText;
+    // The beat marker's pulse, under the count where the eye already is.
+    Node& pulse = make.node(game, "BeatPulse");
+    ScreenBuilder::layout(
+        pulse, Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {36.0f, 36.0f}, {0.0f, -140.0f}},
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {30.0f, 30.0f}, {0.0f, -118.0f}});
+    out.beatPulse = &ScreenBuilder::image(pulse, ACCENT, 18.0f, false);
+    pulse.setActive(false);
     ui.catchButton = &catchNode;
+}
+
+// The card the first practice opens with: the two rules that surprise a new juggler.
+Node& buildHowToCard(ScreenBuilder& make, Node& canvas) {
+    Node& card = make.node(canvas, "HowTo");
+    // Phone: below the practice panel. Desktop: left of it, over the stage.
+    ScreenBuilder::layout(
+        card,
+        Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {680.0f, 580.0f}, {0.0f, -170.0f}},
+        Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {640.0f, 560.0f}, {-270.0f, 0.0f}});
+    ScreenBuilder::image(card, PANEL, 28.0f);
+    Node& title = make.row(card, "Title", 22.0f, 56.0f, ROW_INSET);
+    make.text(title, Keyed{"HOW_TO_TITLE"}, {.size = 36.0f, .color = ACCENT, .bold = true});
+    Node& hand = make.area(card, "FullHand", {0.0f, 0.57f}, {1.0f, 0.87f}, ROW_INSET);
+    make.text(hand, Keyed{"HOW_TO_FULL_HAND"},
+              {.size = 22.0f, .align = engine::TextAnchor::MiddleLeft, .wrap = true});
+    Node& beat = make.area(card, "Beat", {0.0f, 0.19f}, {1.0f, 0.56f}, ROW_INSET);
+    make.text(beat, Keyed{"HOW_TO_BEAT"},
+              {.size = 22.0f, .align = engine::TextAnchor::MiddleLeft, .wrap = true});
+    Node& ok = make.node(card, "GotIt");
+    auto& rt = ScreenBuilder::rect(ok);
+    rt.setAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    rt.sizeDelta = {300.0f, 64.0f};
+    rt.anchoredPosition = {0.0f, 56.0f};
+    engine::Ref<Node> ref(&card);
+    make.button(ok, Keyed{"GOT_IT"}, 30.0f, MAIN, "Label").onClick().addListener([ref] {
+        PracticeScreen::closeHowTo(ref.get());
+    });
+    card.setActive(false);
+    return card;
 }
 
 }  // namespace
@@ -439,8 +498,10 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     // The act: touch zones and the catch button.
     Node& game = make.area(canvasNode, "GameUI", {0.0f, 0.0f}, {1.0f, 1.0f});
     Node& zones = make.area(game, "Buttons", {0.0f, 0.0f}, {1.0f, 1.0f});
-    buildHand(make, zones, false, out);
-    buildHand(make, zones, true, out);
+    auto& coach = canvasNode.addComponent<ThrowCoach>();
+    ui->coach = &coach;
+    buildHand(make, zones, false, out, &coach);
+    buildHand(make, zones, true, out, &coach);
     buildCatchControls(make, game, *ui, out);
     Node& clubs = make.area(game, "Modifiers", {0.0f, 0.0f}, {1.0f, 1.0f});
     buildClubControls(make, clubs, false);
@@ -453,6 +514,8 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     auto& practice = canvasNode.addComponent<PracticeScreen>();
     ui->gameSettingsUI = &buildPracticePanel(make, canvasNode, gs, practice, out);
     practice.refreshLabels();
+    practice.howToCard = &buildHowToCard(make, canvasNode);
+    if (out.beatMarker) out.beatMarker->pulse = out.beatPulse;
     out.practice = &practice;
     buildTiltIndicator(scene, canvasNode);
     out.calibration = &buildCalibrationScreen(scene, canvasNode);

@@ -6,12 +6,14 @@ namespace engine {
 class Scene;
 class Node;
 class Button;
+class Image;
 }  // namespace engine
 
 namespace game {
 
 struct GameScene;
 class GameUIHandler;
+class BeatMarker;
 class CalibrationScreen;
 class PracticeScreen;
 class TouchPress;
@@ -29,6 +31,8 @@ struct GameScreen {
     engine::Button* playButton = nullptr;
     engine::Button* restartButton = nullptr;
     CalibrationScreen* calibration = nullptr;  // closed until the settings open it
+    BeatMarker* beatMarker = nullptr;
+    engine::Image* beatPulse = nullptr;
 };
 
 // Builds the game screen for a scene made by buildGameScene and wires it into the game

@@ -203,6 +203,7 @@ void GameManager::startPractice() {
             if (self) self->exitGame();
         });
     commonStart(GameState::PRACTICE, false, false);
+    if (practiceScreen) practiceScreen->offerHowTo();
 }
 
 void GameManager::chooseLevel() {

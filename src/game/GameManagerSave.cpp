@@ -138,6 +138,8 @@ void GameManager::load() {
     if (heightUISlider) {
         heightUISlider->setMaxValue(6.0f);
         heightUISlider->setValue(std::max(d.h, heightUISlider->minValue()));
+        // A first start offers the height that fits the props at a person's beat.
+        if (!stored && practiceScreen) practiceScreen->applyDefaultHeight();
     }
 }
 

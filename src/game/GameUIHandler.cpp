@@ -9,6 +9,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
+#include "game/ThrowCoach.h"
 #include "input/TouchSwipe.h"
 #include "localization/Localization.h"
 #include "presentation/PopupDialog.h"
@@ -41,6 +42,7 @@ void GameUIHandler::awake() {
 void GameUIHandler::clearUI() {
     if (flats) flats->setIsOn(false);
     showCounter(false, 0);
+    if (coach) coach->end();
     for (const auto* n :
          {&catchButton, &itemsUI, &gameSettingsUI, &gameUI, &playButton, &restartButton, &handIcon})
         show(*n, false);
@@ -92,6 +94,7 @@ void GameUIHandler::initPlayUI() {
     const bool demo = GameManager::state == GameState::SHOW_PATTERNS;
     enableInput(!demo);
     showCounter(!demo, 0);
+    if (coach) coach->begin(coachesChallenge());
     playing_ = !demo;
     catchingAll_ = false;
 }
@@ -147,12 +150,27 @@ void GameUIHandler::endIfHoldingAll() {
 }
 
 void GameUIHandler::showCounter(bool visible, int catches) {
-    if (catchCounterText) catchCounterText->text = std::to_string(catches);
+    if (catchCounterText) {
+        std::string text = std::to_string(catches);
+        // A challenge counted in catches shows how far the target is ("4 / 6"); one that
+        // asks for tricks counts those on the stage display.
+        const AchievementHandler* a =
+            GameManager::isChallenge() ? GameManager::getAchievement() : nullptr;
+        if (a && a->tricks.empty()) text += " / " + std::to_string(a->minimumCatches);
+        catchCounterText->text = text;
+    }
     show(catchCounter, visible);
+}
+
+bool GameUIHandler::coachesChallenge() {
+    // Level 1 and the first cascade: the player is still learning when to press.
+    if (GameManager::state != GameState::LEVEL) return false;
+    return GameManager::level == 1 || (GameManager::level == 2 && GameManager::getRoutine() == 1);
 }
 
 void GameUIHandler::gameOverCommon() {
     enableInput(false);
+    if (coach) coach->end();
     show(handIcon, false);
     // The act's own controls go with it: a club balance pressed on the result would take
     // the club out of the hand that holds it.

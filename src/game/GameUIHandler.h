@@ -17,6 +17,7 @@ namespace game {
 class GameManager;
 class PopupDialog;
 class AchievementHandler;
+class ThrowCoach;
 
 // Text pieces the screen's texts are built from.
 struct Strings {
@@ -51,6 +52,7 @@ class GameUIHandler : public engine::Component {
     engine::Ref<PopupDialog> infoPanel;
     engine::Ref<engine::Node> demoButton;  // "Show me" on a challenge's description
     engine::Ref<engine::Text> catchCounterText;
+    engine::Ref<ThrowCoach> coach;  // lights the next throw's zone in the first challenges
 
     // --- state ---
     bool showHand = false;  // the hint hand is in use for this run
@@ -87,6 +89,11 @@ class GameUIHandler : public engine::Component {
     void showLeaderboards();
     void showAchievements();
     static std::string GetDescription(const AchievementHandler& achievement);
+    // Why a challenge's act was lost, in one line: the player fell off the ball, every prop
+    // came back to the hands before the target, or a prop fell (by a full hand or not).
+    static std::string lossReason(bool isHoldingAll);
+    // The first challenges light the zone of the next throw (see ThrowCoach).
+    static bool coachesChallenge();
     static std::string getTrickName(TrickHandler::TrickType type);
     std::string getNextHeadline() const;
 

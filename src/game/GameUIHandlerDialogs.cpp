@@ -69,7 +69,12 @@ std::string GameUIHandler::GetDescription(const AchievementHandler& a) {
         text += translate(S::MINIMUM_CATCHES) + Strings::COLON + std::to_string(a.minimumCatches) +
                 Strings::LF + Strings::LF;
     }
-    if (t.empty()) return text;
+    if (t.empty()) {
+        // A plain challenge shows its target too: the act ends once every prop is back in
+        // the hands, and a player who does not know the number cannot aim for it.
+        return text + translate(S::MINIMUM_CATCHES) + Strings::COLON +
+               std::to_string(a.minimumCatches) + Strings::LF;
+    }
     return text + Localization::format(translate(S::PATTERN_HELP),
                                        {"'" + translate(S::SHOW_PATTERN) + "'"});
 }
@@ -93,6 +98,8 @@ void GameUIHandler::showNextLevel() {
     if (Localization::HasTranslation(key))
         infoString = Localization::Translate(key) + Strings::LF + Strings::LF;
     infoString += GetDescription(*a);
+    if (coachesChallenge())
+        infoString += Strings::LF + Localization::Translate(std::string("COACH_HINT"));
     infoPanel->show(getNextHeadline(), infoString, [](bool) {
         sendChallengeEvent();
         if (Juggler* j = GameManager::getJuggler()) j->play(false);
@@ -151,6 +158,7 @@ void GameUIHandler::showLoseUI(int catches, const std::string& resultString, boo
     gameOverCommon();
     show(catchButton, false);
     infoString = resultString + Strings::LF + Strings::LF;
+    infoString += lossReason(isHoldingAll) + Strings::LF;
     if (goalMet && !isHoldingAll) infoString += translate(S::SO_CLOSE) + Strings::LF;
     if (GameManager::state == GameState::END_GAME)
         infoString += translate(S::CURRENT_STREAK) + Strings::COLON +
@@ -168,6 +176,18 @@ void GameUIHandler::showLoseUI(int catches, const std::string& resultString, boo
             if (self) self->onRestartGame(result);
         },
         "TRY_AGAIN");
+}
+
+std::string GameUIHandler::lossReason(bool isHoldingAll) {
+    const Juggler* j = GameManager::getJuggler();
+    if (j && j->hasFallen()) return Localization::Translate(std::string("LOST_FELL"));
+    if (isHoldingAll) {
+        const AchievementHandler* a = GameManager::getAchievement();
+        return Localization::format(Localization::Translate(std::string("LOST_ALL_HELD")),
+                                    {std::to_string(a ? a->minimumCatches : 0)});
+    }
+    if (j && j->droppedByFullHand()) return Localization::Translate(std::string("LOST_FULL_HAND"));
+    return Localization::Translate(std::string("LOST_DROP"));
 }
 
 void GameUIHandler::onRestartGame(bool /*result*/) {

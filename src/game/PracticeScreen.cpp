@@ -9,12 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "game/HumanBeat.h"
 #include "simulation/Juggler.h"
 
 namespace game {
@@ -50,12 +52,49 @@ void PracticeScreen::start() {
 
 void PracticeScreen::update() {
     if (input().keyDown(engine::Key::Escape)) stopRun();
+    followChoice();
+    // The card belongs to the practice settings: it goes when they go.
+    const GameUIHandler* ui = GameManager::getGameUIHandler();
+    if (howToCard && howToCard->activeSelf() && ui && ui->gameSettingsUI &&
+        !ui->gameSettingsUI->activeInHierarchy())
+        howToCard->setActive(false);
+}
+
+void PracticeScreen::followChoice() {
+    // Only the player's own choice in practice moves the height: a challenge or a
+    // demonstration sets the props and the height itself.
+    if (GameManager::state != GameManager::GameState::PRACTICE) {
+        seenCount_ = -1;
+        return;
+    }
+    const int count = getNumberOfObjects();
+    const JugglerObject::Type kind = selectedKind();
+    const bool changed = seenCount_ >= 0 && (count != seenCount_ || kind != seenKind_);
+    seenCount_ = count;
+    seenKind_ = kind;
+    if (changed) applyDefaultHeight();
+}
+
+void PracticeScreen::applyDefaultHeight() {
+    if (heightSlider && heightSlider->interactable())
+        heightSlider->setValue(HumanBeat::heightFor(selectedKind(), getNumberOfObjects()));
 }
 
 void PracticeScreen::enterPractice() {
     GameManager::state = GameManager::GameState::PRACTICE;
     if (timeSlider) GameManager::setTimeScale(timeSlider->value());
     if (GameUIHandler* ui = GameManager::getGameUIHandler()) ui->initUI(false, false);
+    offerHowTo();
+}
+
+void PracticeScreen::offerHowTo() {
+    if (howToCard && engine::Prefs::getInt(HOW_TO_PREF, 0) == 0) howToCard->setActive(true);
+}
+
+void PracticeScreen::closeHowTo(engine::Node* card) {
+    if (card) card->setActive(false);
+    engine::Prefs::setInt(HOW_TO_PREF, 1);
+    engine::Prefs::flush();
 }
 
 bool PracticeScreen::startRun() {
@@ -67,6 +106,8 @@ bool PracticeScreen::startRun() {
     }
     GameManager::state = GameManager::GameState::PRACTICE;
     if (timeSlider) GameManager::setTimeScale(timeSlider->value());
+    // Starting a run is as good as having read the card.
+    if (howToCard && howToCard->activeSelf()) closeHowTo(howToCard.get());
     juggler->initGame(getNumberOfObjects(), prop, balance, GameManager::GameState::PRACTICE);
     juggler->play(true);
     return true;

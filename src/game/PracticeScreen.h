@@ -7,6 +7,7 @@
 #include "simulation/JugglerObject.h"
 
 namespace engine {
+class Node;
 class Slider;
 class Text;
 class Toggle;
@@ -31,6 +32,13 @@ class PracticeScreen : public engine::Component {
     engine::Ref<engine::Text> heightText;
     engine::Ref<engine::Text> timeText;
     bool balance = false;  // runs stand on the ball
+    // The card the first practice opens with; the preference key "HowToSeen" remembers
+    // that it was read.
+    engine::Ref<engine::Node> howToCard;
+    static constexpr const char* HOW_TO_PREF = "HowToSeen";
+    static void closeHowTo(engine::Node* card);
+    // Shows the card unless the player has read it.
+    void offerHowTo();
 
     // Shows the settings once the scene runs.
     void start() override;
@@ -61,6 +69,14 @@ class PracticeScreen : public engine::Component {
 
     // Writes the slider values into their labels.
     void refreshLabels();
+    // The height that lets the chosen props go at a person's beat (HumanBeat); the
+    // practice settings take it whenever the player picks another prop or count.
+    void applyDefaultHeight();
+
+  private:
+    void followChoice();
+    int seenCount_ = -1;  // the choice last seen in practice; -1 outside it
+    JugglerObject::Type seenKind_ = JugglerObject::Type::BALL;
 };
 
 }  // namespace game

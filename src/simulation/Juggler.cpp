@@ -361,6 +361,7 @@ void Juggler::quit() {
 void Juggler::clear(bool stopClip) {
     const AnimatorHashes& h = hashes();
     spinLerpPosition = 1.0f;
+    droppedByFullHand_ = false;
     doPirouette = false;
     isBalancingClub = false;
     lookAtClub_ = false;
@@ -546,6 +547,12 @@ void Juggler::evaluateTrick(TrickHandler::ThrowType type, bool left) {
         }
     }
     tricks->countTrick(tricks->evaluateTrick(numberOfObjects, left, type, flats), minimum);
+}
+
+void Juggler::noteDrop(const JugglerObject& prop) {
+    if (!isJuggling()) return;
+    const JuggleHand* to = getHand(prop.catchWithLeft);
+    droppedByFullHand_ = !prop.low && to && !to->isEmpty();
 }
 
 void Juggler::onDropped() {

@@ -144,6 +144,10 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     void onPropThrown(const JugglerObject& jo, bool left);
     void onPropCaught(const JugglerObject& jo, bool left);
     void onDropped();
+    // A prop reached the floor: whether the hand it flew to was holding something then,
+    // so the loss can say that a full hand does not catch. Read before the next act.
+    void noteDrop(const JugglerObject& prop);
+    bool droppedByFullHand() const { return droppedByFullHand_; }
     void clearHands(float force);
     void resetPosition();
     void switchStartingHand();
@@ -205,6 +209,7 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     glm::quat uprightRotation() const;
 
   private:
+    bool droppedByFullHand_ = false;
     void initThrowConfig();
     void resetHandPositions();
     void instantiateObjects();

@@ -216,7 +216,10 @@ void JugglerObject::groundDrop() {
     dropped = true;
     playSound(hitSound, 1.0f);
     Juggler* juggler = GameManager::getJuggler();
-    if (juggler && juggler->isJuggling()) juggler->onDropped();
+    if (juggler && juggler->isJuggling()) {
+        juggler->noteDrop(*this);
+        juggler->onDropped();
+    }
 }
 
 }  // namespace game
