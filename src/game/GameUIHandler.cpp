@@ -93,6 +93,12 @@ void GameUIHandler::initPlayUI() {
     show(modifierUI, prop && prop->type == JugglerObject::Type::CLUB);
     const bool demo = GameManager::state == GameState::SHOW_PATTERNS;
     enableInput(!demo);
+    // A challenge counted in catches shows how far the target is ("4 / 6"), the act's own
+    // to its end (a win moves on to the next challenge before the last catch is shown); one
+    // that asks for tricks counts those on the stage display.
+    const AchievementHandler* a =
+        GameManager::isChallenge() ? GameManager::getAchievement() : nullptr;
+    counterTarget_ = a && a->tricks.empty() ? a->minimumCatches : 0;
     showCounter(!demo, 0);
     if (coach) coach->begin(coachesChallenge());
     playing_ = !demo;
@@ -152,11 +158,7 @@ void GameUIHandler::endIfHoldingAll() {
 void GameUIHandler::showCounter(bool visible, int catches) {
     if (catchCounterText) {
         std::string text = std::to_string(catches);
-        // A challenge counted in catches shows how far the target is ("4 / 6"); one that
-        // asks for tricks counts those on the stage display.
-        const AchievementHandler* a =
-            GameManager::isChallenge() ? GameManager::getAchievement() : nullptr;
-        if (a && a->tricks.empty()) text += " / " + std::to_string(a->minimumCatches);
+        if (counterTarget_ > 0) text += " / " + std::to_string(counterTarget_);
         catchCounterText->text = text;
     }
     show(catchCounter, visible);

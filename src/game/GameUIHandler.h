@@ -112,6 +112,7 @@ class GameUIHandler : public engine::Component {
 
     bool playing_ = false;
     bool inputEnabled_ = false;
+    int counterTarget_ = 0;  // the act's catch target on the counter; 0 shows the count alone
     // The player asked to catch everything in a practice run: once every prop is back in
     // the hands the run is over, even where the catch rules alone would not end it.
     bool catchingAll_ = false;

@@ -184,7 +184,8 @@ TEST(ScreenPolish, TheCounterAgreesWithTheResultAndALossOffersToTryAgain) {
     ASSERT_TRUE(f.shown("Dialogs/InfoPanel"));
     EXPECT_EQ(f.text("Dialogs/InfoPanel/Panel/Headline"),
               Localization::Translate(Language::Strings::COMPLETED_CHALLENGE));
-    EXPECT_EQ(f.text("GameScreen/GameUI/CatchCounter/Count"), std::to_string(a->minimumCatches));
+    const std::string target = std::to_string(a->minimumCatches);
+    EXPECT_EQ(f.text("GameScreen/GameUI/CatchCounter/Count"), target + " / " + target);
     EXPECT_EQ(f.text("Dialogs/InfoPanel/Panel/OK"), Localization::Translate("CONTINUE"));
 
     GameUIHandler& ui = *GameManager::getGameUIHandler();
