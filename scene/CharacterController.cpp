@@ -55,7 +55,7 @@ void cond(AnimatorController::Transition& t, AnimatorConditionMode mode, const c
 
 struct Clips {
     std::shared_ptr<AnimationClip> idle, win, jump, fallBwd, fallFwd, cry, retry, laugh, posed,
-        clap;
+        clap, juggle;
 };
 
 // How an act ends: the win and its jump, the two falls, crying and the retry.
@@ -98,10 +98,26 @@ void playClips(Clips& k) {
     // At rest the arms hang a little away from the body, elbows soft, so the hands clear
     // the hips and a flared skirt.
     const glm::vec3 leftArm(0, 0, -7), rightArm(0, 0, 7), elbow(10, 0, 0);
-    k.idle = clip("Idle", 3.0f, true,
-                  {{0.0f, {{SPINE, {0, 0, 0}}, {LUA, leftArm}, {RUA, rightArm}}},
-                   {1.5f, {{SPINE, {1.5f, 0, 0}}, {LUA, leftArm}, {RUA, rightArm}}},
-                   {3.0f, {{SPINE, {0, 0, 0}}, {LUA, leftArm}, {RUA, rightArm}}}});
+    // She breathes (the chest rises every three seconds) and shifts her weight from one leg
+    // to the other and back over six, the head staying level, so she never stands frozen.
+    const glm::vec3 level(0, 0, 0);
+    k.idle = clip(
+        "Idle", 6.0f, true,
+        {{0.0f, {{SPINE, level}, {HIPS, level}, {HEAD, level}, {LUA, leftArm}, {RUA, rightArm}}},
+         {1.5f,
+          {{SPINE, {1.5f, 0, 1.0f}},
+           {HIPS, {0, 2.0f, -1.6f}},
+           {HEAD, {0, 0, 0.6f}},
+           {LUA, leftArm},
+           {RUA, rightArm}}},
+         {3.0f, {{SPINE, level}, {HIPS, level}, {HEAD, level}, {LUA, leftArm}, {RUA, rightArm}}},
+         {4.5f,
+          {{SPINE, {1.5f, 0, -1.0f}},
+           {HIPS, {0, -2.0f, 1.6f}},
+           {HEAD, {0, 0, -0.6f}},
+           {LUA, leftArm},
+           {RUA, rightArm}}},
+         {6.0f, {{SPINE, level}, {HIPS, level}, {HEAD, level}, {LUA, leftArm}, {RUA, rightArm}}}});
     for (HumanBodyBones forearm : {LLA, RLA})
         k.idle->addRotationKey(forearm, 0.0f, engine::fromEuler(elbow));
     event(*k.idle, 0.0f, "stand", 1);
@@ -120,6 +136,14 @@ void playClips(Clips& k) {
          {0.25f, {{LUA, {80, 30, 0}}, {RUA, {80, -30, 0}}, {LLA, {25, 0, 0}}, {RLA, {25, 0, 0}}}},
          {0.5f, {{LUA, {75, 0, 0}}, {RUA, {75, 0, 0}}, {LLA, {20, 0, 0}}, {RLA, {20, 0, 0}}}}});
     event(*k.clap, 0.25f, "clapEvent", 0);
+    // Juggling, the arms follow the hands through IK; the body under them still breathes and
+    // sways a little with the rhythm of the throws.
+    k.juggle = clip("JuggleBody", 4.0f, true,
+                    {{0.0f, {{SPINE, {0, 0, 0}}, {HIPS, {0, 0, 0}}}},
+                     {1.0f, {{SPINE, {1.0f, 0, 0.6f}}, {HIPS, {0, 0, -0.9f}}}},
+                     {2.0f, {{SPINE, {0, 0, 0}}, {HIPS, {0, 0, 0}}}},
+                     {3.0f, {{SPINE, {1.0f, 0, -0.6f}}, {HIPS, {0, 0, 0.9f}}}},
+                     {4.0f, {{SPINE, {0, 0, 0}}, {HIPS, {0, 0, 0}}}}});
 }
 
 // Layer 0: the body.
@@ -127,7 +151,7 @@ void addBaseLayer(AnimatorController& c, const Clips& k) {
     const int base = c.addLayer("Base");
     c.layer(base).ikPass = true;
     const int sIdle = c.addState(base, "Idle", k.idle);
-    const int sJuggling = c.addState(base, "Juggling");
+    const int sJuggling = c.addState(base, "Juggling", k.juggle);
     c.addBehaviour<JugglingState>(base, sJuggling);
     const int sWin = c.addState(base, "Win", k.win);
     const int sJump = c.addState(base, "Jump", k.jump);

@@ -1,21 +1,26 @@
 #include "scene/CharacterCustomiser.h"
 
-#include <map>
+#include <algorithm>
 
 #include "customization/CharacterOption.h"
 #include "customization/CharacterSelect.h"
+#include "customization/SelectBinary.h"
 #include "customization/SelectDress.h"
 #include "customization/SelectForAll.h"
 #include "customization/SelectMaterial.h"
 #include "customization/SelectMulti.h"
+#include "customization/SelectObject.h"
 #include "customization/SkinColor.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "input/RotateOnDrag.h"
+#include "localization/Localization.h"
 #include "scene/CharacterLooks.h"
 #include "simulation/Juggler.h"
 
@@ -26,10 +31,76 @@ constexpr int SKIN_STEP = 11;
 }
 
 std::string optionCaption(const std::string& nodeName) {
-    static const std::map<std::string, std::string> captions = {
-        {"HairColour", "Hair colour"}, {"ExtrasColour", "Extras colour"}, {"Legwear", "Legs"}};
-    const auto it = captions.find(nodeName);
-    return it == captions.end() ? nodeName : it->second;
+    const std::string key = "OPT_" + nodeName;
+    return Localization::HasTranslation(key) ? Localization::Translate(key) : nodeName;
+}
+
+namespace {
+
+// A look's own name ("Bob", "Denim", "Tee"), by the scene's name for it; colour names drop
+// what they colour ("BlueEyes" is blue).
+std::string lookName(std::string name) {
+    for (const char* what : {"Eyes", "Shoes", "Extras", "Fabric"})
+        if (name.size() > std::string(what).size() &&
+            name.compare(name.size() - std::string(what).size(), std::string::npos, what) == 0)
+            name.resize(name.size() - std::string(what).size());
+    if (name.rfind("LeftWristband", 0) == 0 || name.rfind("RightWristband", 0) == 0)
+        name = "Wristbands";
+    const std::string key = "LOOK_" + name;
+    return Localization::HasTranslation(key) ? Localization::Translate(key) : name;
+}
+
+const engine::Material* currentMaterial(const SelectMaterial* m) {
+    if (!m || m->getValue() < 0 || m->getValue() >= static_cast<int>(m->choices.size()))
+        return nullptr;
+    return m->choices[static_cast<std::size_t>(m->getValue())].get();
+}
+
+// The parts an on/off option shows, named once each (both wristbands are one).
+std::string partsShown(const SelectBinary& b) {
+    std::string out;
+    for (std::size_t i = 0; i < b.choices.size(); ++i) {
+        if (((b.getValue() >> i) & 1) == 0 || !b.choices[i]) continue;
+        const std::string name = lookName(b.choices[i]->name());
+        if (out.find(name) != std::string::npos) continue;
+        out += (out.empty() ? "" : ", ") + name;
+    }
+    return out.empty() ? lookName("None") : out;
+}
+
+}  // namespace
+
+OptionLook describeOption(const CharacterOption& o) {
+    OptionLook look;
+    look.caption = optionCaption(o.node().name());
+    if (const auto* skin = dynamic_cast<const SkinColor*>(&o)) {
+        look.swatch = skin->getColor();
+    } else if (const auto* multi = dynamic_cast<const SelectMulti*>(&o)) {
+        const auto index = static_cast<std::size_t>(multi->current());
+        const SelectMaterial* g =
+            index < multi->materials.size() ? multi->materials[index].get() : nullptr;
+        if (g) {
+            look.value = lookName(g->node().name());
+            const int pattern = g->getValue() / std::max(1, g->steps);
+            const std::string key = "LOOK_PATTERN_" + std::to_string(pattern);
+            if (Localization::HasTranslation(key))
+                look.value += ", " + Localization::Translate(key);
+        }
+        if (const engine::Material* m = currentMaterial(g)) look.swatch = m->color;
+    } else if (const auto* all = dynamic_cast<const SelectForAll*>(&o)) {
+        const SelectMaterial* first = all->children.empty() ? nullptr : all->children[0].get();
+        if (const engine::Material* m = currentMaterial(first)) {
+            look.value = lookName(m->name);
+            look.swatch = m->color;
+        }
+    } else if (const auto* object = dynamic_cast<const SelectObject*>(&o)) {
+        const auto index = static_cast<std::size_t>(object->getValue());
+        if (index < object->choices.size() && object->choices[index])
+            look.value = lookName(object->choices[index]->name());
+    } else if (const auto* binary = dynamic_cast<const SelectBinary*>(&o)) {
+        look.value = partsShown(*binary);
+    }
+    return look;
 }
 
 CharacterSelect* CharacterCustomiser::looks() const {
@@ -126,9 +197,13 @@ void CharacterCustomiser::refresh() {
         const bool hidden = has && s->characterOptions[i].get() == underDress;
         if (i < rows.size() && rows[i]) rows[i]->setActive(has && !hidden);
         if (!has || !valueTexts[i]) continue;
-        CharacterOption* o = s->characterOptions[i].get();
-        valueTexts[i]->text =
-            optionCaption(o->node().name()) + "  " + std::to_string(o->getValue() + 1);
+        // The option's name and its look's own name, with a swatch of its colour.
+        const OptionLook look = describeOption(*s->characterOptions[i]);
+        valueTexts[i]->text = look.value.empty() ? look.caption : look.caption + "\n" + look.value;
+        if (i < swatches.size() && swatches[i]) {
+            swatches[i]->node().setActive(look.swatch.has_value());
+            if (look.swatch) swatches[i]->color = *look.swatch;
+        }
     }
 }
 

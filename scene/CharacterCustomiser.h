@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Image;
 class Node;
 class Text;
 }  // namespace engine
 
 namespace game {
 
+class CharacterOption;
 class CharacterSelect;
 class Juggler;
 class RotateOnDrag;
@@ -28,6 +31,7 @@ class CharacterCustomiser : public engine::Component {
     engine::Ref<engine::Node> camera;
     engine::Ref<engine::Text> nameText;
     std::vector<engine::Ref<engine::Text>> valueTexts;  // one per option row
+    std::vector<engine::Ref<engine::Image>> swatches;   // the row's colour, where it has one
     std::vector<engine::Ref<engine::Node>> rows;
     engine::Ref<engine::Node> covered;  // kept hidden while the screen shows (practice settings)
     bool open = false;                  // the camera is framed only while the screen shows
@@ -60,6 +64,16 @@ class CharacterCustomiser : public engine::Component {
 };
 
 // The option's caption on the screen, from its node's name.
+// The option's name in the interface language ("Hair colour" for "HairColour").
 std::string optionCaption(const std::string& nodeName);
+
+// What a row of the screen says of an option: its name, the name of the look it has
+// ("Bob", "Denim", "Tee, striped"; empty for the skin tone) and the look's colour.
+struct OptionLook {
+    std::string caption;
+    std::string value;
+    std::optional<glm::vec4> swatch;
+};
+OptionLook describeOption(const CharacterOption& option);
 
 }  // namespace game

@@ -57,8 +57,15 @@ void buildOptionRows(ScreenBuilder& make, Node& panel, CharacterCustomiser& c) {
         });
         // The caption is the colour button: a tap tries the pattern's next colouring.
         Node& value = slot(make, "Value", r, 0.2f, 0.8f);
-        c.valueTexts.emplace_back(&make.label(value, "", 24.0f, TEXT));
         value.addComponent<engine::Image>().color = glm::vec4(1.0f, 1.0f, 1.0f, 0.05f);
+        // A swatch of the look's colour at the left, the option's and the look's names
+        // beside it.
+        Node& swatch = make.pinned(value, "Swatch", {0.0f, 0.5f}, {8.0f, 0.0f}, {26.0f, 26.0f});
+        c.swatches.emplace_back(&ScreenBuilder::image(swatch, TEXT, 13.0f, false));
+        Node& caption = make.area(value, "Caption", {0.0f, 0.0f}, {1.0f, 1.0f});
+        ScreenBuilder::rect(caption).sizeDelta = {-46.0f, 0.0f};
+        ScreenBuilder::rect(caption).anchoredPosition = {17.0f, 0.0f};
+        c.valueTexts.emplace_back(&make.text(caption, "", {.size = 16.0f}));
         value.addComponent<engine::Button>().onClick().addListener([ref, i] {
             if (ref) ref->selectColour(i);
         });
@@ -78,7 +85,7 @@ void buildFooter(ScreenBuilder& make, Node& panel, CustomiseScreen& screen) {
     rt.anchoredPosition = {0.0f, 18.0f};
     engine::Ref<CharacterCustomiser> ref(screen.customiser);
     Node& face = slot(make, "FaceCam", f, 0.0f, 0.48f);
-    make.button(face, "Face", 26.0f, {.fill = CONTROL, .ink = TEXT, .radius = 0.0f})
+    make.button(face, Keyed{"FACE"}, 26.0f, {.fill = CONTROL, .ink = TEXT, .radius = 0.0f})
         .onClick()
         .addListener([ref] {
             if (!ref) return;
@@ -93,9 +100,9 @@ void buildFooter(ScreenBuilder& make, Node& panel, CustomiseScreen& screen) {
         });
     Node& done = slot(make, "Done", f, 0.52f, 1.0f);
     CustomiseScreen copy = screen;
-    make.button(done, "Done", 26.0f, {.radius = 0.0f}).onClick().addListener([copy]() mutable {
-        copy.toggleCustomize();
-    });
+    make.button(done, Keyed{"DONE"}, 26.0f, {.radius = 0.0f})
+        .onClick()
+        .addListener([copy]() mutable { copy.toggleCustomize(); });
 }
 
 // The empty stage beside the panel, where the character stands: dragging across it turns

@@ -1,14 +1,19 @@
 // The rough edges a player meets around the act: what the menu shows after another screen,
 // labels in the language just chosen, counters that agree, answers that say what they do,
 // and a word on screen for every action that has nothing else to show.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "WindowGame.h"
+#include "customization/CharacterOption.h"
+#include "customization/CharacterSelect.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -24,6 +29,7 @@
 #include "presentation/ApplicationHandler.h"
 #include "presentation/Notice.h"
 #include "presentation/PrivacyHandler.h"
+#include "scene/CharacterCustomiser.h"
 #include "scene/EditorScreen.h"
 #include "scene/MainMenu.h"
 #include "simulation/Juggler.h"
@@ -239,6 +245,63 @@ TEST(ScreenPolish, TheBackArrowLeavesThePracticePanelFree) {
     EXPECT_TRUE(apart) << "arrow " << arrow.min.x << "," << arrow.min.y << " " << arrow.size.x
                        << "x" << arrow.size.y << "; panel " << panel.min.x << "," << panel.min.y
                        << " " << panel.size.x << "x" << panel.size.y;
+}
+
+// Standing and juggling alike the character breathes and shifts her weight from one leg to
+// the other: the chest tilts and the hips roll both ways over a few seconds.
+TEST(ScreenPolish, TheCharacterBreathesAndShiftsHerWeight) {
+    PolishFixture f;
+    Juggler* j = GameManager::getJuggler();
+    ASSERT_TRUE(j && j->animator);
+    engine::Node* hips = j->node().findInDescendants("Hips");
+    engine::Node* spine = j->node().findInDescendants("Spine");
+    ASSERT_TRUE(hips && spine);
+    for (const bool juggling : {false, true}) {
+        j->animator->setBool("Juggle", juggling);
+        f.frames(30);
+        float rollMin = 90.0f, rollMax = -90.0f, pitchMin = 90.0f, pitchMax = -90.0f;
+        for (int i = 0; i < 6 * 60; ++i) {
+            f.frames(1);
+            const glm::vec3 roll = glm::degrees(glm::eulerAngles(hips->localRotation()));
+            const glm::vec3 chest = glm::degrees(glm::eulerAngles(spine->localRotation()));
+            rollMin = std::min(rollMin, roll.z);
+            rollMax = std::max(rollMax, roll.z);
+            pitchMin = std::min(pitchMin, chest.x);
+            pitchMax = std::max(pitchMax, chest.x);
+        }
+        // Both ways from the middle: over a degree and a half from one side to the other.
+        EXPECT_GT(rollMax - rollMin, 1.5f) << "juggling " << juggling;
+        EXPECT_GT(pitchMax - pitchMin, 0.7f) << "juggling " << juggling;
+    }
+}
+
+// The customisation rows name each option and the look it has, with a swatch of its
+// colour, in place of a number.
+TEST(ScreenPolish, CustomisationRowsNameTheLookAndShowItsColour) {
+    PolishFixture f(1280, 720);
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Customise"));
+    const CharacterCustomiser& c = *f.customise.customiser;
+    int swatches = 0;
+    for (std::size_t i = 0; i < c.valueTexts.size(); ++i) {
+        if (!c.rows[i] || !c.rows[i]->activeInHierarchy()) continue;
+        const std::string text = c.valueTexts[i]->text;
+        EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
+        if (c.swatches[i]->node().activeInHierarchy()) ++swatches;
+    }
+    EXPECT_GE(swatches, 5);
+    CharacterSelect* looks = c.looks();
+    ASSERT_TRUE(looks);
+    for (const auto& o : looks->characterOptions) {
+        const OptionLook look = describeOption(*o);
+        if (o->node().name() == "Hair") {
+            o->setValue(0);
+            EXPECT_EQ(describeOption(*o).value, Localization::Translate("LOOK_Bob"));
+        }
+        if (o->node().name() == "Skin") {
+            EXPECT_TRUE(look.swatch.has_value());
+        }
+        EXPECT_EQ(look.caption, Localization::Translate("OPT_" + o->node().name()));
+    }
 }
 
 }  // namespace
