@@ -748,4 +748,24 @@ float Juggler::getLookAtHeight() const {
     return height;
 }
 
+float Juggler::getLookAtSide() const {
+    // The prop the gaze rises to (the highest by the same measure), sideways from the
+    // character along the stage's lateral axis; none above the resting gaze: straight ahead.
+    const engine::Node* ref = GameManager::referenceTransform.get();
+    const glm::vec3 right = ref ? ref->right() : glm::vec3(1.0f, 0.0f, 0.0f);
+    const float base = node().position().y;
+    float highest = 1.8f, side = 0.0f;
+    for (int i = 0; i < numberOfObjects; ++i) {
+        const JugglerObject* jo = objects[i].get();
+        if (!jo || !jo->rb || jo->rb->isKinematic()) continue;
+        const float apex = jo->height;
+        const float y =
+            jo->rb->velocity().y > 0.0f ? apex : std::min(jo->node().position().y, apex);
+        if (0.9f * y - base <= highest) continue;
+        highest = 0.9f * y - base;
+        side = glm::dot(jo->node().position() - node().position(), right);
+    }
+    return std::clamp(side, -0.6f, 0.6f);
+}
+
 }  // namespace game

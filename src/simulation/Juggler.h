@@ -202,6 +202,9 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     int getMinY(bool left) const;
     bool anyItems(bool left) const;
     float getLookAtHeight() const;
+    // How far to the side (metres along the stage's lateral axis) the prop the gaze follows
+    // flies; 0 while nothing flies above the resting gaze.
+    float getLookAtSide() const;
     float IkWeightsFeet() const { return ikWeightsFeet; }
     // Both feet to their targets on the ball, position and rotation, at `weight`.
     void setFeetGoals(engine::Animator& animator, float weight) const;

@@ -76,6 +76,10 @@ void JugglingState::onStateUpdate(engine::Animator& animator,
         target = j->lookUpInPirouette;
     }
     lookHeight = Util::lerpTo(lookHeight, target, lookSpeed);
+    // The head also turns a little after the highest prop as it crosses from hand to hand;
+    // a balanced club or a pirouette keeps it to the middle.
+    const bool ahead = j->lookAtClub() || j->inPirouette();
+    lookSide = Util::lerpTo(lookSide, ahead ? 0.0f : j->getLookAtSide(), lookSpeed * 0.5f);
 }
 
 void JugglingState::onStateExit(engine::Animator& animator,
@@ -129,7 +133,8 @@ void JugglingState::onStateIK(engine::Animator& animator, const engine::Animator
     }
     if (refTrf) {
         const float base = jugglerTransform ? jugglerTransform->position().y : 0.0f;
-        lookAtPosition = refPos + refTrf->up() * (lookHeight + base) - refTrf->forward() * 2.0f;
+        lookAtPosition = refPos + refTrf->up() * (lookHeight + base) + refTrf->right() * lookSide -
+                         refTrf->forward() * 2.0f;
         animator.setLookAtPosition(lookAtPosition);
         animator.setLookAtWeight(ikWeightsHead);
     }

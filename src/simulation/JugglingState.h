@@ -31,6 +31,7 @@ class JugglingState : public engine::StateMachineBehaviour {
     float balanceLookHeight = 3.0f;  // metres
     float lookHeight = 1.6f;         // metres above the character's base
     float lookSpeed = 4.0f;          // metres per second
+    float lookSide = 0.0f;           // metres sideways: the head turns after the highest prop
     glm::vec3 lookAtPosition{0.0f};
 
   private:

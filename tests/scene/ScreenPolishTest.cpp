@@ -23,8 +23,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/AchievementHandler.h"
+#include "game/Autoplayer.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "game/PatternLibrary.h"
+#include "game/PracticeScreen.h"
 #include "localization/Localization.h"
 #include "presentation/ApplicationHandler.h"
 #include "presentation/Notice.h"
@@ -33,6 +36,7 @@
 #include "scene/EditorScreen.h"
 #include "scene/MainMenu.h"
 #include "simulation/Juggler.h"
+#include "simulation/JugglingState.h"
 
 namespace game {
 namespace {
@@ -273,6 +277,33 @@ TEST(ScreenPolish, TheCharacterBreathesAndShiftsHerWeight) {
         EXPECT_GT(rollMax - rollMin, 1.5f) << "juggling " << juggling;
         EXPECT_GT(pitchMax - pitchMin, 0.7f) << "juggling " << juggling;
     }
+}
+
+// In a cascade the highest prop crosses from side to side, and the head turns after it both
+// ways; held props leave it looking straight ahead.
+TEST(ScreenPolish, TheHeadTurnsAfterTheHighestProp) {
+    PolishFixture f;
+    f.gm().startPractice();
+    f.screen.practice->setNumberOfObjects(3);
+    ASSERT_TRUE(f.screen.practice->startRun());
+    Juggler* j = GameManager::getJuggler();
+    ASSERT_TRUE(j && j->animator);
+    f.frames(30);
+    const JugglingState* state = j->animator->getBehaviour<JugglingState>();
+    ASSERT_TRUE(state);
+    EXPECT_NEAR(state->lookSide, 0.0f, 0.02f) << "every prop in a hand";
+    Autoplayer bot(f.scene, *j, *PatternLibrary::shared().forBot("cascade", 3),
+                   JugglerObject::Type::BALL, f.gs.propTemplates);
+    float left = 0.0f, right = 0.0f;
+    for (int i = 0; i < 8 * 60; ++i) {
+        bot.beforeFrame();
+        f.frames(1);
+        bot.afterFrame();
+        left = std::min(left, state->lookSide);
+        right = std::max(right, state->lookSide);
+    }
+    EXPECT_LT(left, -0.05f);
+    EXPECT_GT(right, 0.05f);
 }
 
 // The customisation rows name each option and the look it has, with a swatch of its
