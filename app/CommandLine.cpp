@@ -156,7 +156,7 @@ bool parseServices(const std::string& v, Options& o, std::string& error) {
     return fail(error, "--services '" + v + "': the browser build has no game-services client");
 #else
     if (!engine::services::RemoteServicesClient::isServerUrl(v))
-        return fail(error, "--services: expected http://HOST:PORT, got '" + v + "'");
+        return fail(error, "--services: expected http(s)://HOST:PORT, got '" + v + "'");
     o.services = v;
     return true;
 #endif
@@ -208,6 +208,9 @@ ValueFlags valueFlags(Options& o, std::string& e) {
                                [&o](long long n) { o.servePort = static_cast<int>(n); })},
         {"--db", text(e, "--db", o.serveDb)},
         {"--host", text(e, "--host", o.serveHost)},
+        {"--cert", text(e, "--cert", o.serveCert)},
+        {"--key", text(e, "--key", o.serveKey)},
+        {"--ca", text(e, "--ca", o.servicesCa)},
         {"--language", with(parseLanguage)},
         {"--character", wholeNumber(e, "--character", 1, game::CHARACTER_COUNT,
                                     [&o](long long n) { o.character = static_cast<int>(n); })},
@@ -224,6 +227,7 @@ Switches switches(Options& o) {
         {"--headless", [&o] { o.headless = true; }},
         {"--report", [&o] { o.report = true; }},
         {"--balance", [&o] { o.balance = true; }},
+        {"--check", [&o] { o.serveCheck = true; }},
         {"--test-patterns", [&o] { o.testPatterns = true; }},
         {"--face", [&o] { o.face = true; }},
         {"--help", [&o] { o.command = Options::Command::Help; }},
@@ -294,7 +298,11 @@ std::string usage() {
            "       jugglestage inspect FILE\n"
            "       jugglestage siteswap PATTERN  (the pattern's analysis as JSON)\n"
            "       jugglestage tricks --props N [--challenge-target C]  (throws on stdin)\n"
-           "       jugglestage serve --port P --db FILE [--host H]  (game-services server)\n"
+           "       jugglestage serve --port P --db FILE [--host H] [--cert FILE --key FILE]\n"
+           "                         game-services server, on 127.0.0.1 unless --host says\n"
+           "                         otherwise (--host 0.0.0.0 serves every interface: the\n"
+           "                         operator's choice); HTTPS with --cert and --key\n"
+           "       jugglestage serve --check --db FILE  (the database's full integrity check)\n"
            "flags:\n"
            "  --headless            no window, no audio device; virtual clock\n"
            "  --data-dir DIR        private data folder (default: $XDG_DATA_HOME/jugglestage)\n"
@@ -341,12 +349,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (const auto first = parseSubcommand(args, r)) parseFlags(args, *first, r);
     if (!r.error.empty()) return r;
     const Options& o = r.options;
-    const bool serveFlags = o.servePort >= 0 || !o.serveDb.empty() || o.serveHost != "0.0.0.0";
-    if (o.command == Options::Command::Serve && (o.servePort < 0 || o.serveDb.empty())) {
-        r.error = "serve needs --port P and --db FILE";
+    const bool serveFlags = o.servePort >= 0 || !o.serveDb.empty() || o.serveHost != "127.0.0.1" ||
+                            !o.serveCert.empty() || !o.serveKey.empty() || o.serveCheck;
+    if (o.command == Options::Command::Serve && o.serveDb.empty()) {
+        r.error = "serve needs --db FILE";
+    } else if (o.command == Options::Command::Serve && !o.serveCheck && o.servePort < 0) {
+        r.error = "serve needs --port P";
+    } else if (o.command == Options::Command::Serve && o.serveCert.empty() != o.serveKey.empty()) {
+        r.error = "serve: --cert and --key go together";
     } else if (o.command != Options::Command::Serve && o.command != Options::Command::Help &&
                serveFlags) {
-        r.error = "--port, --db and --host belong to 'jugglestage serve'";
+        r.error = "--port, --db, --host, --cert, --key and --check belong to 'jugglestage serve'";
+    } else if (!o.servicesCa.empty() && o.services.rfind("https://", 0) != 0) {
+        r.error = "--ca belongs to --services https://...";
     } else if (o.command == Options::Command::Tricks &&
                std::find(args.begin(), args.end(), "--props") == args.end()) {
         // The replay has no count of its own to fall back on.

@@ -1,282 +1,324 @@
 #include "engine/services/ServicesServer.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <ctime>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/services/ServicesStore.h"
 #include "engine/services/ServicesWire.h"
+#include "engine/storage/Files.h"
 
 namespace engine::services {
 namespace {
 
-using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t kMaxScore = std::int64_t{1} << 53;
-
-struct Reply {
-    int status = 200;
-    json body = json::object();
+// One client connection: when its current request (or, kept alive, the wait for the next
+// one) runs out of time, and how many requests it has carried.
+struct Connection {
+    MHD_socket fd = MHD_INVALID_SOCKET;
+    std::atomic<Clock::rep> deadline{0};
+    std::atomic<unsigned> requests{0};
+    bool cut = false;
 };
 
-Reply refuse(int status, const std::string& why) {
-    return {status, {{"error", why}}};
+// One request while its body arrives.
+struct Upload {
+    std::string body;
+};
+
+std::string numericAddress(const sockaddr* address) {
+    if (!address) return {};
+    char host[NI_MAXHOST] = {};
+    const socklen_t length =
+        address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (getnameinfo(address, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) return {};
+    return host;
 }
 
-std::int64_t unixNow() {
-    return static_cast<std::int64_t>(std::time(nullptr));
+const char* header(MHD_Connection* c, const char* name) {
+    return MHD_lookup_connection_value(c, MHD_HEADER_KIND, name);
 }
 
-// The body is an object with exactly these members.
-bool hasExactly(const json& body, std::initializer_list<const char*> names) {
-    if (!body.is_object() || body.size() != names.size()) return false;
-    for (const char* n : names)
-        if (!body.contains(n)) return false;
-    return true;
+MHD_Result send(MHD_Connection* c, int status, const std::string& body, bool close) {
+    MHD_Response* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()),
+                                                      MHD_RESPMEM_MUST_COPY);
+    if (!r) return MHD_NO;
+    MHD_add_response_header(r, "Content-Type", "application/json");
+    if (close) MHD_add_response_header(r, "Connection", "close");
+    const MHD_Result queued = MHD_queue_response(c, static_cast<unsigned>(status), r);
+    MHD_destroy_response(r);
+    return queued;
 }
 
-bool isName(const json& v) {
-    return v.is_string() && ServicesWire::isName(v.get_ref<const std::string&>());
-}
-
-// A whole number from 0 to max.
-bool isCount(const json& v, std::int64_t max) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max);
-    return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= max;
-}
-
-json toJson(const SavedGameMetadata& m) {
-    return {{"name", m.name},
-            {"revision", m.revision},
-            {"playedTimeMs", m.playedTimeMs},
-            {"modified", m.modified},
-            {"description", m.description}};
-}
-
-std::optional<std::string> bearerToken(const httplib::Request& req) {
-    const std::string header = req.get_header_value("Authorization");
-    const std::string prefix = "Bearer ";
-    if (header.size() != prefix.size() + 64 || header.compare(0, prefix.size(), prefix) != 0)
-        return std::nullopt;
-    std::string token = header.substr(prefix.size());
-    if (!ServicesWire::fromHex(token)) return std::nullopt;
-    return token;
+// The library's own notes (a client that hung up, a cut slow one) are routine on a public
+// server: kept at debug level.
+void libraryNote(void*, const char* format, va_list args) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, args);
+    std::string text(line);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    log::debug("services server: " + text);
 }
 
 }  // namespace
 
 struct ServicesServer::Impl {
-    using Handler = std::function<Reply(const json& body, std::int64_t player)>;
+    Impl(ServicesCatalogue catalogue, ServicesLimits l)
+        : limits(l), router(store, std::move(catalogue), l) {}
 
-    httplib::Server http;
-    std::mutex mutex;  // one request at a time on the store
+    const ServicesLimits limits;
     ServicesStore store;
-    std::thread thread;
+    ServicesRouter router;
+    std::string certPem, keyPem;  // MHD reads them for as long as it serves
+    MHD_socket listenFd = MHD_INVALID_SOCKET;
+    bool ipv6 = false;
+    MHD_Daemon* daemon = nullptr;
 
-    Reply dispatch(const httplib::Request& req, bool signedIn, const Handler& handler) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded()) return refuse(400, "the body is not JSON");
-        std::optional<std::string> token;
-        if (signedIn && !(token = bearerToken(req)))
-            return refuse(401, "sign in first: the request carries no token");
-        const std::lock_guard lock(mutex);
-        std::int64_t player = 0;
-        if (signedIn) {
-            const auto id = store.playerForToken(ServicesWire::sha256Hex(*token));
-            if (!id) return refuse(401, "the token is not valid");
-            player = *id;
-        }
-        return handler(body, player);
+    std::mutex connectionsMutex;
+    std::set<Connection*> connections;
+    std::mutex stopMutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    std::thread sweeper;
+
+    Clock::rep nextDeadline() const {
+        return (Clock::now() + std::chrono::seconds(limits.requestSeconds))
+            .time_since_epoch()
+            .count();
     }
+    bool startDaemon();
+    void sweep();
+    MHD_Result answer(MHD_Connection* c, const char* url, const char* method, const char* data,
+                      size_t* size, void** requestContext);
 
-    void route(const char* path, bool signedIn, Handler handler) {
-        http.Post(path, [this, signedIn, handler = std::move(handler)](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-            const Reply reply = dispatch(req, signedIn, handler);
-            res.status = reply.status;
-            res.set_content(reply.body.dump(), "application/json");
-        });
+    static MHD_Result onRequest(void* self, MHD_Connection* c, const char* url, const char* method,
+                                const char*, const char* data, size_t* size,
+                                void** requestContext) {
+        return static_cast<Impl*>(self)->answer(c, url, method, data, size, requestContext);
     }
-
-    void routeAccounts();
-    void routeScores();
-    void routeSavedGames();
-    void routeEvents();
+    static void onConnection(void* self, MHD_Connection*, void** socketContext,
+                             MHD_ConnectionNotificationCode code);
+    static void onCompleted(void* self, MHD_Connection* c, void** requestContext,
+                            MHD_RequestTerminationCode);
 };
 
-void ServicesServer::Impl::routeAccounts() {
-    route("/v1/signin", false, [this](const json& b, std::int64_t) {
-        if (!hasExactly(b, {"player", "key"}) || !isName(b["player"]) || !b["key"].is_string())
-            return refuse(400, "expected {\"player\": NAME, \"key\": KEY}");
-        const auto& key = b["key"].get_ref<const std::string&>();
-        if (key.size() < 32 || key.size() > 128 || !ServicesWire::fromHex(key))
-            return refuse(400, "the key must be 32 to 128 hex digits");
-        const std::string token = ServicesWire::randomHex(32);
-        if (token.empty()) return refuse(503, "no random source");
-        switch (store.signIn(b["player"], ServicesWire::sha256Hex(key),
-                             ServicesWire::sha256Hex(token))) {
-            case ServicesStore::SignIn::Ok:
-                return Reply{200, {{"token", token}}};
-            case ServicesStore::SignIn::WrongKey:
-                return refuse(403, "this account belongs to another key");
-            case ServicesStore::SignIn::Failed:
-                break;
+MHD_Result ServicesServer::Impl::answer(MHD_Connection* c, const char* url, const char* method,
+                                        const char* data, size_t* size, void** requestContext) {
+    auto* upload = static_cast<Upload*>(*requestContext);
+    if (!upload) {
+        // The headers are in: refuse an oversized or unmeasured body before reading it.
+        *requestContext = new Upload();
+        if (std::strcmp(method, "POST") != 0) return MHD_YES;
+        const char* length = header(c, "Content-Length");
+        if (!length) return send(c, 411, R"({"error":"a body needs a Content-Length"})", true);
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long n = std::strtoull(length, &end, 10);
+        if (errno != 0 || end == length || *end != '\0' || n > ServicesWire::kMaxBody)
+            return send(c, 413, R"({"error":"the body is larger than a request may be"})", true);
+        return MHD_YES;
+    }
+    if (*size > 0) {
+        if (upload->body.size() + *size > ServicesWire::kMaxBody) return MHD_NO;
+        upload->body.append(data, *size);
+        *size = 0;
+        return MHD_YES;
+    }
+    ServicesRequest request;
+    request.method = method;
+    request.path = url;
+    if (const char* auth = header(c, "Authorization")) request.authorization = auth;
+    if (const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+        request.clientAddress = numericAddress(info->client_addr);
+    request.body = std::move(upload->body);
+    const ServicesReply reply = router.handle(request);
+    bool close = false;
+    if (const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT)) {
+        auto* connection = static_cast<Connection*>(info->socket_context);
+        close = connection && ++connection->requests >= limits.requestsPerConnection;
+    }
+    return send(c, reply.status, reply.body, close);
+}
+
+void ServicesServer::Impl::onConnection(void* self, MHD_Connection* c, void** socketContext,
+                                        MHD_ConnectionNotificationCode code) {
+    Impl& impl = *static_cast<Impl*>(self);
+    const std::lock_guard lock(impl.connectionsMutex);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        auto* connection = new Connection();
+        if (const MHD_ConnectionInfo* info =
+                MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD))
+            connection->fd = info->connect_fd;
+        connection->deadline = impl.nextDeadline();
+        impl.connections.insert(connection);
+        *socketContext = connection;
+    } else if (auto* connection = static_cast<Connection*>(*socketContext)) {
+        // Still under the lock, so the sweeper never cuts a socket number used again.
+        impl.connections.erase(connection);
+        delete connection;
+        *socketContext = nullptr;
+    }
+}
+
+void ServicesServer::Impl::onCompleted(void* self, MHD_Connection* c, void** requestContext,
+                                       MHD_RequestTerminationCode) {
+    delete static_cast<Upload*>(*requestContext);
+    *requestContext = nullptr;
+    if (const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT))
+        if (auto* connection = static_cast<Connection*>(info->socket_context))
+            connection->deadline = static_cast<Impl*>(self)->nextDeadline();
+}
+
+// The library times out silent connections only; one that trickles a byte now and then
+// is cut here once its request has taken longer than the limit allows.
+void ServicesServer::Impl::sweep() {
+    std::unique_lock wait(stopMutex);
+    while (!stopping) {
+        stopped.wait_for(wait, std::chrono::milliseconds(250));
+        const Clock::rep now = Clock::now().time_since_epoch().count();
+        const std::lock_guard lock(connectionsMutex);
+        for (Connection* connection : connections) {
+            if (connection->cut || connection->deadline.load() > now) continue;
+            ::shutdown(connection->fd, SHUT_RDWR);
+            connection->cut = true;
         }
-        return refuse(503, "the store is not available");
-    });
+    }
 }
 
-void ServicesServer::Impl::routeScores() {
-    route("/v1/score", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"leaderboard", "score"}) || !isName(b["leaderboard"]) ||
-            !isCount(b["score"], kMaxScore))
-            return refuse(400, "expected {\"leaderboard\": NAME, \"score\": N}");
-        if (!store.reportScore(player, b["leaderboard"], b["score"].get<std::int64_t>()))
-            return refuse(503, "the store is not available");
-        return Reply{};
-    });
-    route("/v1/scores", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"leaderboards"}) || !b["leaderboards"].is_array() ||
-            b["leaderboards"].size() > ServicesWire::kMaxListed)
-            return refuse(400, "expected {\"leaderboards\": [NAME, ...]}");
-        std::vector<std::string> boards;
-        for (const json& n : b["leaderboards"]) {
-            if (!isName(n)) return refuse(400, "a leaderboard name is not valid");
-            boards.push_back(n);
-        }
-        json entries = json::array();
-        for (const LeaderboardEntry& e : store.scores(player, boards))
-            entries.push_back({{"leaderboard", e.leaderboard},
-                               {"score", e.score},
-                               {"rank", e.rank},
-                               {"entries", e.entries}});
-        return Reply{200, {{"entries", entries}}};
-    });
-    route("/v1/achievement", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"achievement", "percent"}) || !isName(b["achievement"]) ||
-            !b["percent"].is_number() || b["percent"].get<double>() < 0 ||
-            b["percent"].get<double>() > 100)
-            return refuse(400, "expected {\"achievement\": NAME, \"percent\": 0..100}");
-        if (!store.reportProgress(player, b["achievement"], b["percent"].get<double>(), unixNow()))
-            return refuse(503, "the store is not available");
-        return Reply{};
-    });
-    route("/v1/achievements", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {})) return refuse(400, "expected {}");
-        json list = json::array();
-        for (const AchievementEntry& a : store.achievements(player))
-            list.push_back(
-                {{"achievement", a.achievement}, {"percent", a.percent}, {"earnedAt", a.earnedAt}});
-        return Reply{200, {{"achievements", list}}};
-    });
+bool ServicesServer::Impl::startDaemon() {
+    if (listenFd == MHD_INVALID_SOCKET || daemon) return false;
+    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG;
+    if (ipv6) flags |= MHD_USE_IPv6;
+    if (!certPem.empty()) flags |= MHD_USE_TLS;
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_LISTEN_SOCKET, static_cast<intptr_t>(listenFd), nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(limits.connections), nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<intptr_t>(limits.connectionsPerAddress),
+         nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(limits.requestSeconds), nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(limits.threads), nullptr},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&Impl::onConnection), this},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Impl::onCompleted), this},
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&libraryNote), nullptr},
+    };
+    if (!certPem.empty()) {
+        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, certPem.data()});
+        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, keyPem.data()});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+    daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Impl::onRequest, this, MHD_OPTION_ARRAY,
+                              options.data(), MHD_OPTION_END);
+    if (!daemon) return false;
+    stopping = false;
+    sweeper = std::thread([this] { sweep(); });
+    return true;
 }
 
-void ServicesServer::Impl::routeSavedGames() {
-    route("/v1/saves/open", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"name"}) || !isName(b["name"]))
-            return refuse(400, "expected {\"name\": NAME}");
-        const auto m = store.openSavedGame(player, b["name"], unixNow());
-        if (!m) return refuse(503, "the store is not available");
-        return Reply{200, {{"metadata", toJson(*m)}}};
-    });
-    route("/v1/saves/read", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"name"}) || !isName(b["name"]))
-            return refuse(400, "expected {\"name\": NAME}");
-        const auto read = store.readSavedGame(player, b["name"]);
-        if (!read) return refuse(404, "no such saved game");
-        return Reply{
-            200, {{"metadata", toJson(read->first)}, {"data", ServicesWire::toHex(read->second)}}};
-    });
-    route("/v1/saves/commit", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"name", "revision", "description", "playedTimeMs", "data"}) ||
-            !isName(b["name"]) || !isCount(b["revision"], kMaxScore) ||
-            !isCount(b["playedTimeMs"], kMaxScore) || !b["description"].is_string() ||
-            b["description"].get_ref<const std::string&>().size() > ServicesWire::kMaxText ||
-            !b["data"].is_string() ||
-            b["data"].get_ref<const std::string&>().size() > 2 * ServicesWire::kMaxSavedGame)
-            return refuse(400, "expected {name, revision, description, playedTimeMs, data}");
-        const auto data = ServicesWire::fromHex(b["data"].get_ref<const std::string&>());
-        if (!data) return refuse(400, "data must be hex digits");
-        const auto [status, m] = store.commitSavedGame(
-            player, b["name"], b["revision"].get<std::int64_t>(), b["description"],
-            b["playedTimeMs"].get<std::int64_t>(), *data, unixNow());
-        if (status == Status::NotFound) return refuse(404, "open the saved game first");
-        if (status == Status::Unavailable) return refuse(503, "the store is not available");
-        return Reply{200, {{"status", toString(status)}, {"metadata", toJson(m)}}};
-    });
-}
-
-void ServicesServer::Impl::routeEvents() {
-    route("/v1/event", true, [this](const json& b, std::int64_t player) {
-        if (!hasExactly(b, {"name", "params"}) || !isName(b["name"]) || !b["params"].is_object() ||
-            b["params"].size() > ServicesWire::kMaxEventParams)
-            return refuse(400, "expected {\"name\": NAME, \"params\": {...}}");
-        for (const auto& [k, v] : b["params"].items())
-            if (!ServicesWire::isName(k) || !v.is_string() ||
-                v.get_ref<const std::string&>().size() > ServicesWire::kMaxText)
-                return refuse(400, "event parameters are names with short text values");
-        if (!store.logEvent(player, b["name"], b["params"].dump(), unixNow()))
-            return refuse(503, "the store is not available");
-        return Reply{};
-    });
-}
-
-ServicesServer::ServicesServer() : impl_(std::make_unique<Impl>()) {
-    Impl& i = *impl_;
-    i.http.set_payload_max_length(ServicesWire::kMaxBody);
-    i.http.set_read_timeout(5, 0);
-    i.http.set_write_timeout(5, 0);
-    i.http.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            res.status = 500;
-            res.set_content(R"({"error":"internal error"})", "application/json");
-        });
-    i.routeAccounts();
-    i.routeScores();
-    i.routeSavedGames();
-    i.routeEvents();
-    i.http.Get("/v1/health", [this](const httplib::Request&, httplib::Response& res) {
-        const std::lock_guard lock(impl_->mutex);
-        const bool ok = impl_->store.integrityOk();
-        res.status = ok ? 200 : 503;
-        res.set_content(json{{"ok", ok}}.dump(), "application/json");
-    });
-}
+ServicesServer::ServicesServer(ServicesCatalogue catalogue, ServicesLimits limits)
+    : impl_(std::make_unique<Impl>(std::move(catalogue), limits)) {}
 
 ServicesServer::~ServicesServer() {
     stop();
+    if (impl_->listenFd != MHD_INVALID_SOCKET) ::close(impl_->listenFd);
 }
 
 bool ServicesServer::open(const std::string& databasePath, std::string* error) {
     return impl_->store.open(databasePath, error);
 }
 
+bool ServicesServer::useTls(const std::string& certFile, const std::string& keyFile,
+                            std::string* error) {
+    if (!MHD_is_feature_supported(MHD_FEATURE_TLS)) {
+        if (error) *error = "this build of libmicrohttpd has no TLS";
+        return false;
+    }
+    const auto cert = files::readText(certFile);
+    const auto key = files::readText(keyFile);
+    if (!cert || !key) {
+        if (error) *error = "cannot read " + (cert ? keyFile : certFile);
+        return false;
+    }
+    impl_->certPem = *cert;
+    impl_->keyPem = *key;
+    return true;
+}
+
 int ServicesServer::bind(const std::string& host, int port) {
-    if (port == 0) return impl_->http.bind_to_any_port(host);
-    return impl_->http.bind_to_port(host, port) ? port : -1;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    int bound = -1;
+    for (addrinfo* a = found; a && bound < 0; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 1024) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0) {
+            impl_->listenFd = fd;
+            impl_->ipv6 = a->ai_family == AF_INET6;
+            bound = ntohs(impl_->ipv6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
+                                      : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+        } else {
+            ::close(fd);
+        }
+    }
+    freeaddrinfo(found);
+    return bound;
 }
 
 bool ServicesServer::run() {
-    return impl_->http.listen_after_bind();
+    if (!start()) return false;
+    {
+        std::unique_lock wait(impl_->stopMutex);
+        impl_->stopped.wait(wait, [this] { return impl_->stopping; });
+    }
+    return true;
 }
 
-void ServicesServer::start() {
-    impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
+bool ServicesServer::start() {
+    return impl_->startDaemon();
 }
 
 void ServicesServer::stop() {
-    impl_->http.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
+    {
+        const std::lock_guard lock(impl_->stopMutex);
+        impl_->stopping = true;
+    }
+    impl_->stopped.notify_all();
+    if (impl_->sweeper.joinable()) impl_->sweeper.join();
+    if (impl_->daemon) {
+        MHD_stop_daemon(impl_->daemon);
+        impl_->daemon = nullptr;
+        // The library closes the listening socket it was given.
+        impl_->listenFd = MHD_INVALID_SOCKET;
+    }
 }
 
 void ServicesServer::withStore(const std::function<void(ServicesStore&)>& f) {
-    const std::lock_guard lock(impl_->mutex);
-    f(impl_->store);
+    impl_->router.withStore(f);
 }
 
 }  // namespace engine::services

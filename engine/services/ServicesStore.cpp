@@ -34,11 +34,26 @@ CREATE TABLE IF NOT EXISTS events(
 // Sign-ins on more devices than this retire the player's oldest token.
 constexpr int kTokensPerPlayer = 8;
 
+// What went wrong, in words an operator can act on.
+std::string describe(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+            return "the database is read-only";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "the database is locked by another process";
+        default:
+            return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+}
+
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) {
+    Statement(sqlite3* db, const char* sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            log::error(std::string("services store: ") + sqlite3_errmsg(db));
+            log::error("services store: " + describe(db, sqlite3_extended_errcode(db)));
             stmt_ = nullptr;
         }
     }
@@ -64,7 +79,13 @@ class Statement {
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    bool run() { return step() == SQLITE_DONE; }
+    bool run() {
+        const int rc = step();
+        if (rc == SQLITE_DONE) return true;
+        if (stmt_)
+            log::error("services store: " + describe(db_, rc) + "; the change is not stored");
+        return false;
+    }
     bool isNull(int c) { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
     std::int64_t integer(int c) { return sqlite3_column_int64(stmt_, c); }
     double real(int c) { return sqlite3_column_double(stmt_, c); }
@@ -80,13 +101,15 @@ class Statement {
     }
 
   private:
+    sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 bool exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    log::error(std::string("services store: ") + (message ? message : "error"));
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return true;
+    log::error("services store: " + describe(db, sqlite3_extended_errcode(db)));
     sqlite3_free(message);
     return false;
 }
@@ -96,7 +119,8 @@ class Transaction {
   public:
     explicit Transaction(sqlite3* db) : db_(db) { begun_ = exec(db_, "BEGIN IMMEDIATE"); }
     ~Transaction() {
-        if (begun_ && !done_) exec(db_, "ROLLBACK");
+        // A failed write (a full disk) may have ended the transaction already.
+        if (begun_ && !done_ && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -203,6 +227,13 @@ ServicesStore::SignIn ServicesStore::signIn(const std::string& name, const std::
     if (!t.commit()) return SignIn::Failed;
     if (player) *player = id;
     return SignIn::Ok;
+}
+
+bool ServicesStore::hasPlayer(const std::string& name) {
+    if (!impl_->db) return false;
+    Statement s(impl_->db, "SELECT 1 FROM players WHERE name = ?1");
+    s.bind(1, name);
+    return s.step() == SQLITE_ROW;
 }
 
 std::optional<std::int64_t> ServicesStore::playerForToken(const std::string& tokenHash) {
@@ -353,6 +384,13 @@ std::pair<Status, SavedGameMetadata> ServicesStore::commitSavedGame(
     return {Status::Success, next};
 }
 
+std::int64_t ServicesStore::savedGameCount(std::int64_t player) {
+    if (!impl_->db) return 0;
+    Statement s(impl_->db, "SELECT COUNT(*) FROM saved_games WHERE player = ?1");
+    s.bind(1, player);
+    return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+}
+
 bool ServicesStore::logEvent(std::int64_t player, const std::string& name,
                              const std::string& paramsJson, std::int64_t now) {
     if (!impl_->db) return false;
@@ -374,6 +412,27 @@ bool ServicesStore::integrityOk() {
     const bool ok = s.step() == SQLITE_ROW && s.text(0) == "ok";
     Statement fk(impl_->db, "PRAGMA foreign_key_check");
     return ok && fk.step() == SQLITE_DONE;
+}
+
+bool ServicesStore::writable(std::int64_t now, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    sqlite3* db = impl_->db;
+    if (!db) return fail("the database is not open");
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("the database is read-only");
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(describe(db, sqlite3_extended_errcode(db)));
+    const std::string probe =
+        "CREATE TABLE IF NOT EXISTS health(id INTEGER PRIMARY KEY, at INTEGER NOT NULL);"
+        "INSERT OR REPLACE INTO health(id, at) VALUES(1, " +
+        std::to_string(now) + "); COMMIT";
+    rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    const std::string reason = describe(db, sqlite3_extended_errcode(db));
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail(reason);
 }
 
 std::int64_t ServicesStore::rowCount(const std::string& table) {

@@ -36,6 +36,7 @@ class ServicesStore {
     SignIn signIn(const std::string& name, const std::string& keyHash, const std::string& tokenHash,
                   std::int64_t* player = nullptr);
     std::optional<std::int64_t> playerForToken(const std::string& tokenHash);
+    bool hasPlayer(const std::string& name);
 
     // --- leaderboards and achievements ---
     // Keeps the better of the stored and the new score.
@@ -61,12 +62,17 @@ class ServicesStore {
                                                          std::int64_t playedTimeMs,
                                                          const Bytes& data, std::int64_t now);
 
+    std::int64_t savedGameCount(std::int64_t player);
+
     // --- analytics ---
     bool logEvent(std::int64_t player, const std::string& name, const std::string& paramsJson,
                   std::int64_t now);
 
     // --- checks (tests, the server's health) ---
     bool integrityOk();
+    // Whether a change can be stored now, found by storing a small one; when it cannot,
+    // the reason in one line in *why ("the disk is full", "the database is read-only").
+    bool writable(std::int64_t now, std::string* why = nullptr);
     std::int64_t rowCount(const std::string& table);
 
   private:

@@ -52,6 +52,11 @@ std::optional<Bytes> ServicesWire::fromHex(std::string_view hex) {
     return out;
 }
 
+std::string ServicesWire::canonicalHex(std::string hex) {
+    for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
 std::string ServicesWire::randomHex(std::size_t count) {
     Bytes bytes(count);
     std::size_t done = 0;

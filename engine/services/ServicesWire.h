@@ -23,6 +23,8 @@ class ServicesWire {
     static bool isName(std::string_view s);
     static std::string toHex(const Bytes& bytes);
     static std::optional<Bytes> fromHex(std::string_view hex);
+    // Upper-case hex, the one form in which keys and tokens are hashed and compared.
+    static std::string canonicalHex(std::string hex);
     // Upper-case hex of `count` bytes from the system's random source; empty on failure.
     static std::string randomHex(std::size_t count);
     static std::string sha256Hex(std::string_view s);

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +26,54 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
+// A plain TCP connection to the server from a chosen loopback address, to send what no
+// HTTP client would: half a request, one byte at a time, or nothing at all.
+class RawConnection {
+  public:
+    RawConnection(int port, const char* from) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+        connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+                     ::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    // What the server sends until it closes or `seconds` pass; closed() tells which.
+    std::string receive(int seconds) {
+        std::string got;
+        pollfd p{fd_, POLLIN, 0};
+        while (::poll(&p, 1, seconds * 1000) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closed_ = true;
+                break;
+            }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+    bool closed() const { return closed_; }
+
+  private:
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+};
+
 // A server on 127.0.0.1 with a free port and a fresh database.
 class ServicesServerTest : public ::testing::Test {
   protected:
@@ -26,14 +83,21 @@ class ServicesServerTest : public ::testing::Test {
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        ASSERT_TRUE(server_.open((dir_ / "server.db").string()));
-        port_ = server_.bind("127.0.0.1", 0);
-        ASSERT_GT(port_, 0);
-        server_.start();
+        serve({}, {});
     }
     void TearDown() override {
-        server_.stop();
+        server_->stop();
         fs::remove_all(dir_);
+    }
+    // (Re)starts the server on the same database with these rules.
+    void serve(ServicesCatalogue catalogue, ServicesLimits limits) {
+        if (server_) server_->stop();
+        server_.reset();
+        server_ = std::make_unique<ServicesServer>(std::move(catalogue), limits);
+        ASSERT_TRUE(server_->open((dir_ / "server.db").string()));
+        port_ = server_->bind("127.0.0.1", 0);
+        ASSERT_GT(port_, 0);
+        ASSERT_TRUE(server_->start());
     }
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -72,14 +136,29 @@ class ServicesServerTest : public ::testing::Test {
         c.flush();
         return data;
     }
+    // Status and token of a sign-in sent as the game's client would.
+    std::pair<int, std::string> rawSignIn(const std::string& player, const std::string& key) {
+        httplib::Client raw("127.0.0.1", port_);
+        const auto res = raw.Post("/v1/signin", json{{"player", player}, {"key", key}}.dump(),
+                                  "application/json");
+        if (!res) return {-1, ""};
+        const json body = json::parse(res->body, nullptr, false);
+        return {res->status, body.contains("token") ? body["token"].get<std::string>() : ""};
+    }
+    int post(const std::string& token, const char* path, const json& body) {
+        httplib::Client raw("127.0.0.1", port_);
+        const auto res =
+            raw.Post(path, {{"Authorization", "Bearer " + token}}, body.dump(), "application/json");
+        return res ? res->status : -1;
+    }
     std::int64_t rows(const std::string& table) {
         std::int64_t n = -1;
-        server_.withStore([&](ServicesStore& s) { n = s.rowCount(table); });
+        server_->withStore([&](ServicesStore& s) { n = s.rowCount(table); });
         return n;
     }
 
     fs::path dir_;
-    ServicesServer server_;
+    std::unique_ptr<ServicesServer> server_;
     int port_ = -1;
     const std::string annKey_ = ServicesWire::randomHex(32);
 };
@@ -241,12 +320,180 @@ TEST_F(ServicesServerTest, ABurstOfRequestsLeavesTheServerUpAndTheDatabaseConsis
     const auto health = raw.Get("/v1/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
-    server_.withStore([](ServicesStore& s) { EXPECT_TRUE(s.integrityOk()); });
+    server_->withStore([](ServicesStore& s) { EXPECT_TRUE(s.integrityOk()); });
     EXPECT_EQ(rows("scores"), 1);  // only Ann's signed-in board3 score
     std::vector<LeaderboardEntry> scores;
     ann->loadScores({"board3"}, [&](Status, const auto& e) { scores = e; });
     ann->flush();
     EXPECT_EQ(scores.at(0).score, 199);
+}
+
+TEST_F(ServicesServerTest, TricklingConnectionsStallNobodyAndAreCutWhenTheirTimeIsUp) {
+    ServicesLimits limits;
+    limits.requestSeconds = 2;
+    serve({}, limits);
+    // As many slow clients as one address may hold, each sending a header line now and then.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (unsigned i = 0; i < limits.connectionsPerAddress; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(port_, "127.0.0.2"));
+        ASSERT_TRUE(slow.back()->connected());
+        ASSERT_TRUE(slow.back()->send("POST /v1/score HTTP/1.1\r\nHost: x\r\n"));
+    }
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        for (int line = 0; trickling && line < 200; ++line) {
+            for (auto& c : slow) c->send("X-Slow-" + std::to_string(line) + ": 1\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    // A fresh player is served while they trickle.
+    auto ann = client("Ann", annKey_);
+    EXPECT_TRUE(signIn(*ann));
+    httplib::Client raw("127.0.0.1", port_);
+    const auto health = raw.Get("/v1/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    // However busy they keep it, a request that has not arrived whole in time is cut.
+    for (auto& c : slow) {
+        c->receive(30);
+        EXPECT_TRUE(c->closed());
+    }
+    trickling = false;
+    trickle.join();
+}
+
+TEST_F(ServicesServerTest, OneAddressHoldsNoMoreConnectionsThanItsShare) {
+    ServicesLimits limits;
+    limits.connectionsPerAddress = 4;
+    serve({}, limits);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawConnection>(port_, "127.0.0.2"));
+    RawConnection oneTooMany(port_, "127.0.0.2");
+    oneTooMany.receive(10);
+    EXPECT_TRUE(oneTooMany.closed());
+    httplib::Client raw("127.0.0.1", port_);
+    const auto health = raw.Get("/v1/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+}
+
+TEST_F(ServicesServerTest, ABodyTooLargeIsRefusedFromItsLengthBeforeItIsSent) {
+    RawConnection c(port_, "127.0.0.1");
+    ASSERT_TRUE(c.connected());
+    // Only the headers go out; the answer must come without the 100 MB.
+    ASSERT_TRUE(
+        c.send("POST /v1/score HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+               "Content-Length: 100000000\r\n\r\n"));
+    const std::string answer = c.receive(10);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+    RawConnection unmeasured(port_, "127.0.0.1");
+    ASSERT_TRUE(unmeasured.send(
+        "POST /v1/score HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    EXPECT_EQ(unmeasured.receive(10).rfind("HTTP/1.1 411", 0), 0u);
+}
+
+TEST_F(ServicesServerTest, OnlyTheGamesOwnBoardsAchievementsAndScoresAreTaken) {
+    ServicesCatalogue catalogue;
+    catalogue.leaderboards = {"lb_props_5"};
+    catalogue.achievements = {"ach_props_5"};
+    serve(catalogue, {});
+    const auto [status, token] = rawSignIn("Ann", annKey_);
+    ASSERT_EQ(status, 200);
+    struct Case {
+        const char* path;
+        json body;
+        int status;
+    };
+    const Case cases[] = {
+        {"/v1/score", {{"leaderboard", "lb_props_5"}, {"score", 2147483647}}, 200},
+        {"/v1/score", {{"leaderboard", "lb_props_5"}, {"score", 2147483648LL}}, 400},
+        {"/v1/score", {{"leaderboard", "lb_props_5"}, {"score", 9007199254740992LL}}, 400},
+        {"/v1/score", {{"leaderboard", "lb_made_up"}, {"score", 3}}, 400},
+        {"/v1/achievement", {{"achievement", "ach_props_5"}, {"percent", 100}}, 200},
+        {"/v1/achievement", {{"achievement", "ach_anything"}, {"percent", 100}}, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.body.dump());
+        EXPECT_EQ(post(token, c.path, c.body), c.status);
+    }
+    EXPECT_EQ(rows("scores"), 1);
+    EXPECT_EQ(rows("achievements"), 1);
+}
+
+TEST_F(ServicesServerTest, OneAddressMakesFewAccountsAndSignsInAtAMeasuredPace) {
+    ServicesLimits limits;
+    limits.accountsPerAddressPerHour = 3;
+    limits.signInsPerAddressPerMinute = 6;
+    serve({}, limits);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rawSignIn("Player" + std::to_string(i), ServicesWire::randomHex(16)).first, 200);
+    EXPECT_EQ(rawSignIn("Player3", ServicesWire::randomHex(16)).first, 429);
+    EXPECT_EQ(rows("players"), 3);
+    // Signing in to an account that exists is no new account ...
+    const std::string key = ServicesWire::randomHex(16);
+    ASSERT_EQ(post("", "/v1/signin", {{"player", "Player9"}, {"key", key}}), 429);
+    // ... but sign-ins are counted too: two more, then the address waits.
+    ServicesLimits more = limits;
+    more.accountsPerAddressPerHour = 10;
+    serve({}, more);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(rawSignIn("Player0", key).first, 403);
+    EXPECT_EQ(rawSignIn("Player1", key).first, 429);
+}
+
+TEST_F(ServicesServerTest, KeysAndTokensAreComparedInOneForm) {
+    std::string lower = annKey_;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const auto [first, token] = rawSignIn("Ann", annKey_);
+    ASSERT_EQ(first, 200);
+    const auto [second, token2] = rawSignIn("Ann", lower);
+    EXPECT_EQ(second, 200);  // the same account, not a second one nor a refusal
+    EXPECT_EQ(rows("players"), 1);
+    std::string lowerToken = token;
+    for (char& ch : lowerToken)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(post(lowerToken, "/v1/score", {{"leaderboard", "b"}, {"score", 1}}), 200);
+    // Fewer than 128 bits is no key.
+    EXPECT_EQ(rawSignIn("Bob", ServicesWire::randomHex(15)).first, 400);
+}
+
+TEST_F(ServicesServerTest, APlayersEventsAndSavedGamesHaveQuotas) {
+    ServicesLimits limits;
+    limits.eventsPerPlayerPerHour = 3;
+    limits.savedGamesPerPlayer = 2;
+    serve({}, limits);
+    const auto [status, token] = rawSignIn("Ann", annKey_);
+    ASSERT_EQ(status, 200);
+    const json event{{"name", "Practice"}, {"params", json::object()}};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(post(token, "/v1/event", event), 200);
+    EXPECT_EQ(post(token, "/v1/event", event), 429);
+    EXPECT_EQ(rows("events"), 3);
+    EXPECT_EQ(post(token, "/v1/saves/open", {{"name", "gameSave"}}), 200);
+    EXPECT_EQ(post(token, "/v1/saves/open", {{"name", "second"}}), 200);
+    EXPECT_EQ(post(token, "/v1/saves/open", {{"name", "third"}}), 429);
+    EXPECT_EQ(post(token, "/v1/saves/open", {{"name", "gameSave"}}), 200);  // its own, again
+    EXPECT_EQ(rows("saved_games"), 2);
+    // Another player has a quota of their own.
+    const auto [bobStatus, bob] = rawSignIn("Bob", ServicesWire::randomHex(32));
+    ASSERT_EQ(bobStatus, 200);
+    EXPECT_EQ(post(bob, "/v1/event", event), 200);
+}
+
+TEST_F(ServicesServerTest, AReadOnlyDatabaseIsNotHealthyAndSaysWhy) {
+    server_->stop();
+    const std::string db = (dir_ / "server.db").string();
+    // Root writes through permission bits; an immutable file stops even root.
+    if (std::system(("chattr +i '" + db + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "chattr cannot make the database read-only here";
+    serve({}, {});
+    httplib::Client raw("127.0.0.1", port_);
+    const auto health = raw.Get("/v1/health");
+    std::system(("chattr -i '" + db + "'").c_str());
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 503);
+    const json body = json::parse(health->body);
+    EXPECT_EQ(body["ok"], false);
+    EXPECT_NE(body["error"].get<std::string>().find("read-only"), std::string::npos)
+        << health->body;
 }
 
 TEST(RemoteServicesClientTest, AServerThatIsNotThereFailsTheSignInWithAMessage) {
