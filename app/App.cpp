@@ -77,7 +77,7 @@ int run(int argc, char** argv) {
 
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
-    game::GameServices::setConnection({options.services, options.player});
+    game::GameServices::setConnection({options.services, options.player, options.servicesCa});
     applyLanguage(options);
     if (const auto siteswap = game::SiteswapPattern::fromBotName(options.bot)) {
         std::string problem;

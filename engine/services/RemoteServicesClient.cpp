@@ -47,7 +47,9 @@ SavedGameMetadata metadataFrom(const json& j) {
 }  // namespace
 
 struct RemoteServicesClient::Worker {
-    explicit Worker(const std::string& url) : http(url) {
+    Worker(const std::string& url, const std::string& caFile) : http(url) {
+        http.enable_server_certificate_verification(true);
+        if (!caFile.empty()) http.set_ca_cert_path(caFile.c_str());
         http.set_connection_timeout(3, 0);
         http.set_read_timeout(5, 0);
         http.set_write_timeout(5, 0);
@@ -121,8 +123,8 @@ struct RemoteServicesClient::Worker {
 };
 
 RemoteServicesClient::RemoteServicesClient(std::string baseUrl, std::string playerName,
-                                           std::string key)
-    : worker_(std::make_unique<Worker>(baseUrl)) {
+                                           std::string key, std::string caFile)
+    : worker_(std::make_unique<Worker>(baseUrl, caFile)) {
     worker_->player = std::move(playerName);
     worker_->key = std::move(key);
 }

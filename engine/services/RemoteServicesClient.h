@@ -12,8 +12,11 @@ namespace engine::services {
 // the main-thread queue. The session token lives in memory only.
 class RemoteServicesClient : public GameServicesClient {
   public:
-    // baseUrl: "http://HOST:PORT". key: the player's secret (ServicesWire::loadOrCreateKey).
-    RemoteServicesClient(std::string baseUrl, std::string playerName, std::string key);
+    // baseUrl: "http://HOST:PORT" or "https://HOST:PORT". key: the player's secret
+    // (ServicesWire::loadOrCreateKey). Over HTTPS the server's certificate must verify:
+    // against caFile (PEM) when given, else against the system's authorities.
+    RemoteServicesClient(std::string baseUrl, std::string playerName, std::string key,
+                         std::string caFile = {});
     ~RemoteServicesClient() override;
 
     void configure(const Configuration& configuration) override;

@@ -42,7 +42,7 @@ std::unique_ptr<GameServices::Client> makeClient() {
         services::ServicesWire::loadOrCreateKey(engine::DataFolder::file("player.key"), &error);
     if (!key) engine::log::error("game services: no player key: " + error);
     return std::make_unique<services::RemoteServicesClient>(connectionSetting.url, player,
-                                                            key.value_or(""));
+                                                            key.value_or(""), connectionSetting.ca);
 #endif
 }
 

@@ -29,6 +29,7 @@ class GameServices : public GameServicesSink, public engine::SceneSystem {
     struct Connection {
         std::string url;
         std::string player;
+        std::string ca;  // the authority of an https server's certificate, empty for the system's
     };
     static void setConnection(Connection connection);
     // Replaces how the client is made (tests).

@@ -63,6 +63,12 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"tricks", "--props", "99"},
         {"tricks"},
         {"tricks", "--challenge-target", "5"},
+        {"serve", "--port", "7000"},
+        {"serve", "--db", "s.db"},
+        {"serve", "--port", "7000", "--db", "s.db", "--cert", "c.pem"},
+        {"--check", "--db", "s.db"},
+        {"--services", "http://127.0.0.1:7000", "--ca", "ca.pem"},
+        {"--services", "ftp://127.0.0.1:7000"},
     };
     for (const auto& args : bad) {
         const auto r = parseCommandLine(args);
@@ -80,6 +86,20 @@ TEST(CommandLine, SubcommandsTakeTheirOwnArguments) {
     EXPECT_EQ(r.options.command, app::Options::Command::Tricks);
     EXPECT_EQ(r.options.props, 5);
     EXPECT_EQ(r.options.challengeTarget, 10);
+    r = parseCommandLine({"serve", "--port", "0", "--db", "s.db"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.serveHost, "127.0.0.1");  // the loopback unless the operator says
+    r = parseCommandLine({"serve", "--check", "--db", "s.db"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.serveCheck);
+    r = parseCommandLine({"serve", "--port", "7443", "--db", "s.db", "--host", "0.0.0.0", "--cert",
+                          "c.pem", "--key", "k.pem"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.serveCert, "c.pem");
+    EXPECT_EQ(r.options.serveKey, "k.pem");
+    r = parseCommandLine({"--services", "https://127.0.0.1:7443", "--ca", "ca.pem"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.servicesCa, "ca.pem");
 }
 
 }  // namespace

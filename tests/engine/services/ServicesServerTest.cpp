@@ -90,11 +90,16 @@ class ServicesServerTest : public ::testing::Test {
         fs::remove_all(dir_);
     }
     // (Re)starts the server on the same database with these rules.
-    void serve(ServicesCatalogue catalogue, ServicesLimits limits) {
+    void serve(ServicesCatalogue catalogue, ServicesLimits limits, const std::string& cert = {},
+               const std::string& key = {}) {
         if (server_) server_->stop();
         server_.reset();
         server_ = std::make_unique<ServicesServer>(std::move(catalogue), limits);
         ASSERT_TRUE(server_->open((dir_ / "server.db").string()));
+        std::string error;
+        if (!cert.empty()) {
+            ASSERT_TRUE(server_->useTls(cert, key, &error)) << error;
+        }
         port_ = server_->bind("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         ASSERT_TRUE(server_->start());
@@ -494,6 +499,41 @@ TEST_F(ServicesServerTest, AReadOnlyDatabaseIsNotHealthyAndSaysWhy) {
     EXPECT_EQ(body["ok"], false);
     EXPECT_NE(body["error"].get<std::string>().find("read-only"), std::string::npos)
         << health->body;
+}
+
+// A certificate for 127.0.0.1 that is its own authority, made with the openssl tool.
+std::string makeCertificate(const fs::path& dir, const std::string& name) {
+    const std::string cert = (dir / (name + ".pem")).string();
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        (dir / (name + ".key")).string() + "' -out '" + cert + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? cert : std::string();
+}
+
+TEST_F(ServicesServerTest, OverTlsTheRightAuthorityWorksAndAWrongOneIsRefused) {
+    const std::string cert = makeCertificate(dir_, "server");
+    const std::string stranger = makeCertificate(dir_, "stranger");
+    ASSERT_FALSE(cert.empty());
+    ASSERT_FALSE(stranger.empty());
+    serve({}, {}, cert, (dir_ / "server.key").string());
+    const std::string https = "https://127.0.0.1:" + std::to_string(port_);
+
+    RemoteServicesClient trusting(https, "Ann", annKey_, cert);
+    ASSERT_TRUE(signIn(trusting));
+    Status scored = Status::Unavailable;
+    trusting.reportScore("lb_props_5", 41, [&](Status s) { scored = s; });
+    trusting.flush();
+    EXPECT_EQ(scored, Status::Success);
+
+    // Signed by another authority, or by none the system knows: no key leaves the client.
+    RemoteServicesClient wrongCa(https, "Ann", annKey_, stranger);
+    EXPECT_FALSE(signIn(wrongCa));
+    RemoteServicesClient systemCa(https, "Ann", annKey_);
+    EXPECT_FALSE(signIn(systemCa));
+    // Plain HTTP to the TLS port is no way around it.
+    EXPECT_FALSE(signIn(*client("Ann", annKey_)));
+    EXPECT_EQ(rows("scores"), 1);
 }
 
 TEST(RemoteServicesClientTest, AServerThatIsNotThereFailsTheSignInWithAMessage) {
