@@ -1,6 +1,13 @@
 // Serves the built page (build/web/site) over HTTP: `node web/serve.mjs SITE [HOST] [PORT]`.
 // Only files inside SITE are served, by GET or HEAD.
-import { createReadStream, statSync } from "node:fs";
+import {
+  closeSync,
+  constants,
+  createReadStream,
+  fstatSync,
+  openSync,
+  realpathSync,
+} from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -13,8 +20,9 @@ const TYPES = {
   ".png": "image/png",
 };
 
-// Resolves a request path to a file inside the site, or null: "..", encoded or not, and
-// anything that is not a regular file stay out.
+// Resolves a request path to a file inside the site, or null: "..", encoded or not, a
+// symbolic link that leads out of the site, and anything that is not a regular file stay
+// out. The answer is the file's real path.
 export function fileFor(site, urlPath) {
   let path;
   try {
@@ -24,14 +32,36 @@ export function fileFor(site, urlPath) {
   }
   if (path.includes("\0")) return null;
   if (path.endsWith("/")) path += "index.html";
-  const root = resolve(site);
-  const file = normalize(join(root, path));
-  if (!file.startsWith(root + sep)) return null;
   try {
-    return statSync(file).isFile() ? file : null;
+    const root = realpathSync(resolve(site));
+    const file = normalize(join(root, path));
+    if (!file.startsWith(root + sep)) return null;
+    const real = realpathSync(file);
+    if (!real.startsWith(root + sep)) return null;
+    const fd = openSync(real, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
+    try {
+      return fstatSync(fd).isFile() ? real : null;
+    } finally {
+      closeSync(fd);
+    }
   } catch {
     return null;
   }
+}
+
+// Opens what fileFor chose without following a link put there since, and only if it is
+// still a regular file: its descriptor and size, or null.
+function openRegular(file) {
+  let fd;
+  try {
+    fd = openSync(file, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
+    const stat = fstatSync(fd);
+    if (stat.isFile()) return { fd, size: stat.size };
+  } catch {
+    // gone or no longer a plain file
+  }
+  if (fd !== undefined) closeSync(fd);
+  return null;
 }
 
 export function startServer(site, host, port) {
@@ -41,17 +71,22 @@ export function startServer(site, host, port) {
       return;
     }
     const file = fileFor(site, request.url);
-    if (!file) {
+    const opened = file && openRegular(file);
+    if (!opened) {
       response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
       return;
     }
     response.writeHead(200, {
       "Content-Type": TYPES[extname(file)] || "application/octet-stream",
-      "Content-Length": statSync(file).size,
+      "Content-Length": opened.size,
       "Cache-Control": "no-cache",
     });
-    if (request.method === "HEAD") response.end();
-    else createReadStream(file).pipe(response);
+    if (request.method === "HEAD") {
+      closeSync(opened.fd);
+      response.end();
+    } else {
+      createReadStream(null, { fd: opened.fd }).pipe(response);
+    }
   });
   return new Promise((done, fail) => {
     server.once("error", fail);
