@@ -152,6 +152,9 @@ void Pattern::update() {
         }
         patternTime = now - MAX_LATENESS;
     }
+    // A multiplex next: the hand takes what comes down to it while it still holds a prop.
+    if (hand && !guideOnly && membersAt(initial ? initialMultiplex : multiplex, currentThrow))
+        hand->gather();
     if (now > patternTime) throwNext();
 }
 
@@ -170,7 +173,8 @@ void Pattern::throwInitial() {
     const bool balance = throwType(event) == ThrowType::BALANCE;
     if (balance) prepareBalance(event);
     // Only a lead-in that opens with a balance balances: one club stands at a time.
-    if (!balance || currentThrow == 0) perform(event, initialDelays, initialFlights);
+    if (!balance || currentThrow == 0)
+        perform(event, initialDelays, initialFlights, initialMultiplex);
     if (++currentThrow < static_cast<int>(initialEvents.size())) return;
     currentThrow = 0;
     initial = false;
@@ -185,7 +189,9 @@ void Pattern::throwRepeating() {
     const ThrowType type = throwType(event);
     const bool needsProp =
         type != ThrowType::CLAP && type != ThrowType::SPIN && type != ThrowType::DOUBLE_SPIN;
-    if (needsProp && hand->isEmpty() && !guideOnly) {
+    const auto* members = membersAt(multiplex, currentThrow);
+    const int wanted = members ? static_cast<int>(members->size()) : 1;
+    if (needsProp && hand->getObjectCount() < wanted && !guideOnly) {
         engine::log::debug(std::string(eventName(event)) + " cancelled by " + node().name());
         return;
     }
@@ -194,7 +200,7 @@ void Pattern::throwRepeating() {
         return;
     }
     if (type == ThrowType::BALANCE) prepareBalance(event);
-    perform(event, delays, flights);
+    perform(event, delays, flights, multiplex);
     currentThrow = (currentThrow + 1) % static_cast<int>(events.size());
 }
 
@@ -205,8 +211,15 @@ void Pattern::prepareBalance(Event) {
     }
 }
 
+const std::vector<Pattern::Member>* Pattern::membersAt(
+    const std::vector<std::vector<Member>>& multiplexes, int index) {
+    const auto i = static_cast<std::size_t>(index);
+    return i < multiplexes.size() && !multiplexes[i].empty() ? &multiplexes[i] : nullptr;
+}
+
 void Pattern::perform(Event event, const std::vector<float>& stepDelays,
-                      const std::vector<float>& stepFlights) {
+                      const std::vector<float>& stepFlights,
+                      const std::vector<std::vector<Member>>& multiplexes) {
     if (patternSelect) patternSelect->show(event, left, buttonDelay);
     if (guideOnly) {
         if (!stepDelays.empty())
@@ -217,7 +230,13 @@ void Pattern::perform(Event event, const std::vector<float>& stepDelays,
         stepFlights.empty()
             ? 0.0f
             : stepFlights[static_cast<std::size_t>(currentThrow) % stepFlights.size()];
-    hand->throwObject(throwType(event), 1.0f, flight);
+    if (const auto* members = membersAt(multiplexes, currentThrow)) {
+        std::vector<JuggleHand::Member> together;
+        for (const Member& m : *members) together.push_back({throwType(m.event), m.flight});
+        hand->throwMultiplex(together);
+    } else {
+        hand->throwObject(throwType(event), 1.0f, flight);
+    }
     hand->touchUp();
     lastThrowAt = elapsed();
     // The menu's hint lets go of a clap after its time; without a menu (the autoplayer, a

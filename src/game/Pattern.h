@@ -62,6 +62,14 @@ class Pattern : public engine::Component {
     // flies to the pattern's height (a siteswap's throws each have their own).
     std::vector<float> initialFlights;
     std::vector<float> flights;
+    // Per event, the props of a multiplex thrown together (empty: the event's one throw),
+    // each with its own kind and flight; used like the events, not cyclically.
+    struct Member {
+        Event event = Event::CROSS;
+        float flight = 0.0f;  // seconds in the air; 0: the pattern's height
+    };
+    std::vector<std::vector<Member>> initialMultiplex;
+    std::vector<std::vector<Member>> multiplex;
     float buttonDelay = 0.4f;
     float constForce = 0.0f;
     // Clubs are thrown flat while the pattern runs (the game screen's flat-throw switch).
@@ -114,7 +122,11 @@ class Pattern : public engine::Component {
     void throwNext();
     void throwInitial();
     void throwRepeating();
-    void perform(Event event, const std::vector<float>& delays, const std::vector<float>& flights);
+    void perform(Event event, const std::vector<float>& delays, const std::vector<float>& flights,
+                 const std::vector<std::vector<Member>>& multiplexes);
+    // The multiplex of step `index` in `multiplexes`, or none.
+    static const std::vector<Member>* membersAt(const std::vector<std::vector<Member>>& multiplexes,
+                                                int index);
     void prepareBalance(Event event);
     void finish(bool finished);
 

@@ -332,6 +332,8 @@ engine::Node& PatternLibrary::build(engine::Scene& scene, const Entry& entry, en
         p.delays = h.delays;
         p.initialFlights = h.initialFlights;
         p.flights = h.flights;
+        p.initialMultiplex = h.initialMultiplex;
+        p.multiplex = h.multiplex;
         p.buttonDelay = entry.buttonDelay;
         p.constForce = h.constForce.value_or(entry.constForce);
         p.flats = entry.flats;

@@ -27,6 +27,8 @@ class PatternLibrary {
         std::vector<float> delays;
         std::vector<float> initialFlights;  // seconds in the air per throw; empty: the height's
         std::vector<float> flights;
+        std::vector<std::vector<Pattern::Member>> initialMultiplex;  // per event; empty: one prop
+        std::vector<std::vector<Pattern::Member>> multiplex;
         std::optional<float> constForce;  // this hand's own, instead of the pattern's
     };
     struct Entry {

@@ -13,10 +13,10 @@ namespace {
 
 constexpr const char* BOT_PREFIX = "siteswap:";
 
-// One beat of one hand on the way: what it throws there.
+// One beat of one hand on the way: what it throws there (several props: a multiplex).
 struct HandBeat {
     int beat = 0;
-    Siteswap::Throw t;
+    std::vector<Siteswap::Throw> throws;
 };
 
 // The pattern as a list of beats from the first throw on: the lead-in, then `cycles` turns
@@ -25,6 +25,7 @@ struct Timeline {
     std::vector<HandBeat> hands[2];
     int leadInBeats = 0;
     int cycleBeats = 0;
+    bool started = false;  // a throw other than a 2 has been made
 };
 
 // The game's cascade and fountain rise to 0.55 m plus a quarter metre per prop.
@@ -48,14 +49,44 @@ Pattern::Event eventOf(const Siteswap::Throw& t, bool synchronous) {
 }
 
 void addBeat(Timeline& line, int beat, int hand, const Siteswap::Throw& t) {
-    line.hands[hand].push_back({beat, t});
+    if (t.value <= 0) return;
+    // A 2 before anything has gone up is a prop kept in the hand: tossed, it would come down
+    // with every prop in the hands, and that ends an act.
+    const bool toss = t.value == 2 && !t.cross;
+    if (toss && !line.started) return;
+    line.started = true;
+    auto& beats = line.hands[hand];
+    if (beats.empty() || beats.back().beat != beat) beats.push_back({beat, {}});
+    beats.back().throws.push_back(t);
+}
+
+float flightOf(const Siteswap::Throw& t, bool synchronous, float beatSeconds) {
+    if (isPass(t, synchronous)) return 0.0f;
+    return (static_cast<float>(t.value) - SiteswapPattern::DWELL_BEATS) * beatSeconds;
+}
+
+// The highest value thrown on the first beat of the way in.
+int firstHeight(const Siteswap& s, const SiteswapStates::Transition& in) {
+    int highest = 0;
+    if (!in.throws.empty()) {
+        for (int v : in.throws.front()) highest = std::max(highest, v);
+        return highest;
+    }
+    for (const auto& t : s.beats()[static_cast<std::size_t>(in.phase)].hands[Siteswap::RIGHT])
+        highest = std::max(highest, t.value);
+    return highest;
 }
 
 Timeline asyncTimeline(const Siteswap& s, const SiteswapStates::Transition& in) {
     Timeline line;
     int beat = 0;
+    // A start with a pass or a 2 would come down with every prop in the hands, which ends an
+    // act: a turn of the cascade (or fountain) of as many props goes first.
+    if (firstHeight(s, in) <= 2 && s.props() > 2)
+        for (int k = 0; k < s.props(); ++k, ++beat)
+            addBeat(line, beat, beat % 2, {s.props(), false});
     for (const auto& thrown : in.throws) {
-        if (!thrown.empty()) addBeat(line, beat, beat % 2, {thrown.front(), false});
+        for (int v : thrown) addBeat(line, beat, beat % 2, {v, false});
         ++beat;
     }
     line.leadInBeats = beat;
@@ -64,7 +95,7 @@ Timeline asyncTimeline(const Siteswap& s, const SiteswapStates::Transition& in) 
     for (int k = 0; k < line.cycleBeats; ++k, ++beat) {
         const auto& hand =
             s.beats()[static_cast<std::size_t>((in.phase + k) % p)].hands[Siteswap::RIGHT];
-        if (!hand.empty()) addBeat(line, beat, beat % 2, hand.front());
+        for (const auto& t : hand) addBeat(line, beat, beat % 2, t);
     }
     return line;
 }
@@ -121,9 +152,7 @@ Timeline syncTimeline(const Siteswap& s) {
 PatternLibrary::Hand handOf(const std::vector<HandBeat>& beats, const Timeline& line,
                             bool synchronous, float beatSeconds) {
     PatternLibrary::Hand hand;
-    std::vector<HandBeat> acts;
-    for (const auto& b : beats)
-        if (b.t.value > 0) acts.push_back(b);
+    const std::vector<HandBeat>& acts = beats;
     if (acts.empty()) return hand;
     hand.startDelay = static_cast<float>(acts.front().beat) * beatSeconds;
     const int cycleEnd = line.leadInBeats + line.cycleBeats;
@@ -138,15 +167,16 @@ PatternLibrary::Hand handOf(const std::vector<HandBeat>& beats, const Timeline& 
             next = first == acts.end() ? cycleEnd : first->beat + line.cycleBeats;
         }
         const float delay = static_cast<float>(next - acts[i].beat) * beatSeconds;
-        const float flight =
-            isPass(acts[i].t, synchronous)
-                ? 0.0f
-                : (static_cast<float>(acts[i].t.value) - SiteswapPattern::DWELL_BEATS) *
-                      beatSeconds;
-        auto& events = leadIn ? hand.initialEvents : hand.events;
-        events.push_back(eventOf(acts[i].t, synchronous));
+        const Siteswap::Throw& first = acts[i].throws.front();
+        (leadIn ? hand.initialEvents : hand.events).push_back(eventOf(first, synchronous));
         (leadIn ? hand.initialDelays : hand.delays).push_back(delay);
-        (leadIn ? hand.initialFlights : hand.flights).push_back(flight);
+        (leadIn ? hand.initialFlights : hand.flights)
+            .push_back(flightOf(first, synchronous, beatSeconds));
+        std::vector<Pattern::Member> members;
+        if (acts[i].throws.size() > 1)
+            for (const auto& t : acts[i].throws)
+                members.push_back({eventOf(t, synchronous), flightOf(t, synchronous, beatSeconds)});
+        (leadIn ? hand.initialMultiplex : hand.multiplex).push_back(members);
     }
     return hand;
 }
@@ -181,8 +211,6 @@ std::optional<PatternLibrary::Entry> SiteswapPattern::entry(const Siteswap& s, i
     if (s.props() != props)
         return fail(s.text() + " is juggled with " + std::to_string(s.props()) + " props, not " +
                     std::to_string(props));
-    if (s.hasMultiplex())
-        return fail(s.text() + ": the character does not juggle multiplex throws yet");
     const SiteswapStates::Transition in = SiteswapStates::getIn(s);
     if (!s.synchronous() && !in.found) return fail(s.text() + ": no way in from the ground state");
     const std::optional<Siteswap> start = s.synchronous() ? syncStart(s) : std::nullopt;

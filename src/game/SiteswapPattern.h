@@ -25,7 +25,7 @@ class SiteswapPattern {
 
     // The autoplayer's entry for `s`; nullopt with a one-line `problem` when it cannot be
     // juggled with `props` props (a count that is not the pattern's, more than the game
-    // has, multiplex throws).
+    // has, a synchronous pattern no turn of which starts from the dealt props).
     static std::optional<PatternLibrary::Entry> entry(const Siteswap& s, int props,
                                                       std::string* problem);
     // The text after "siteswap:" in a --bot value, or nothing when it is no siteswap.

@@ -132,6 +132,7 @@ void JuggleHand::clear() {
     scene().scheduler().cancelAll(*this);
     jugglerObjects.clear();
     catchingLow = catchAll = catchMultiplex = false;
+    multiplexMembers.clear();
     currentThrow = nullptr;
     nextThrow = nullptr;
     doRelease = doBalance = touchPressed = emptied = false;
@@ -420,9 +421,7 @@ void JuggleHand::throwObject(TrickHandler::ThrowType type, float pressure, float
         default:
             break;
     }
-    DefaultThrow* model = type == T::LOW         ? throwActions[LOW].get()
-                          : type == T::SAME_HAND ? throwActions[SAME].get()
-                                                 : throwActions[CROSS].get();
+    DefaultThrow* model = modelFor(type);
     if (!model) return;  // no configuration yet: nothing to throw with
     if (model->isPressureHeight()) model->pressure = pressure;
     throwFlight = flightSeconds;
@@ -439,6 +438,38 @@ void JuggleHand::throwObject(TrickHandler::ThrowType type, float pressure, float
         return;
     }
     prepareThrow(model);
+}
+
+void JuggleHand::throwMultiplex(const std::vector<Member>& members) {
+    if (members.empty() || catchAll || doBalance || isThrowing()) return;
+    throwObject(members.front().type, 1.0f, members.front().flightSeconds);
+    if (doRelease) multiplexMembers = members;
+}
+
+DefaultThrow* JuggleHand::modelFor(TrickHandler::ThrowType type) const {
+    using T = TrickHandler::ThrowType;
+    return type == T::LOW         ? throwActions[LOW].get()
+           : type == T::SAME_HAND ? throwActions[SAME].get()
+                                  : throwActions[CROSS].get();
+}
+
+void JuggleHand::releaseMembers(bool shouldRotate) {
+    const std::vector<Member> members = std::move(multiplexMembers);
+    multiplexMembers.clear();
+    catchMultiplex = false;
+    throwFlight = 0.0f;
+    for (const Member& m : members) {
+        DefaultThrow* model = modelFor(m.type);
+        JugglerObject* jo = isEmpty() || !model ? nullptr : getFirstItem();
+        if (!jo) break;
+        if (juggler) juggler->onPropThrown(*jo, left);
+        if (m.flightSeconds > 0.0f && !model->low) {
+            model->releaseTimed(*jo, left, shouldRotate && !model->low, m.flightSeconds);
+        } else {
+            model->prepareRelease(*jo, left);
+            model->releaseObject(*jo, left, shouldRotate && !model->low);
+        }
+    }
 }
 
 void JuggleHand::prepareThrow(DefaultThrow* model) {
@@ -477,6 +508,10 @@ void JuggleHand::finishRelease() {
 void JuggleHand::releaseObject(DefaultThrow& model) {
     if (isEmpty()) return;
     const bool shouldRotate = !doFlats && !model.low;
+    if (!multiplexMembers.empty()) {
+        releaseMembers(!doFlats);
+        return;
+    }
     if (!model.isMultiplex()) {
         JugglerObject* jo = getFirstItem();
         if (!jo) return;

@@ -46,6 +46,12 @@ class JuggleHand : public engine::Component {
         LERP = 10
     };
 
+    // One prop of a multiplex: its kind of throw and its seconds in the air (0: the throw's
+    // own height).
+    struct Member {
+        TrickHandler::ThrowType type = TrickHandler::ThrowType::CROSS;
+        float flightSeconds = 0.0f;
+    };
     // Indices into throwActions.
     static constexpr int LOW = 0;
     static constexpr int CROSS = 1;
@@ -94,6 +100,7 @@ class JuggleHand : public engine::Component {
     glm::vec3 rotationOffset{0.0f};              // Euler degrees
     float catchingSpeed = 0.0f;                  // m/s
     float throwFlight = 0.0f;  // seconds in the air asked of the pending throw; 0 = its height
+    std::vector<Member> multiplexMembers;  // the pending multiplex of throwMultiplex
 
     // --- set-up ---
     void init();
@@ -108,6 +115,11 @@ class JuggleHand : public engine::Component {
     // `flightSeconds` above 0 asks this throw to stay that long in the air instead of flying
     // to the height setting (a siteswap's throw); low passes keep their own flight.
     void throwObject(TrickHandler::ThrowType type, float pressure, float flightSeconds = 0.0f);
+    // Lets go of the held props together, each as its member says (a siteswap's [43]), from
+    // the first member's pose; ignored while the hand is busy.
+    void throwMultiplex(const std::vector<Member>& members);
+    // The hand takes props while it holds others, for the multiplex it is gathering.
+    void gather() { catchMultiplex = true; }
     void touchUp();
     void setCatchAll();
     bool balance();
@@ -165,6 +177,8 @@ class JuggleHand : public engine::Component {
     void holdObjects(bool immediate);
     void waitAndRelease(DefaultThrow* next);
     void releaseObject(DefaultThrow& model);
+    void releaseMembers(bool shouldRotate);
+    DefaultThrow* modelFor(TrickHandler::ThrowType type) const;
     void inititateBalance();
     void startBalance();
     void enterPose(const MirrorTransform* pose);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The autoplayer juggles siteswaps without a drop, and the report's readout names what it
 # juggled: every ground-state vanilla pattern of 3 to 5 props up to three beats and height
-# 9 (each written from its highest throw, once), a table of synchronous ones and the 7-,
-# 9- and 11-prop cascades, two minutes each.
+# 9 (each written from its highest throw, once), a table of synchronous and multiplex ones
+# and the 7-, 9- and 11-prop cascades, two minutes each.
 # usage: siteswap_bot_table.sh JUGGLESTAGE [PARALLEL]
 set -uo pipefail
 bin=$1
@@ -53,7 +53,7 @@ for a in 0 1 2 3 4 5 6 7 8 9; do
   done
 done
 [ ${#patterns[@]} -ge 18 ] || { echo "only ${#patterns[@]} ground-state patterns found"; exit 1; }
-patterns+=("(4,4)" "(6x,4)*" "(4,2x)*" "(4x,4x)" "(6,6)" "7" "9" "b")
+patterns+=("(4,4)" "(6x,4)*" "(4,2x)*" "(4x,4x)" "(6,6)" "[33]33" "[43]23" "7" "9" "b")
 
 run() { # pattern
   local out data
