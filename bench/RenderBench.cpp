@@ -21,6 +21,7 @@
 
 #include "app/BotSession.h"
 #include "app/CommandLine.h"
+#include "app/WindowRunner.h"
 #include "app/Window.h"
 #include "app/render/MeshCache.h"
 #include "app/render/RenderTarget.h"
@@ -42,24 +43,27 @@ struct Gl {
     std::unique_ptr<app::Window> window;
     std::unique_ptr<app::Renderer> renderer;
     std::unique_ptr<app::RenderTarget> target;
+    int width = W, height = H;
 
-    bool open(benchmark::State& state) {
+    bool open(benchmark::State& state, int w = W, int h = H) {
+        width = w;
+        height = h;
         if (!app::Window::displayAvailable()) {
             state.SkipWithError("no display (run under xvfb-run)");
             return false;
         }
         app::Window::Settings s;
-        s.width = W;
-        s.height = H;
+        s.width = w;
+        s.height = h;
         s.hidden = true;
         s.vsync = false;
         window = std::make_unique<app::Window>(s);
         renderer = std::make_unique<app::Renderer>();
-        target = std::make_unique<app::RenderTarget>(W, H, renderer->samples());
+        target = std::make_unique<app::RenderTarget>(w, h, renderer->samples());
         return true;
     }
     void render(engine::Scene& scene) {
-        renderer->render(scene, {target->framebuffer(), W, H});
+        renderer->render(scene, {target->framebuffer(), width, height});
         glFinish();  // count the rasterising, not just the submission
     }
     void frame(engine::Scene& scene) {
@@ -93,7 +97,11 @@ void main() {
 // are matched with small quads.
 class MinimalRenderer {
   public:
-    MinimalRenderer() : program_(PLAIN_VERTEX, PLAIN_FRAGMENT, "plain"), target_(W, H, 0) {
+    explicit MinimalRenderer(int width = W, int height = H)
+        : program_(PLAIN_VERTEX, PLAIN_FRAGMENT, "plain"),
+          target_(width, height, 0),
+          width_(width),
+          height_(height) {
         const float quad[] = {-1, -1, 0, -0.98f, -1,     0, -0.98f, -0.98f, 0,
                               -1, -1, 0, -0.98f, -0.98f, 0, -1,     -0.98f, 0};
         glGenVertexArrays(1, &quadVao_);
@@ -119,14 +127,14 @@ class MinimalRenderer {
         drawCalls = 0;
         triangles = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
-        glViewport(0, 0, W, H);
+        glViewport(0, 0, width_, height_);
         glClearColor(0.2f, 0.2f, 0.22f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const engine::Camera* camera = engine::Camera::main(scene);
         if (!camera) return;
-        const glm::mat4 viewProj = camera->viewProjectionMatrix(glm::vec2(W, H));
+        const glm::mat4 viewProj = camera->viewProjectionMatrix(glm::vec2(width_, height_));
         eye_ = camera->node().position();
-        pixelsPerMetre_ = app::Renderer::pixelsPerMetre(*camera, {0, W, H});
+        pixelsPerMetre_ = app::Renderer::pixelsPerMetre(*camera, {0, width_, height_});
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -174,6 +182,7 @@ class MinimalRenderer {
 
     app::ShaderProgram program_;
     app::RenderTarget target_;
+    int width_, height_;
     glm::vec3 eye_{0.0f};
     float pixelsPerMetre_ = 1.0f;
     app::MeshCache meshes_;
@@ -320,6 +329,54 @@ void BM_ChallengeCharacterDetail(benchmark::State& state) {
 }
 BENCHMARK(BM_ChallengeCharacterDetail)
     ->MinTime(4.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A screen as the player opens it (--screen), the window upright or across, beside the
+// minimal renderer with the same draw calls and triangles in the same run.
+const char* const SCREENS[] = {"menu",      "levels", "practice", "description",
+                               "customise", "editor", "patterns"};
+
+void BM_ScreenFrame(benchmark::State& state) {
+    const char* name = SCREENS[state.range(0)];
+    const bool upright = state.range(1) != 0;
+    const int w = upright ? H : W, h = upright ? W : H;
+    state.SetLabel(std::string(name) + (upright ? " 720x1280" : " 1280x720"));
+    Gl gl;
+    if (!gl.open(state, w, h)) return;
+    MinimalRenderer baseline(w, h);
+    engine::Scene scene;
+    scene.input().setScreenSize(w, h);
+    app::Options options;
+    options.screen = name;
+    options.width = w;
+    options.height = h;
+    const auto bot = app::buildWindowScene(scene, options);
+    // As the screenshot does: the screen's openings settle first.
+    for (int i = 0; i < 120; ++i) scene.frame(1.0 / 60.0);
+    gl.render(scene);
+    double gameMs = 0.0, baseMs = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        scene.frame(1.0 / 60.0);
+        auto start = std::chrono::steady_clock::now();
+        gl.render(scene);
+        const double game = millisecondsOf(start);
+        start = std::chrono::steady_clock::now();
+        baseline.render(scene, gl.renderer->stats().drawCalls);
+        baseMs += millisecondsOf(start);
+        gameMs += game;
+        ++frames;
+        state.SetIterationTime(game / 1000.0);
+    }
+    state.counters["baseline_ms"] = baseMs / static_cast<double>(std::max(frames, 1L));
+    state.counters["ratio"] = gameMs / std::max(baseMs, 1e-9);
+    state.counters["drawCalls"] = gl.renderer->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
+}
+BENCHMARK(BM_ScreenFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -23,7 +23,7 @@ std::string flatDefines(int kind, bool outline) {
 
 FlatBatch::FlatBatch() {
     const std::pair<Kind, bool> variants[PROGRAMS] = {
-        {Kind::Glyph, false}, {Kind::RoundedRect, false}, {Kind::Glyph, true}};
+        {Kind::Glyph, false}, {Kind::RoundedRect, false}, {Kind::Glyph, true}, {Kind::Flat, false}};
     for (int i = 0; i < PROGRAMS; ++i) {
         const std::string defines =
             flatDefines(static_cast<int>(variants[i].first), variants[i].second);
@@ -114,12 +114,14 @@ ShaderProgram& FlatBatch::programFor() {
             return programs_[1];
         case Kind::Glyph:
             return programs_[outline_.w > 0.0f ? 2 : 0];
+        case Kind::Flat:
+            return programs_[3];
     }
     return programs_[0];
 }
 
 void FlatBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    const auto kind = static_cast<Kind>(std::clamp(static_cast<int>(a.shape2.w + 0.5f), 0, 2));
+    const auto kind = static_cast<Kind>(std::clamp(static_cast<int>(a.shape2.w + 0.5f), 0, 3));
     if (kind != kind_) {
         flush();
         kind_ = kind;
@@ -172,7 +174,24 @@ void FlatBatch::roundedRect(glm::vec2 min, glm::vec2 max, float radius, const gl
         out.shape2 = glm::vec4(r, outlineWidth, 0.0f, static_cast<float>(Kind::RoundedRect));
         return out;
     };
-    quad(v(lo.x, lo.y), v(hi.x, lo.y), v(hi.x, hi.y), v(lo.x, hi.y));
+    // Past the corners, the outline and the anti-aliased edge, a panel's middle is one
+    // colour (or, outlined, empty): on a software rasteriser a veil over the whole window
+    // would run the distance field at every pixel for nothing. Big panels keep it to a
+    // frame round the edge; the middle is a flat quad. The pieces meet on straight edges,
+    // so no pixel is blended twice or missed.
+    constexpr float EDGE = 2.0f, FLAT_AREA = 128.0f * 128.0f;
+    const glm::vec2 inLo = min + glm::vec2(std::max(r, outlineWidth) + EDGE);
+    const glm::vec2 inHi = max - glm::vec2(std::max(r, outlineWidth) + EDGE);
+    if (inHi.x <= inLo.x || inHi.y <= inLo.y ||
+        (inHi.x - inLo.x) * (inHi.y - inLo.y) < FLAT_AREA) {
+        quad(v(lo.x, lo.y), v(hi.x, lo.y), v(hi.x, hi.y), v(lo.x, hi.y));
+        return;
+    }
+    quad(v(lo.x, lo.y), v(hi.x, lo.y), v(hi.x, inLo.y), v(lo.x, inLo.y));
+    quad(v(lo.x, inHi.y), v(hi.x, inHi.y), v(hi.x, hi.y), v(lo.x, hi.y));
+    quad(v(lo.x, inLo.y), v(inLo.x, inLo.y), v(inLo.x, inHi.y), v(lo.x, inHi.y));
+    quad(v(inHi.x, inLo.y), v(hi.x, inLo.y), v(hi.x, inHi.y), v(inHi.x, inHi.y));
+    if (outlineWidth <= 0.0f) flatRect(inLo, inHi, color);
 }
 
 void FlatBatch::solidRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color) {
@@ -182,6 +201,17 @@ void FlatBatch::solidRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color) 
         out.uv = glm::vec2(0.5f);
         out.color = color;
         out.shape2.w = static_cast<float>(Kind::Solid);
+        return out;
+    };
+    quad(v(min.x, min.y), v(max.x, min.y), v(max.x, max.y), v(min.x, max.y));
+}
+
+void FlatBatch::flatRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color) {
+    auto v = [&](float x, float y) {
+        Vertex out;
+        out.position = glm::vec3(x, y, 0.0f);
+        out.color = color;
+        out.shape2.w = static_cast<float>(Kind::Flat);
         return out;
     };
     quad(v(min.x, min.y), v(max.x, min.y), v(max.x, max.y), v(min.x, max.y));

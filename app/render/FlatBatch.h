@@ -15,10 +15,11 @@ class FontAtlas;
 // the textures and kinds allow. Kinds whose pixels run different code have programs of their
 // own: on a software rasteriser a pixel of one shared program would pay for every kind's
 // code. A solid quad is a glyph over a white texel, so it shares the glyphs' program (each
-// program costs the driver about a megabyte).
+// program costs the driver about a megabyte). Flat quads, the middles of big panels, run the
+// least code of all: the vertex colour, no texture.
 class FlatBatch {
   public:
-    enum class Kind { Solid = 0, RoundedRect = 1, Glyph = 2 };
+    enum class Kind { Solid = 0, RoundedRect = 1, Glyph = 2, Flat = 3 };
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;
@@ -51,13 +52,15 @@ class FlatBatch {
     void roundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& color,
                      float outlineWidth = 0.0f);
     void solidRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color);
+    // A quad of one colour, untextured.
+    void flatRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color);
 
     int drawCalls() const { return drawCalls_; }
     void resetStats() { drawCalls_ = 0; }
 
   private:
-    // Glyph (and solid), rounded rectangle, outlined glyph.
-    static constexpr int PROGRAMS = 3;
+    // Glyph (and solid), rounded rectangle, outlined glyph, flat.
+    static constexpr int PROGRAMS = 4;
     ShaderProgram& programFor();
 
     ShaderProgram programs_[PROGRAMS];

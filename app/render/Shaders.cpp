@@ -313,6 +313,7 @@ void main() {
 //   2 glyph coverage from the atlas; with OUTLINE, aShape2.x the outline reach in atlas
 //     texels and uOutline the outline colour. Solid quads (lines, bars) are drawn as
 //     glyphs over a white texel.
+//   3 flat: the vertex colour.
 const char* const FLAT_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -344,6 +345,8 @@ void main() {
 #else
     fragColor = vec4(vColor.rgb, vColor.a * c);
 #endif
+#elif KIND == 3
+    fragColor = vColor;
 #endif
 }
 )";
