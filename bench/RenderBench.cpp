@@ -21,8 +21,8 @@
 
 #include "app/BotSession.h"
 #include "app/CommandLine.h"
-#include "app/WindowRunner.h"
 #include "app/Window.h"
+#include "app/WindowRunner.h"
 #include "app/render/MeshCache.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
@@ -123,7 +123,9 @@ class MinimalRenderer {
     int drawCalls = 0;
     long triangles = 0;
 
-    void render(engine::Scene& scene, int matchDrawCalls) {
+    // Without `meshes`, only the matched draw calls: for a frame whose interface hides the
+    // stage, as the game's does then.
+    void render(engine::Scene& scene, int matchDrawCalls, bool meshes = true) {
         drawCalls = 0;
         triangles = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
@@ -142,7 +144,8 @@ class MinimalRenderer {
         // The game's view culling too: the same meshes reach the rasteriser.
         const app::Renderer::ViewVolume view(viewProj);
         for (engine::MeshRenderer* r : scene.findComponents<engine::MeshRenderer>()) {
-            if (!r->isDrawn() || !view.mayContain(r->worldCenter(), r->worldRadius())) continue;
+            if (!meshes || !r->isDrawn() || !view.mayContain(r->worldCenter(), r->worldRadius()))
+                continue;
             drawMesh(*r, viewProj);
         }
         // The game's shadows, texts and interface: as many draw calls again, each tiny.
@@ -363,7 +366,7 @@ void BM_ScreenFrame(benchmark::State& state) {
         gl.render(scene);
         const double game = millisecondsOf(start);
         start = std::chrono::steady_clock::now();
-        baseline.render(scene, gl.renderer->stats().drawCalls);
+        baseline.render(scene, gl.renderer->stats().drawCalls, gl.renderer->stats().triangles > 0);
         baseMs += millisecondsOf(start);
         gameMs += game;
         ++frames;

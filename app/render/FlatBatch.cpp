@@ -182,8 +182,7 @@ void FlatBatch::roundedRect(glm::vec2 min, glm::vec2 max, float radius, const gl
     constexpr float EDGE = 2.0f, FLAT_AREA = 128.0f * 128.0f;
     const glm::vec2 inLo = min + glm::vec2(std::max(r, outlineWidth) + EDGE);
     const glm::vec2 inHi = max - glm::vec2(std::max(r, outlineWidth) + EDGE);
-    if (inHi.x <= inLo.x || inHi.y <= inLo.y ||
-        (inHi.x - inLo.x) * (inHi.y - inLo.y) < FLAT_AREA) {
+    if (inHi.x <= inLo.x || inHi.y <= inLo.y || (inHi.x - inLo.x) * (inHi.y - inLo.y) < FLAT_AREA) {
         quad(v(lo.x, lo.y), v(hi.x, lo.y), v(hi.x, hi.y), v(lo.x, hi.y));
         return;
     }

@@ -220,10 +220,12 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
     glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const engine::Camera* camera = engine::Camera::main(scene);
-    if (!camera) drawBackdrop(nullptr, target);
+    const glm::vec2 screen(static_cast<float>(target.width), static_cast<float>(target.height));
+    // An opaque interface page over the whole window (the level list) hides the stage.
+    const engine::Node* cover = ui_->findCover(scene, screen);
+    const engine::Camera* camera = cover ? nullptr : engine::Camera::main(scene);
+    if (!camera && !cover) drawBackdrop(nullptr, target);
     if (camera) {
-        const glm::vec2 screen(static_cast<float>(target.width), static_cast<float>(target.height));
         const glm::mat4 viewProj = camera->viewProjectionMatrix(screen);
         const Pass pass{*camera,
                         viewProj,
@@ -263,8 +265,7 @@ void Renderer::draw(engine::Scene& scene, const Target& target) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_->draw(scene,
-              glm::vec2(static_cast<float>(target.width), static_cast<float>(target.height)));
+    ui_->draw(scene, screen, cover);
     drawOverlays(scene, target);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);

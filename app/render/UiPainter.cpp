@@ -98,6 +98,17 @@ char32_t glyphIcon(std::string_view name) {
     return 0;
 }
 
+std::vector<engine::Canvas*> canvasesInDrawOrder(engine::Scene& scene) {
+    if (const engine::EventSystem* es = engine::EventSystem::current())
+        return es->canvasesInDrawOrder();
+    std::vector<engine::Canvas*> canvases = scene.findComponents<engine::Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const engine::Canvas* a, const engine::Canvas* b) {
+                         return a->sortingOrder < b->sortingOrder;
+                     });
+    return canvases;
+}
+
 }  // namespace
 
 UiPainter::UiPainter(FlatBatch& batch, FontAtlas& font) : batch_(batch), font_(font) {}
@@ -214,20 +225,11 @@ bool UiPainter::icon(std::string_view name, glm::vec2 min, glm::vec2 max, const 
     return true;
 }
 
-void UiPainter::draw(engine::Scene& scene, glm::vec2 screenSize) {
-    std::vector<engine::Canvas*> canvases;
-    if (const engine::EventSystem* es = engine::EventSystem::current()) {
-        canvases = es->canvasesInDrawOrder();
-    } else {
-        canvases = scene.findComponents<engine::Canvas>();
-        std::stable_sort(canvases.begin(), canvases.end(),
-                         [](const engine::Canvas* a, const engine::Canvas* b) {
-                             return a->sortingOrder < b->sortingOrder;
-                         });
-    }
+void UiPainter::draw(engine::Scene& scene, glm::vec2 screenSize, const engine::Node* from) {
     now_ = scene.time().realtimeSinceStartup();
+    from_ = from;
     begin(screenSize);
-    for (engine::Canvas* canvas : canvases) {
+    for (engine::Canvas* canvas : canvasesInDrawOrder(scene)) {
         if (!canvas->isActiveAndEnabled() || &canvas->node().scene() != &scene) continue;
         drawNode(canvas->node(), screenSize, Rect{glm::vec2(0.0f), screenSize});
     }
@@ -235,10 +237,46 @@ void UiPainter::draw(engine::Scene& scene, glm::vec2 screenSize) {
     end();
 }
 
+const engine::Node* UiPainter::findCover(engine::Scene& scene, glm::vec2 screenSize) const {
+    const engine::Node* cover = nullptr;
+    for (engine::Canvas* canvas : canvasesInDrawOrder(scene)) {
+        if (!canvas->isActiveAndEnabled() || &canvas->node().scene() != &scene) continue;
+        findCoverIn(canvas->node(), screenSize, Rect{glm::vec2(0.0f), screenSize}, cover);
+    }
+    return cover;
+}
+
+// Walks the tree as drawNode() does; an image counts as a cover when it is opaque, square
+// cornered and spans the window inside its clip.
+void UiPainter::findCoverIn(const engine::Node& node, glm::vec2 screen, const Rect& clip,
+                            const engine::Node*& cover) const {
+    if (!node.activeSelf()) return;
+    const bool clipCovers = clip.min.x <= 0.0f && clip.min.y <= 0.0f && clip.max().x >= screen.x &&
+                            clip.max().y >= screen.y;
+    if (const auto* rt = node.getComponent<engine::RectTransform>(); rt && clipCovers) {
+        const Rect rect = rt->screenRect(screen);
+        const bool spans = rect.min.x <= 0.0f && rect.min.y <= 0.0f && rect.max().x >= screen.x &&
+                           rect.max().y >= screen.y;
+        for (const auto& component : node.components()) {
+            if (!spans || component->destroyed() || !component->enabled()) continue;
+            const auto* image = dynamic_cast<const engine::Image*>(component.get());
+            if (image && image->sprite.empty() &&
+                image->cornerRadius * rt->scaleFactor(screen) <= 0.0f &&
+                tint(node, image->color).w >= 1.0f)
+                cover = &node;
+        }
+    }
+    Rect childClip = clip;
+    if (const auto* scroll = node.getComponent<engine::ScrollRect>(); scroll && scroll->enabled())
+        childClip = intersect(clip, scroll->viewRect());
+    for (const engine::Node* child : node.children()) findCoverIn(*child, screen, childClip, cover);
+}
+
 void UiPainter::drawNode(const engine::Node& node, glm::vec2 screen, const Rect& clip) {
     if (!node.activeSelf()) return;
+    if (&node == from_) from_ = nullptr;
     const auto* rt = node.getComponent<engine::RectTransform>();
-    if (rt) {
+    if (rt && !from_) {
         const Rect rect = rt->screenRect(screen);
         const float scale = rt->scaleFactor(screen);
         setClip(clip);

@@ -29,7 +29,11 @@ class UiPainter {
 
     UiPainter(FlatBatch& batch, FontAtlas& font);
 
-    void draw(engine::Scene& scene, glm::vec2 screenSize);
+    // Draws every canvas; with `from`, nothing drawn before that node (its cover).
+    void draw(engine::Scene& scene, glm::vec2 screenSize, const engine::Node* from = nullptr);
+    // The last node, in drawing order, whose image covers the whole window opaquely: the
+    // scene and the interface before it cannot show. Null when none does.
+    const engine::Node* findCover(engine::Scene& scene, glm::vec2 screenSize) const;
 
     // --- primitives, valid between begin() and end() ---
     void begin(glm::vec2 screenSize);
@@ -47,6 +51,8 @@ class UiPainter {
 
   private:
     void drawNode(const engine::Node& node, glm::vec2 screen, const engine::Rect& clip);
+    void findCoverIn(const engine::Node& node, glm::vec2 screen, const engine::Rect& clip,
+                     const engine::Node*& cover) const;
     void drawWidgetExtras(const engine::Node& node, const engine::Rect& rect, float scale);
     void drawSlider(const engine::Node& node, const engine::Rect& rect,
                     const engine::Slider& slider);
@@ -57,7 +63,8 @@ class UiPainter {
     FontAtlas& font_;
     glm::vec2 screen_{0.0f};
     engine::Rect clip_;
-    double now_ = 0.0;  // seconds, for the caret's blink
+    double now_ = 0.0;                    // seconds, for the caret's blink
+    const engine::Node* from_ = nullptr;  // drawing starts here; null once reached
 };
 
 }  // namespace app

@@ -278,6 +278,9 @@ PhysicsWorldInternal::PhysicsWorldInternal(const glm::vec3& gravity)
       gravity_(gravity) {
     world_->setGravity(toBt(gravity));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Bullet would refresh every object's bounds each step; static colliders have theirs
+    // refreshed when they move (placeStatic), the bodies never sleep, so only what moves is.
+    world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorldInternal::~PhysicsWorldInternal() {
@@ -537,6 +540,9 @@ void PhysicsWorldInternal::attach(ColliderInternal& c) {
     c.object->setCollisionFlags(flags);
     c.object->setUserIndex(ColliderInternal::kUserIndex);
     c.object->setUserPointer(&c);
+    // Not active: its bounds are refreshed only when it moves. Every body stays awake, so
+    // each pair with one is still tested.
+    c.object->setActivationState(ISLAND_SLEEPING);
     placeStatic(c);
     world_->addCollisionObject(c.object.get(), kGroupStatic, kMaskStatic);
     c.objectInWorld = true;

@@ -43,6 +43,7 @@ std::string beatText(const Siteswap::Beat& b, bool synchronous) {
 }  // namespace
 
 void SiteswapReadout::onThrow(int prop, bool left, double seconds) {
+    throwsRead_ = patternRead_ = false;
     Record r;
     r.prop = prop;
     r.left = left;
@@ -52,6 +53,7 @@ void SiteswapReadout::onThrow(int prop, bool left, double seconds) {
 }
 
 void SiteswapReadout::onCatch(int prop, bool left, double seconds) {
+    throwsRead_ = patternRead_ = false;
     for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
         if (it->prop != prop) continue;
         if (!it->caught) {
@@ -64,6 +66,7 @@ void SiteswapReadout::onCatch(int prop, bool left, double seconds) {
 }
 
 void SiteswapReadout::clear() {
+    throwsRead_ = patternRead_ = false;
     records_.clear();
 }
 
@@ -168,6 +171,18 @@ SiteswapReadout::Reading SiteswapReadout::read() const {
 }
 
 std::string SiteswapReadout::lastThrows() const {
+    if (!throwsRead_) throws_ = readThrows();
+    throwsRead_ = true;
+    return throws_;
+}
+
+std::string SiteswapReadout::pattern() const {
+    if (!patternRead_) pattern_ = readPattern();
+    patternRead_ = true;
+    return pattern_;
+}
+
+std::string SiteswapReadout::readThrows() const {
     const Reading r = read();
     std::string out;
     const int step = r.synchronous ? 2 : 1;
@@ -179,7 +194,7 @@ std::string SiteswapReadout::lastThrows() const {
     return out;
 }
 
-std::string SiteswapReadout::pattern() const {
+std::string SiteswapReadout::readPattern() const {
     const Reading r = read();
     const int n = static_cast<int>(r.beats.size());
     const int step = r.synchronous ? 2 : 1;

@@ -51,11 +51,16 @@ class SiteswapReadout {
     };
     struct Timing;
     Reading read() const;
+    std::string readThrows() const;
+    std::string readPattern() const;
     static bool findBeat(Timing& t);
     static void placeThrows(Timing& t);
     static bool turn(const Timing& t, int b, bool left, std::vector<Siteswap::Throw>& out);
 
     std::deque<Record> records_;
+    // The last answers, kept until a throw, a catch or a clear: the display asks each frame.
+    mutable bool throwsRead_ = false, patternRead_ = false;
+    mutable std::string throws_, pattern_;
 };
 
 }  // namespace game
