@@ -8,6 +8,7 @@
 
 #include "editor/TrickEditor.h"
 #ifndef JS_WEB
+#include "engine/core/Application.h"
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
 #endif
@@ -162,6 +163,25 @@ bool parseServices(const std::string& v, Options& o, std::string& error) {
 #endif
 }
 
+// "https://a.example,http://127.0.0.1:8080": page origins, each a scheme and host (and
+// port) with no path.
+bool parseOrigins(const std::string& v, Options& o, std::string& error) {
+    std::size_t start = 0;
+    while (start <= v.size()) {
+        const std::size_t end = std::min(v.find(',', start), v.size());
+        const std::string origin = v.substr(start, end - start);
+        if (!engine::Application::isOpenableURL(origin) ||
+            origin.find('/', origin.find("//") + 2) != std::string::npos)
+            return fail(error,
+                        "--allow-origin: expected ORIGIN[,ORIGIN...] such as "
+                        "https://example.org, got '" +
+                            origin + "'");
+        o.serveOrigins.push_back(origin);
+        start = end + 1;
+    }
+    return true;
+}
+
 bool parsePlayer(const std::string& v, Options& o, std::string& error) {
 #ifdef JS_WEB
     (void)o;
@@ -211,6 +231,7 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--cert", text(e, "--cert", o.serveCert)},
         {"--key", text(e, "--key", o.serveKey)},
         {"--ca", text(e, "--ca", o.servicesCa)},
+        {"--allow-origin", with(parseOrigins)},
         {"--language", with(parseLanguage)},
         {"--character", wholeNumber(e, "--character", 1, game::CHARACTER_COUNT,
                                     [&o](long long n) { o.character = static_cast<int>(n); })},
@@ -301,7 +322,8 @@ std::string usage() {
            "       jugglestage serve --port P --db FILE [--host H] [--cert FILE --key FILE]\n"
            "                         game-services server, on 127.0.0.1 unless --host says\n"
            "                         otherwise (--host 0.0.0.0 serves every interface: the\n"
-           "                         operator's choice); HTTPS with --cert and --key\n"
+           "                         operator's choice); HTTPS with --cert and --key;\n"
+           "                         --allow-origin ORIGIN[,ORIGIN...]: pages that may call it\n"
            "       jugglestage serve --check --db FILE  (the database's full integrity check)\n"
            "flags:\n"
            "  --headless            no window, no audio device; virtual clock\n"
@@ -353,7 +375,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (!r.error.empty()) return r;
     const Options& o = r.options;
     const bool serveFlags = o.servePort >= 0 || !o.serveDb.empty() || o.serveHost != "127.0.0.1" ||
-                            !o.serveCert.empty() || !o.serveKey.empty() || o.serveCheck;
+                            !o.serveCert.empty() || !o.serveKey.empty() || o.serveCheck ||
+                            !o.serveOrigins.empty();
     if (o.command == Options::Command::Serve && o.serveDb.empty()) {
         r.error = "serve needs --db FILE";
     } else if (o.command == Options::Command::Serve && !o.serveCheck && o.servePort < 0) {
@@ -362,7 +385,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = "serve: --cert and --key go together";
     } else if (o.command != Options::Command::Serve && o.command != Options::Command::Help &&
                serveFlags) {
-        r.error = "--port, --db, --host, --cert, --key and --check belong to 'jugglestage serve'";
+        r.error =
+            "--port, --db, --host, --cert, --key, --check and --allow-origin belong to "
+            "'jugglestage serve'";
     } else if (!o.servicesCa.empty() && o.services.rfind("https://", 0) != 0) {
         r.error = "--ca belongs to --services https://...";
     } else if (o.command == Options::Command::Tricks &&

@@ -38,15 +38,16 @@ struct Options {
     std::string services;  // game-services server address, empty for the local store
     std::string player;    // the account to sign in with, empty for the default
 
-    std::string inspectFile;              // inspect FILE
-    std::string siteswap;                 // siteswap PATTERN
-    int servePort = -1;                   // serve --port P (0: any free port)
-    std::string serveDb;                  // serve --db FILE
-    std::string serveHost = "127.0.0.1";  // serve --host H
-    std::string serveCert, serveKey;      // serve --cert FILE --key FILE: HTTPS
-    bool serveCheck = false;              // serve --check: the full integrity check, then exit
-    std::string servicesCa;               // --ca FILE: the certificate authority of --services
-    std::optional<int> challengeTarget;   // tricks --challenge-target C
+    std::string inspectFile;                // inspect FILE
+    std::string siteswap;                   // siteswap PATTERN
+    int servePort = -1;                     // serve --port P (0: any free port)
+    std::string serveDb;                    // serve --db FILE
+    std::string serveHost = "127.0.0.1";    // serve --host H
+    std::string serveCert, serveKey;        // serve --cert FILE --key FILE: HTTPS
+    bool serveCheck = false;                // serve --check: the full integrity check, then exit
+    std::vector<std::string> serveOrigins;  // serve --allow-origin: pages that may call it
+    std::string servicesCa;                 // --ca FILE: the certificate authority of --services
+    std::optional<int> challengeTarget;     // tricks --challenge-target C
 };
 
 struct ParseResult {

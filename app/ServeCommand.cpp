@@ -72,6 +72,7 @@ int ServeCommand::run(const Options& options) {
         std::fprintf(stderr, "jugglestage: serve: %s\n", error.c_str());
         return 1;
     }
+    server.allowOrigins(options.serveOrigins);
     server.withStore([&](engine::services::ServicesStore& store) {
         std::string why;
         if (!store.writable(static_cast<std::int64_t>(std::time(nullptr)), &why))

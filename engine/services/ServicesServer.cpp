@@ -53,12 +53,26 @@ const char* header(MHD_Connection* c, const char* name) {
     return MHD_lookup_connection_value(c, MHD_HEADER_KIND, name);
 }
 
-MHD_Result send(MHD_Connection* c, int status, const std::string& body, bool close) {
+// What an answer carries besides its status and body.
+struct Extras {
+    bool close = false;            // the connection ends after it
+    const char* origin = nullptr;  // an allowed page origin to name in CORS headers
+    bool preflight = false;
+};
+
+MHD_Result respond(MHD_Connection* c, int status, const std::string& body, const Extras& extras) {
     MHD_Response* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()),
                                                       MHD_RESPMEM_MUST_COPY);
     if (!r) return MHD_NO;
-    MHD_add_response_header(r, "Content-Type", "application/json");
-    if (close) MHD_add_response_header(r, "Connection", "close");
+    if (!body.empty()) MHD_add_response_header(r, "Content-Type", "application/json");
+    if (extras.close) MHD_add_response_header(r, "Connection", "close");
+    MHD_add_response_header(r, "Vary", "Origin");
+    if (extras.origin) MHD_add_response_header(r, "Access-Control-Allow-Origin", extras.origin);
+    if (extras.origin && extras.preflight) {
+        MHD_add_response_header(r, "Access-Control-Allow-Methods", "GET, POST");
+        MHD_add_response_header(r, "Access-Control-Allow-Headers", "Authorization, Content-Type");
+        MHD_add_response_header(r, "Access-Control-Max-Age", "600");
+    }
     const MHD_Result queued = MHD_queue_response(c, static_cast<unsigned>(status), r);
     MHD_destroy_response(r);
     return queued;
@@ -84,6 +98,13 @@ struct ServicesServer::Impl {
     ServicesStore store;
     ServicesRouter router;
     std::string certPem, keyPem;  // MHD reads them for as long as it serves
+    std::set<std::string> origins;
+
+    // The request's Origin when it is one of the allowed, else null.
+    const char* allowedOrigin(MHD_Connection* c) const {
+        const char* origin = header(c, "Origin");
+        return origin && origins.count(origin) ? origin : nullptr;
+    }
     MHD_socket listenFd = MHD_INVALID_SOCKET;
     bool ipv6 = false;
     MHD_Daemon* daemon = nullptr;
@@ -122,14 +143,21 @@ MHD_Result ServicesServer::Impl::answer(MHD_Connection* c, const char* url, cons
     if (!upload) {
         // The headers are in: refuse an oversized or unmeasured body before reading it.
         *requestContext = new Upload();
+        const char* origin = allowedOrigin(c);
+        if (std::strcmp(method, "OPTIONS") == 0)
+            return origin ? respond(c, 204, "", {false, origin, true})
+                          : respond(c, 403, R"({"error":"this origin may not call the services"})",
+                                    {});
         if (std::strcmp(method, "POST") != 0) return MHD_YES;
         const char* length = header(c, "Content-Length");
-        if (!length) return send(c, 411, R"({"error":"a body needs a Content-Length"})", true);
+        if (!length)
+            return respond(c, 411, R"({"error":"a body needs a Content-Length"})", {true, origin});
         char* end = nullptr;
         errno = 0;
         const unsigned long long n = std::strtoull(length, &end, 10);
         if (errno != 0 || end == length || *end != '\0' || n > ServicesWire::kMaxBody)
-            return send(c, 413, R"({"error":"the body is larger than a request may be"})", true);
+            return respond(c, 413, R"({"error":"the body is larger than a request may be"})",
+                           {true, origin});
         return MHD_YES;
     }
     if (*size > 0) {
@@ -153,7 +181,7 @@ MHD_Result ServicesServer::Impl::answer(MHD_Connection* c, const char* url, cons
         auto* connection = static_cast<Connection*>(info->socket_context);
         close = connection && ++connection->requests >= limits.requestsPerConnection;
     }
-    return send(c, reply.status, reply.body, close);
+    return respond(c, reply.status, reply.body, {close, allowedOrigin(c)});
 }
 
 void ServicesServer::Impl::onConnection(void* self, MHD_Connection* c, void** socketContext,
@@ -258,6 +286,10 @@ bool ServicesServer::useTls(const std::string& certFile, const std::string& keyF
     impl_->certPem = *cert;
     impl_->keyPem = *key;
     return true;
+}
+
+void ServicesServer::allowOrigins(std::vector<std::string> origins) {
+    impl_->origins = std::set<std::string>(origins.begin(), origins.end());
 }
 
 int ServicesServer::bind(const std::string& host, int port) {

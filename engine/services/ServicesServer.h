@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/ServicesRouter.h"
 
@@ -27,6 +28,9 @@ class ServicesServer {
     // Serves HTTPS with the certificate chain and private key of these PEM files.
     bool useTls(const std::string& certFile, const std::string& keyFile,
                 std::string* error = nullptr);
+    // Pages from these origins ("https://example.org") may call the services from a
+    // browser: their requests are answered with CORS headers, their preflights allowed.
+    void allowOrigins(std::vector<std::string> origins);
     // Binds host:port (0 picks a free port); the bound port, or -1.
     int bind(const std::string& host, int port);
     // Serves until stop(); returns false when it could not serve.

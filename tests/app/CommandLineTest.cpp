@@ -69,6 +69,9 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--check", "--db", "s.db"},
         {"--services", "http://127.0.0.1:7000", "--ca", "ca.pem"},
         {"--services", "ftp://127.0.0.1:7000"},
+        {"serve", "--port", "0", "--db", "s.db", "--allow-origin", "https://a.org/page"},
+        {"serve", "--port", "0", "--db", "s.db", "--allow-origin", "https://a.org,"},
+        {"--allow-origin", "https://a.org"},
     };
     for (const auto& args : bad) {
         const auto r = parseCommandLine(args);
@@ -97,6 +100,11 @@ TEST(CommandLine, SubcommandsTakeTheirOwnArguments) {
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.serveCert, "c.pem");
     EXPECT_EQ(r.options.serveKey, "k.pem");
+    r = parseCommandLine({"serve", "--port", "0", "--db", "s.db", "--allow-origin",
+                          "https://a.org,http://127.0.0.1:8080"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.serveOrigins,
+              (std::vector<std::string>{"https://a.org", "http://127.0.0.1:8080"}));
     r = parseCommandLine({"--services", "https://127.0.0.1:7443", "--ca", "ca.pem"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.servicesCa, "ca.pem");

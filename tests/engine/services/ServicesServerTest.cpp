@@ -501,6 +501,39 @@ TEST_F(ServicesServerTest, AReadOnlyDatabaseIsNotHealthyAndSaysWhy) {
         << health->body;
 }
 
+TEST_F(ServicesServerTest, PagesOfAllowedOriginsMayCallTheServicesAndOthersMayNot) {
+    server_->stop();
+    server_ = std::make_unique<ServicesServer>();
+    ASSERT_TRUE(server_->open((dir_ / "server.db").string()));
+    server_->allowOrigins({"https://juggle.example"});
+    port_ = server_->bind("127.0.0.1", 0);
+    ASSERT_TRUE(server_->start());
+    httplib::Client raw("127.0.0.1", port_);
+    const httplib::Headers page{{"Origin", "https://juggle.example"},
+                                {"Access-Control-Request-Method", "POST"}};
+    const httplib::Headers stranger{{"Origin", "https://elsewhere.example"}};
+    const auto preflight = raw.Options("/v1/signin", page);
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "https://juggle.example");
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
+              std::string::npos);
+    const auto refused = raw.Options("/v1/signin", stranger);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_FALSE(refused->has_header("Access-Control-Allow-Origin"));
+
+    const std::string body = json{{"player", "Ann"}, {"key", annKey_}}.dump();
+    const auto signin = raw.Post("/v1/signin", page, body, "application/json");
+    ASSERT_TRUE(signin);
+    EXPECT_EQ(signin->status, 200);
+    EXPECT_EQ(signin->get_header_value("Access-Control-Allow-Origin"), "https://juggle.example");
+    // A page elsewhere gets no leave to read the answer.
+    const auto other = raw.Post("/v1/signin", stranger, body, "application/json");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->has_header("Access-Control-Allow-Origin"));
+}
+
 // A certificate for 127.0.0.1 that is its own authority, made with the openssl tool.
 std::string makeCertificate(const fs::path& dir, const std::string& name) {
     const std::string cert = (dir / (name + ".pem")).string();
