@@ -1,5 +1,6 @@
 // Serves the built page (build/web/site) over HTTP: `node web/serve.mjs SITE [HOST] [PORT]`.
-// Only files inside SITE are served, by GET or HEAD.
+// Only files inside SITE are served, by GET or HEAD. A file's precompressed copy beside it
+// (NAME.br, NAME.gz, written by the build) goes to a client that accepts that encoding.
 import {
   closeSync,
   constants,
@@ -64,6 +65,43 @@ function openRegular(file) {
   return null;
 }
 
+// The encodings the request accepts, by the Accept-Encoding header (q=0 refuses one).
+function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) accepted.add(name);
+  }
+  return accepted;
+}
+
+const ENCODINGS = [
+  ["br", ".br"],
+  ["gzip", ".gz"],
+];
+
+// The precompressed copy of `file` to send, opened, with its encoding; null for the file
+// itself. The copy must pass fileFor's checks too and be no older than the file: a stale
+// one from an earlier build would hand out the old page.
+function compressedFor(site, file, request) {
+  const accepted = acceptedEncodings(request.headers["accept-encoding"]);
+  const root = realpathSync(resolve(site));
+  const path = file.slice(root.length).split(sep).map(encodeURIComponent).join("/");
+  for (const [encoding, suffix] of ENCODINGS) {
+    if (!accepted.has(encoding)) continue;
+    const copy = fileFor(site, path + suffix);
+    const opened = copy && openRegular(copy);
+    if (!opened) continue;
+    const original = openRegular(file);
+    const fresh = original && fstatSync(opened.fd).mtimeMs >= fstatSync(original.fd).mtimeMs;
+    if (original) closeSync(original.fd);
+    if (fresh) return { ...opened, encoding };
+    closeSync(opened.fd);
+  }
+  return null;
+}
+
 export function startServer(site, host, port) {
   const server = createServer((request, response) => {
     if (request.method !== "GET" && request.method !== "HEAD") {
@@ -76,16 +114,22 @@ export function startServer(site, host, port) {
       response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
       return;
     }
-    response.writeHead(200, {
+    const compressed = compressedFor(site, file, request);
+    if (compressed) closeSync(opened.fd);
+    const sent = compressed || opened;
+    const headers = {
       "Content-Type": TYPES[extname(file)] || "application/octet-stream",
-      "Content-Length": opened.size,
+      "Content-Length": sent.size,
       "Cache-Control": "no-cache",
-    });
+      Vary: "Accept-Encoding",
+    };
+    if (compressed) headers["Content-Encoding"] = compressed.encoding;
+    response.writeHead(200, headers);
     if (request.method === "HEAD") {
-      closeSync(opened.fd);
+      closeSync(sent.fd);
       response.end();
     } else {
-      createReadStream(null, { fd: opened.fd }).pipe(response);
+      createReadStream(null, { fd: sent.fd }).pipe(response);
     }
   });
   return new Promise((done, fail) => {
