@@ -31,7 +31,8 @@ namespace {
 
 using engine::Node;
 
-constexpr glm::vec4 HINT{1.0f, 0.66f, 0.22f, 0.55f};
+constexpr glm::vec4 HINT{1.0f, 0.66f, 0.22f, 0.85f};
+constexpr glm::vec4 HINT_INK{0.10f, 0.07f, 0.04f, 1.0f};
 constexpr glm::vec4 ARROW{1.0f, 0.72f, 0.30f, 1.0f};
 constexpr glm::vec4 PANEL = palette::slate(0.88f);
 constexpr glm::vec4 FIELD{0.95f, 0.95f, 0.97f, 1.0f};
@@ -77,6 +78,19 @@ Node* zoneHint(ScreenBuilder& make, Node& canvas, TouchPress* zone) {
     if (!hints) hints = &placedLike(make, column.name() + "Hints", canvas, column);
     Node& n = placedLike(make, "Hint", *hints, zone->node());
     ScreenBuilder::image(n, HINT, 24.0f, false);
+    // The zone's own arrow and caption (its name and key letter) on the lit box, so the
+    // player learns which zone and which key it is, not only where.
+    for (const char* part : {"Icon", "Caption"}) {
+        const Node* from = zone->node().find(part);
+        if (!from) continue;
+        Node& copy = placedLike(make, part, n, *from);
+        for (const engine::Text* t : from->getComponentsInChildren<engine::Text>(true)) {
+            auto& text = make.text(
+                copy, t->text,
+                {.size = t->fontSize, .color = HINT_INK, .align = t->alignment, .bold = true});
+            text.wordWrap = t->wordWrap;
+        }
+    }
     n.setActive(false);
     return &n;
 }
@@ -117,7 +131,23 @@ Node& buildMenu(ScreenBuilder& make, Node& canvas, PatternSelect& s) {
     s.patternDropdown = &dropdown(make, "Pattern", panel, -220.0f);
     s.backButton = &menuButton(make, "Back", panel, -130.0f, "\xE2\x86\x90");
     s.restartButton = &menuButton(make, "Restart", panel, 130.0f, "\xE2\x86\xBB");
+    // Under the panel and the Siteswap screen's button: the pattern just shown, for the
+    // player to juggle.
+    Node& tryIt = make.box(menu, "Try", {0.0f, 1.0f}, {300.0f, -600.0f}, {560.0f, 76.0f});
+    make.button(tryIt, Keyed{"NOW_YOU_TRY"}, 32.0f);
+    tryIt.setActive(false);
+    s.tryButton = &tryIt;
     return menu;
+}
+
+// The running pattern's name and siteswap, at the bottom between the zones.
+void buildTitle(ScreenBuilder& make, Node& canvas, PatternSelect& s) {
+    Node& bar = make.box(canvas, "Running", {0.5f, 0.0f}, {0.0f, 56.0f}, {620.0f, 64.0f});
+    ScreenBuilder::image(bar, PANEL, 22.0f, false);
+    s.titleText = &make.label(bar, "", 30.0f, palette::TEXT);
+    s.titleText->bold = true;
+    bar.setActive(false);
+    s.titleBar = &bar;
 }
 
 void wireButtons(PatternSelect& s, Node& canvas, PracticeScreen* practiceScreen) {
@@ -125,6 +155,10 @@ void wireButtons(PatternSelect& s, Node& canvas, PracticeScreen* practiceScreen)
     if (auto* b = s.restartButton->getComponent<engine::Button>())
         b->onClick().addListener([self] {
             if (self) self->startPattern();
+        });
+    if (auto* b = s.tryButton ? s.tryButton->getComponent<engine::Button>() : nullptr)
+        b->onClick().addListener([self] {
+            if (self) self->tryPattern();
         });
     engine::Ref<Node> screen(&canvas);
     engine::Ref<PracticeScreen> practice(practiceScreen);
@@ -161,6 +195,7 @@ PatternScreen buildPatternScreen(engine::Scene& scene, const GameScene& gameScen
         if (e.menu) PatternLibrary::build(scene, e, &holder, gameScene.propTemplates);
     buildHints(make, canvas, gameScreen, select);
     Node& menu = buildMenu(make, canvas, select);
+    buildTitle(make, canvas, select);
     select.menuUI = &menu;
     if (gameScreen.ui) select.gameUI = gameScreen.ui->gameUI.get();
     wireButtons(select, canvas, gameScreen.practice);

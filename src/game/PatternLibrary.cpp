@@ -120,6 +120,7 @@ PatternLibrary::Entry parseEntry(const Json& j) {
     const std::string& w = e.name;
     e.trick = text(j, "trick", w);
     e.bot = text(j, "bot", w);
+    e.siteswap = text(j, "siteswap", w);
     if (j.contains("menu")) e.menu = j["menu"].is_boolean() && j["menu"].get<bool>();
     e.props = whole(j, "props", 3, 1, 14, w);
     e.itemFilter = whole(j, "itemFilter", e.props, 0, 14, w);

@@ -35,7 +35,8 @@ class PatternLibrary {
         std::string name;   // shown in the pattern menu; unique
         std::string trick;  // the recogniser's display name of the trick it shows; may be empty
         std::string bot;    // the autoplayer pattern it serves (with `props` props); may be empty
-        bool menu = true;   // listed in the pattern menu
+        std::string siteswap;  // its notation, shown while it is demonstrated; may be empty
+        bool menu = true;      // listed in the pattern menu
         int itemFilter = 0;
         int props = 3;
         // The kinds it can be juggled with; the first is the one demonstrated.

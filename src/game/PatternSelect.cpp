@@ -4,7 +4,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/GameUIHandler.h"
+#include "game/PatternLibrary.h"
 #include "localization/Localization.h"
 #include "simulation/Juggler.h"
 
@@ -96,6 +99,8 @@ void PatternSelect::onFilterChanged() {
 
 void PatternSelect::init() {
     setShown(restartButton, false);
+    setShown(tryButton, false);
+    setShown(titleBar, false);
     setShown(backButton, true);
     setShown(gameUI, false);
     setShown(menuUI, true);
@@ -126,8 +131,12 @@ void PatternSelect::startPattern() {
         if (object && object->activeSelf()) object->setActive(false);
     setShown(restartButton, false);
     setShown(backButton, false);
+    setShown(tryButton, false);
     setShown(gameUI, true);
     setShown(menuUI, false);
+    GameManager::state = GameManager::GameState::SHOW_PATTERNS;
+    guide(*it->second, false);
+    showTitle(name);
     it->second->setActive(true);
     if (patternDropdown && patternDropdown->isExpanded()) patternDropdown->hide();
 }
@@ -150,6 +159,9 @@ void PatternSelect::startPattern(const std::vector<std::string>& names) {
 }
 
 void PatternSelect::stopPattern() {
+    trying_ = false;
+    tryStarted_ = false;
+    setShown(titleBar, false);
     if (Juggler* j = GameManager::juggler.get()) j->quit();
     for (auto& [n, object] : patternLookup)
         if (object) object->setActive(false);
@@ -157,6 +169,9 @@ void PatternSelect::stopPattern() {
 
 void PatternSelect::onStopped(bool finished) {
     hideButtons();
+    setShown(titleBar, false);
+    // After a demonstration seen to its end, the player may take it over.
+    setShown(tryButton, finished && !test);
     setShown(restartButton, true);
     setShown(backButton, true);
     setShown(menuUI, true);
@@ -231,6 +246,55 @@ void PatternSelect::hideAfter(engine::Ref<engine::Node>& current, double& hideAt
 void PatternSelect::update() {
     hideAfter(currentLeftButton, leftHideAt_, true);
     hideAfter(currentRightButton, rightHideAt_, false);
+    if (!trying_) return;
+    // The tried act ends as practice runs do (a drop, the catch button): back to the menu.
+    const GameUIHandler* ui = GameManager::getGameUIHandler();
+    const bool playing = ui && ui->isPlaying();
+    if (playing) tryStarted_ = true;
+    if (tryStarted_ && !playing) endTry();
+}
+
+void PatternSelect::guide(engine::Node& object, bool on) {
+    for (Pattern* p : object.getComponentsInChildren<Pattern>(true)) {
+        p->guideOnly = on;
+        p->endless = on;
+    }
+}
+
+void PatternSelect::showTitle(const std::string& name) {
+    if (!titleText) return;
+    std::string text = name;
+    if (const PatternLibrary::Entry* e = PatternLibrary::shared().find(name);
+        e && !e->siteswap.empty())
+        text += "   " + Localization::Translate(std::string("SITESWAP_LABEL")) + " " + e->siteswap;
+    titleText->text = text;
+    setShown(titleBar, true);
+}
+
+void PatternSelect::tryPattern() {
+    const std::string name = selectedName();
+    const auto it = patternLookup.find(name);
+    if (it == patternLookup.end() || !it->second) return;
+    stopPattern();
+    // The player's own act: input on, catches counted, the zones lit by the pattern.
+    GameManager::state = GameManager::GameState::PRACTICE;
+    guide(*it->second, true);
+    trying_ = true;
+    tryStarted_ = false;
+    setShown(restartButton, false);
+    setShown(backButton, false);
+    setShown(tryButton, false);
+    setShown(gameUI, true);
+    setShown(menuUI, false);
+    showTitle(name);
+    it->second->setActive(true);
+}
+
+void PatternSelect::endTry() {
+    stopPattern();
+    GameManager::state = GameManager::GameState::SHOW_PATTERNS;
+    if (GameUIHandler* ui = GameManager::getGameUIHandler()) ui->clearUI();
+    onStopped(true);
 }
 
 void PatternSelect::hideButtons() {

@@ -11,6 +11,7 @@
 namespace engine {
 class Dropdown;
 class Node;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -25,6 +26,11 @@ class PatternSelect : public engine::Component {
     engine::Ref<engine::Node> restartButton, backButton, gameUI, menuUI;
     engine::Ref<engine::Node> leftSame, leftCross, leftLow, rightSame, rightCross, rightLow;
     engine::Ref<engine::Node> hand, swipeDown, swipeDownDouble, swipeLeft, swipeRight;
+    // "Now you try" after a demonstration has run to its end, and the running pattern's
+    // name and siteswap.
+    engine::Ref<engine::Node> tryButton;
+    engine::Ref<engine::Node> titleBar;
+    engine::Ref<engine::Text> titleText;
 
     std::vector<std::string> patternNames;
     std::map<std::string, engine::Ref<engine::Node>> patternLookup;
@@ -47,6 +53,11 @@ class PatternSelect : public engine::Component {
     void init();
     void startPattern();
     void startPattern(const std::vector<std::string>& names);
+    // Hands the selected pattern to the player: the same props and height in a practice act,
+    // the pattern lighting each throw's zone on its beat without throwing. It runs until the
+    // act ends, and the menu comes back.
+    void tryPattern();
+    bool trying() const { return trying_; }
     void stopPattern();
     void onStopped(bool finished);
     void onFilterChanged();
@@ -67,7 +78,13 @@ class PatternSelect : public engine::Component {
     void fillList(const std::vector<std::string>& names, bool withPrompt);
     void hideAfter(engine::Ref<engine::Node>& current, double& hideAt, bool left);
 
+    void showTitle(const std::string& name);
+    void endTry();
+    void guide(engine::Node& object, bool on);
+
     double leftHideAt_ = -1.0, rightHideAt_ = -1.0;
+    bool trying_ = false;
+    bool tryStarted_ = false;  // the tried act has begun (its run shows as playing)
     bool listening_ = false;
 };
 

@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -18,12 +20,15 @@
 #include "game/GameUIHandler.h"
 #include "game/HumanBeat.h"
 #include "game/Level.h"
+#include "game/PatternSelect.h"
 #include "game/PracticeScreen.h"
 #include "game/ThrowCoach.h"
 #include "localization/Localization.h"
 #include "presentation/PopupDialog.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScreen.h"
+#include "scene/MainMenu.h"
+#include "scene/PatternScreen.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
@@ -275,6 +280,64 @@ TEST(Onboarding, TheBeatMarkerTicksTheBeatOfTheChosenPropsAndHeight) {
     EXPECT_EQ(marker.ticks(), off);
     EXPECT_FALSE(p.shown("GameScreen/GameUI/BeatPulse"));
     EXPECT_EQ(engine::Prefs::getInt(BeatMarker::PREF, 1), 0);
+}
+
+// A demonstration names its pattern and siteswap, its lit zone shows the zone's name and key,
+// and once it has run to its end "Now you try" gives the player the same pattern: the
+// player's own act with the zones lit on the pattern's beat, until the act ends.
+TEST(Onboarding, ADemonstrationShowsWhatToPressAndHandsThePatternOver) {
+    NewPlayer p;
+    PatternScreen patterns = buildPatternScreen(p.scene, p.gs, p.screen);
+    connectPatterns(p.flow.mainMenu, patterns);
+    p.frames(2);
+    ASSERT_TRUE(p.press("MenuScreen/Menu/Patterns"));
+    PatternSelect& select = *patterns.select;
+    engine::Dropdown& list = *select.patternDropdown;
+    int entry = -1;
+    for (std::size_t i = 0; i < list.options.size(); ++i)
+        if (list.options[i].text == "Cascade 3") entry = static_cast<int>(i);
+    ASSERT_GT(entry, 0);
+    list.setValue(entry);
+    p.frames(2);
+    ASSERT_TRUE(select.titleBar->activeInHierarchy());
+    EXPECT_EQ(select.titleText->text, "Cascade 3   " + tr("SITESWAP_LABEL") + " 3");
+    // The left hand's cross hint: lit with the zone's caption and key.
+    std::string caption;
+    for (int i = 0; i < 60 * 4 && caption.empty(); ++i) {
+        p.frames(1);
+        if (select.leftCross->activeInHierarchy())
+            for (const engine::Text* t : select.leftCross->getComponentsInChildren<engine::Text>())
+                caption += t->text;
+    }
+    EXPECT_NE(caption.find("J"), std::string::npos) << caption;
+    EXPECT_NE(caption.find(tr("THROW_CROSS")), std::string::npos) << caption;
+    EXPECT_FALSE(select.tryButton->activeSelf());
+    for (int i = 0; i < 60 * 40 && !select.menuUI->activeSelf(); ++i) p.frames(1);
+    ASSERT_TRUE(select.menuUI->activeSelf());
+    ASSERT_TRUE(select.tryButton->activeSelf());
+
+    ASSERT_TRUE(p.press("PatternScreen/PatternMenuUI/Try"));
+    ASSERT_TRUE(select.trying());
+    p.frames(30);
+    EXPECT_EQ(GameManager::state, GameManager::GameState::PRACTICE);
+    ASSERT_TRUE(p.screen.ui->isPlaying());
+    EXPECT_TRUE(p.screen.ui->inputEnabled());
+    EXPECT_EQ(p.juggler().getNumberOfObjects(), 3);
+    // The character throws nothing by itself: the lit zone waits for the player's key.
+    bool lit = false;
+    for (int i = 0; i < 60 * 3 && !lit; ++i) {
+        p.frames(1);
+        lit = select.leftCross->activeInHierarchy();
+    }
+    ASSERT_TRUE(lit);
+    EXPECT_TRUE(p.juggler().getHand(true)->getObjectCount() == 2);
+    p.tap(Key::J);
+    p.frames(20);
+    EXPECT_TRUE(p.juggler().inAir());
+    p.tap(Key::Q);  // the player ends the act: the menu is back
+    for (int i = 0; i < 60 * 3 && select.trying(); ++i) p.frames(1);
+    EXPECT_FALSE(select.trying());
+    EXPECT_TRUE(select.menuUI->activeSelf());
 }
 
 }  // namespace
