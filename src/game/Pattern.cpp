@@ -222,6 +222,7 @@ void Pattern::perform(Event event, const std::vector<float>& stepDelays,
                       const std::vector<std::vector<Member>>& multiplexes) {
     if (patternSelect) patternSelect->show(event, left, buttonDelay);
     if (guideOnly) {
+        lastThrowAt = elapsed();
         if (!stepDelays.empty())
             patternTime += stepDelays[static_cast<std::size_t>(currentThrow) % stepDelays.size()];
         return;

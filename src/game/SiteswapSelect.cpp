@@ -1,6 +1,7 @@
 #include "game/SiteswapSelect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/Node.h"
@@ -13,6 +14,7 @@
 #include "game/PatternSelect.h"
 #include "game/SiteswapPattern.h"
 #include "localization/Localization.h"
+#include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "siteswap/Siteswap.h"
 #include "siteswap/SiteswapNames.h"
@@ -68,7 +70,10 @@ void SiteswapSelect::close() {
 
 // A keyboard types into the field while the screen waits for a pattern.
 void SiteswapSelect::update() {
-    if (running_) return;
+    if (running_) {
+        if (guide_) judgeThrows();
+        return;
+    }
     const engine::Input& in = input();
     if (!in.textInput().empty()) type(in.textInput());
     if (in.keyDown(engine::Key::Backspace)) erase();
@@ -105,6 +110,7 @@ void SiteswapSelect::tryIt() {
 }
 
 void SiteswapSelect::start(bool guide) {
+    using L = Localization;
     const Siteswap s = Siteswap::parse(typed_);
     std::string problem;
     const auto entry = SiteswapPattern::entry(s, s.props(), &problem);
@@ -129,7 +135,11 @@ void SiteswapSelect::start(bool guide) {
     object.setActive(true);
     setShown(panel, false);
     setShown(runningBar, true);
-    if (runningText) runningText->text = (guide ? "Try " : "Watch ") + s.text();
+    guide_ = guide;
+    tried_ = inTime_ = 0;
+    held_[0] = held_[1] = 0;
+    runningLabel_ = L::Translate(guide ? "TRY" : "WATCH") + " " + s.text();
+    if (runningText) runningText->text = runningLabel_;
 }
 
 void SiteswapSelect::stop() {
@@ -144,6 +154,29 @@ void SiteswapSelect::stop() {
     setShown(panel, true);
     setShown(runningBar, false);
     refresh();
+}
+
+// Trying: a hand that lets go of props has thrown; in time when a hint of that hand was lit
+// just before or comes up just after.
+void SiteswapSelect::judgeThrows() {
+    bool thrown = false;
+    for (const Pattern* p : running_->getComponentsInChildren<Pattern>(true)) {
+        if (!p->hand) continue;
+        const int side = p->left ? 1 : 0;
+        const int count = p->hand->getObjectCount();
+        if (count < held_[side]) {
+            const float now = p->elapsed();
+            const float fromHint = p->lastThrowAt < 0.0f ? 1e9f : now - p->lastThrowAt;
+            const float toHint = p->patternTime - now;
+            ++tried_;
+            if (std::min(std::fabs(fromHint), std::fabs(toHint)) <= IN_TIME) ++inTime_;
+            thrown = true;
+        }
+        held_[side] = count;
+    }
+    if (thrown && runningText)
+        runningText->text =
+            runningLabel_ + DOT + std::to_string(inTime_) + "/" + std::to_string(tried_);
 }
 
 std::vector<std::string> SiteswapSelect::recent() const {

@@ -24,6 +24,8 @@ class SiteswapSelect : public engine::Component {
     static constexpr int RECENT = 5;
     static constexpr const char* RECENT_KEY = "SiteswapRecent";
     static constexpr std::size_t LONGEST = 40;  // characters a pattern may have
+    // Seconds (of the pattern's time) a throw may be from its hint and count as in time.
+    static constexpr float IN_TIME = 0.2f;
 
     engine::Ref<engine::Text> field;     // the pattern as typed
     engine::Ref<engine::Text> analysis;  // what it is, or what is wrong with it
@@ -49,6 +51,9 @@ class SiteswapSelect : public engine::Component {
     void stop();
 
     const std::string& typed() const { return typed_; }
+    // While trying: the player's throws so far, and those made within IN_TIME of a hint.
+    int throwsTried() const { return tried_; }
+    int throwsInTime() const { return inTime_; }
     bool running() const { return static_cast<bool>(running_); }
     std::vector<std::string> recent() const;
     // One line: "3 props · period 3 · ground state · 423", or the pattern's error.
@@ -58,9 +63,14 @@ class SiteswapSelect : public engine::Component {
     void start(bool guide);
     void remember();
     void refresh();
+    void judgeThrows();
 
     std::string typed_;
     engine::Ref<engine::Node> running_;
+    bool guide_ = false;
+    std::string runningLabel_;
+    int tried_ = 0, inTime_ = 0;
+    int held_[2] = {0, 0};  // props in each hand (right, left) a frame ago
 };
 
 }  // namespace game

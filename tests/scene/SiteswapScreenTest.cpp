@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "WindowGame.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/Pattern.h"
 #include "game/PatternSelect.h"
 #include "game/SiteswapSelect.h"
 #include "scene/PatternScreen.h"
 #include "scene/SiteswapScreen.h"
+#include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "tricks/TrickHandler.h"
 
@@ -92,7 +97,43 @@ TEST(SiteswapScreen, TryShowsTheHintsAndLeavesTheThrowsToThePlayer) {
     EXPECT_TRUE(lit);
     EXPECT_EQ(GameManager::state, GameManager::GameState::PRACTICE);
     EXPECT_EQ(GameManager::trickHandler->siteswap.lastThrows(), "") << "nobody threw";
+    EXPECT_EQ(f.select().throwsTried(), 0);
     f.select().stop();
+}
+
+// A player who throws as each hint lights is told every throw was in time; one who throws a
+// third of a beat late hears of it.
+TEST(SiteswapScreen, TryMarksEachThrowInTimeOrNot) {
+    testing::OwnDataFolder folder;
+    for (const int lateFrames : {0, 12}) {
+        SCOPED_TRACE(lateFrames);
+        SiteswapFixture f;
+        openSiteswapScreen(f.siteswap, f.patterns);
+        f.select().choose("3");
+        ASSERT_TRUE(f.press("SiteswapScreen/Panel/Try"));
+        std::map<const Pattern*, float> seen;
+        std::vector<std::pair<int, JuggleHand*>> due;  // frame, hand
+        for (int frame = 0; frame < 60 * 12; ++frame) {
+            for (const Pattern* p : f.scene.findComponents<Pattern>()) {
+                if (!p->guideOnly || !p->hand || p->lastThrowAt < 0.0f) continue;
+                if (seen[p] == p->lastThrowAt) continue;
+                seen[p] = p->lastThrowAt;
+                due.emplace_back(frame + lateFrames, p->hand.get());
+            }
+            for (auto& [at, hand] : due)
+                if (at == frame && hand) {
+                    hand->throwObject(TrickHandler::ThrowType::CROSS, 1.0f);
+                    hand->touchUp();
+                }
+            f.frames(1);
+        }
+        EXPECT_GT(f.select().throwsTried(), 10);
+        if (lateFrames == 0)
+            EXPECT_EQ(f.select().throwsInTime(), f.select().throwsTried());
+        else
+            EXPECT_LT(f.select().throwsInTime(), f.select().throwsTried() / 2);
+        f.select().stop();
+    }
 }
 
 }  // namespace
