@@ -36,9 +36,9 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 // fraction of the time (the presses and pictures keep the phone's own ratio).
 const ACT_SCREEN = { ...PHONE, deviceScaleFactor: 1 };
 const PICTURES = [
-  { file: "web-menu.png", query: {}, settle: 3000 },
-  { file: "web-description.png", query: { screen: "description" }, settle: 3000 },
-  { file: "web-act.png", query: { bot: "cascade", props: 5, seed: 1 }, settle: 8000 },
+  { file: "web-menu.png", query: { preserve: 1 }, settle: 3000 },
+  { file: "web-description.png", query: { screen: "description", preserve: 1 }, settle: 3000 },
+  { file: "web-act.png", query: { bot: "cascade", props: 5, seed: 1, preserve: 1 }, settle: 8000 },
 ];
 
 function parseArguments(argv) {
