@@ -7,8 +7,8 @@
 #include <map>
 
 #include "editor/TrickEditor.h"
-#ifndef JS_WEB
 #include "engine/core/Application.h"
+#ifndef JS_WEB
 #include "engine/services/RemoteServicesClient.h"
 #include "engine/services/ServicesWire.h"
 #endif
