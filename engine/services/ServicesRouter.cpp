@@ -133,11 +133,13 @@ struct ServicesRouter::Impl {
     std::map<std::string, Route, std::less<>> routes;
     SlidingWindow accounts, signIns, events;
     std::string clientAddress;  // of the request being served
-    Clock::time_point healthAt{};
+    std::mutex healthMutex;     // guards the two below
+    bool healthKnown = false;
     Reply healthReply;
 
     Reply dispatch(const ServicesRequest& req);
     Reply health();
+    void probeHealth();
     void routeAccounts();
     void routeScores();
     void routeAchievements();
@@ -169,17 +171,27 @@ Reply ServicesRouter::Impl::dispatch(const ServicesRequest& req) {
     return route->second.handler(body, player);
 }
 
-// Cheap enough to be asked often: one small write shows whether the store takes changes,
-// and its answer is kept for a second.
-Reply ServicesRouter::Impl::health() {
-    const std::lock_guard lock(mutex);
-    const Clock::time_point now = Clock::now();
-    if (healthAt != Clock::time_point{} && now - healthAt < std::chrono::seconds(1))
-        return healthReply;
+// Whether the store takes a change, found by one small write. The answer is kept, so that
+// health checks never wait for the store: the server refreshes it in the background.
+void ServicesRouter::Impl::probeHealth() {
     std::string why;
-    const bool ok = store.writable(unixNow(), &why);
+    bool ok = false;
+    {
+        const std::lock_guard lock(mutex);
+        ok = store.writable(unixNow(), &why);
+    }
+    const std::lock_guard lock(healthMutex);
     healthReply = ok ? Reply{200, {{"ok", true}}} : Reply{503, {{"ok", false}, {"error", why}}};
-    healthAt = now;
+    healthKnown = true;
+}
+
+Reply ServicesRouter::Impl::health() {
+    {
+        const std::lock_guard lock(healthMutex);
+        if (healthKnown) return healthReply;
+    }
+    probeHealth();
+    const std::lock_guard lock(healthMutex);
     return healthReply;
 }
 
@@ -337,6 +349,10 @@ ServicesRouter::~ServicesRouter() = default;
 ServicesReply ServicesRouter::handle(const ServicesRequest& request) {
     const Reply reply = impl_->dispatch(request);
     return {reply.status, reply.body.dump()};
+}
+
+void ServicesRouter::refreshHealth() {
+    impl_->probeHealth();
 }
 
 void ServicesRouter::withStore(const std::function<void(ServicesStore&)>& f) {

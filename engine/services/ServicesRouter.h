@@ -61,6 +61,9 @@ class ServicesRouter {
     ServicesRouter& operator=(const ServicesRouter&) = delete;
 
     ServicesReply handle(const ServicesRequest& request);
+    // Probes whether the store takes a change; "/v1/health" answers from the last probe
+    // (the first health check probes itself).
+    void refreshHealth();
     // Runs f on the store with no request in between (tests, checks).
     void withStore(const std::function<void(ServicesStore&)>& f);
 

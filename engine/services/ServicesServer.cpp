@@ -218,14 +218,25 @@ void ServicesServer::Impl::onCompleted(void* self, MHD_Connection* c, void** req
 // is cut here once its request has taken longer than the limit allows.
 void ServicesServer::Impl::sweep() {
     std::unique_lock wait(stopMutex);
+    Clock::time_point probed{};
     while (!stopping) {
         stopped.wait_for(wait, std::chrono::milliseconds(250));
-        const Clock::rep now = Clock::now().time_since_epoch().count();
-        const std::lock_guard lock(connectionsMutex);
-        for (Connection* connection : connections) {
-            if (connection->cut || connection->deadline.load() > now) continue;
-            ::shutdown(connection->fd, SHUT_RDWR);
-            connection->cut = true;
+        const Clock::time_point now = Clock::now();
+        {
+            const std::lock_guard lock(connectionsMutex);
+            for (Connection* connection : connections) {
+                if (connection->cut || connection->deadline.load() > now.time_since_epoch().count())
+                    continue;
+                ::shutdown(connection->fd, SHUT_RDWR);
+                connection->cut = true;
+            }
+        }
+        // Health checks answer from this probe, once a second, and never wait for the store.
+        if (now - probed >= std::chrono::seconds(1)) {
+            wait.unlock();
+            router.refreshHealth();
+            wait.lock();
+            probed = now;
         }
     }
 }
