@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/services/ServicesStore.h"
@@ -33,6 +34,7 @@ struct Connection {
     std::atomic<Clock::rep> deadline{0};
     std::atomic<unsigned> requests{0};
     bool cut = false;
+    std::string address;  // the client's, numeric
 };
 
 // One request while its body arrives.
@@ -111,6 +113,7 @@ struct ServicesServer::Impl {
 
     std::mutex connectionsMutex;
     std::set<Connection*> connections;
+    std::unordered_map<std::string, unsigned> perAddress;  // open connections of each client
     std::mutex stopMutex;
     std::condition_variable stopped;
     bool stopping = false;
@@ -193,11 +196,21 @@ void ServicesServer::Impl::onConnection(void* self, MHD_Connection* c, void** so
         if (const MHD_ConnectionInfo* info =
                 MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD))
             connection->fd = info->connect_fd;
+        if (const MHD_ConnectionInfo* info =
+                MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+            connection->address = numericAddress(info->client_addr);
         connection->deadline = impl.nextDeadline();
         impl.connections.insert(connection);
         *socketContext = connection;
+        // The library counts per address in each of its threads; the share is kept here
+        // for the whole server.
+        if (++impl.perAddress[connection->address] > impl.limits.connectionsPerAddress) {
+            ::shutdown(connection->fd, SHUT_RDWR);
+            connection->cut = true;
+        }
     } else if (auto* connection = static_cast<Connection*>(*socketContext)) {
         // Still under the lock, so the sweeper never cuts a socket number used again.
+        if (--impl.perAddress[connection->address] == 0) impl.perAddress.erase(connection->address);
         impl.connections.erase(connection);
         delete connection;
         *socketContext = nullptr;
