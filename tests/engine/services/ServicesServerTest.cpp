@@ -67,6 +67,14 @@ class RawConnection {
         return got;
     }
     bool closed() const { return closed_; }
+    // The first bytes the server sends, waiting at most `seconds`.
+    std::string receiveOne(int seconds) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, seconds * 1000) <= 0) return {};
+        char buffer[4096];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    }
 
   private:
     int fd_ = -1;
@@ -372,7 +380,12 @@ TEST_F(ServicesServerTest, OneAddressHoldsNoMoreConnectionsThanItsShare) {
     limits.connectionsPerAddress = 4;
     serve({}, limits);
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawConnection>(port_, "127.0.0.2"));
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(port_, "127.0.0.2"));
+        // An answer shows the server has taken the connection before the next one comes.
+        ASSERT_TRUE(held.back()->send("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_NE(held.back()->receiveOne(10).find("200"), std::string::npos);
+    }
     RawConnection oneTooMany(port_, "127.0.0.2");
     oneTooMany.receive(10);
     EXPECT_TRUE(oneTooMany.closed());
