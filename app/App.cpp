@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/ReplayCommand.h"
 #include "app/ServeCommand.h"
 #include "app/SiteswapCommand.h"
 #include "app/WindowRunner.h"
@@ -71,6 +72,9 @@ int run(int argc, char** argv) {
             return SiteswapCommand::run(options.siteswap, std::cout, std::cerr);
         case Options::Command::Serve:
             return ServeCommand::run(options);
+        case Options::Command::Replay:
+            if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);
+            return ReplayCommand::run(options);
         case Options::Command::Play:
             break;
     }

@@ -219,8 +219,12 @@ ValueFlags valueFlags(Options& o, std::string& e) {
         {"--frame-rate", wholeNumber(e, "--frame-rate", 1, 1000,
                                      [&o](long long n) { o.frameRate = static_cast<int>(n); })},
         {"--screenshot", text(e, "--screenshot", o.screenshot)},
+        {"--animation", text(e, "--animation", o.animation)},
         {"--frames", wholeNumber(e, "--frames", 1, 100000,
-                                 [&o](long long n) { o.frames = static_cast<int>(n); })},
+                                 [&o](long long n) {
+                                     o.frames = static_cast<int>(n);
+                                     o.framesChosen = true;
+                                 })},
         {"--size", with(parseSize)},
         {"--services", with(parseServices)},
         {"--player", with(parsePlayer)},
@@ -279,6 +283,15 @@ std::optional<std::size_t> parseSubcommand(const std::vector<std::string>& args,
         }
         return std::nullopt;
     }
+    if (args[0] == "replay") {
+        if (args.size() < 2 || args[1].starts_with("-")) {
+            r.error = "replay takes a recorded act's FILE";
+            return std::nullopt;
+        }
+        r.options.command = Options::Command::Replay;
+        r.options.replayFile = args[1];
+        return 2;
+    }
     if (args[0] == "tricks") {
         r.options.command = Options::Command::Tricks;
         return 1;
@@ -318,6 +331,8 @@ std::string usage() {
     return "usage: jugglestage [flags]\n"
            "       jugglestage inspect FILE\n"
            "       jugglestage siteswap PATTERN  (the pattern's analysis as JSON)\n"
+           "       jugglestage replay FILE [--report | --screenshot F [--frames N] |\n"
+           "                        --animation OUT.gif [--size WxH]]  (a recorded act)\n"
            "       jugglestage tricks --props N [--challenge-target C]  (throws on stdin)\n"
            "       jugglestage serve --port P --db FILE [--host H] [--cert FILE --key FILE]\n"
            "                         game-services server, on 127.0.0.1 unless --host says\n"
@@ -390,6 +405,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             "'jugglestage serve'";
     } else if (!o.servicesCa.empty() && o.services.rfind("https://", 0) != 0) {
         r.error = "--ca belongs to --services https://...";
+    } else if (!o.animation.empty() && o.command != Options::Command::Replay) {
+        r.error = "--animation belongs to 'jugglestage replay FILE'";
     } else if (o.command == Options::Command::Tricks &&
                std::find(args.begin(), args.end(), "--props") == args.end()) {
         // The replay has no count of its own to fall back on.

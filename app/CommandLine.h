@@ -8,7 +8,7 @@ namespace app {
 
 // What the command line asked for. Parsing never exits: the caller prints and exits.
 struct Options {
-    enum class Command { Play, Inspect, Tricks, Siteswap, Serve, Help };
+    enum class Command { Play, Inspect, Tricks, Siteswap, Serve, Replay, Help };
     Command command = Command::Play;
 
     bool headless = false;
@@ -33,6 +33,7 @@ struct Options {
     int config = -1;         // --config N: the practice settings' configuration entry for this run
     std::string screenshot;  // PNG to write, empty for none
     int frames = 120;        // frames rendered before the screenshot
+    bool framesChosen = false;       // --frames given
     int width = 1280, height = 720;  // window size
 
     std::string services;  // game-services server address, empty for the local store

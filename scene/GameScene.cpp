@@ -26,11 +26,13 @@
 #include "engine/ui/Slider.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "input/ActInput.h"
 #include "input/KeyInput.h"
 #include "input/TouchSwipe.h"
 #include "presentation/ApplicationHandler.h"
 #include "presentation/CameraController.h"
 #include "presentation/FieldOfViewFit.h"
+#include "recording/ActRecorder.h"
 #include "scene/CatchFlash.h"
 #include "scene/CharacterLooks.h"
 #include "scene/DropFlash.h"
@@ -319,6 +321,7 @@ GameScene buildGameScene(engine::Scene& scene) {
     GameManager::resetStatics();
     engine::PhysicsWorld::of(scene);
     GameServices::install(scene);
+    ActRecorder::install(scene);
     GameScene out;
     engine::Node& world = scene.createNode("World");
     buildLights(scene, world);

@@ -28,6 +28,7 @@
 #include "game/GameUIHandler.h"
 #include "game/PracticeScreen.h"
 #include "game/ThrowCoach.h"
+#include "input/ActInput.h"
 #include "input/TouchPress.h"
 #include "localization/Localization.h"
 #include "presentation/CameraViewport.h"
@@ -424,7 +425,7 @@ void buildCatchControls(ScreenBuilder& make, Node& game, GameUIHandler& ui, Game
     out.catchButton = &make.button(catchNode, Keyed{"CATCH"}, 36.0f, MAIN, "Label");
     engine::Ref<GameUIHandler> uiRef(&ui);
     out.catchButton->onClick().addListener([uiRef] {
-        if (uiRef) uiRef->catchAll();
+        if (uiRef) ActInput::of(uiRef->scene()).catchAll();
     });
     Node& counter = make.node(game, "CatchCounter");
     ScreenBuilder::layout(

@@ -218,6 +218,7 @@ void Scene::runStarts() {
 }
 
 void Scene::frame(double realSeconds) {
+    for (auto& s : systems_) s->frameStart(realSeconds);
     const double real = std::max(0.0, realSeconds);
     const double counted = std::min(real, static_cast<double>(time_.maximumDeltaTime_));
     const double game = counted * time_.timeScale_;

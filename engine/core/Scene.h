@@ -17,6 +17,9 @@ namespace engine {
 class SceneSystem {
   public:
     virtual ~SceneSystem() = default;
+    // First thing in a frame, before its time is counted: what changes the frame's time
+    // scale or its inputs takes effect from this frame on.
+    virtual void frameStart(double /*realSeconds*/) {}
     // After the components' fixed updates and the step's continuations.
     virtual void fixedStep(float /*seconds*/) {}
     // After update and the due delayed calls, before late update.
@@ -24,8 +27,9 @@ class SceneSystem {
 };
 
 // Owns the node tree and runs the frame: input is read by the caller, then
-//   start for new components, fixed steps (fixedUpdate, continuations, systems' fixedStep),
-//   update, due delayed calls, systems' afterUpdate, lateUpdate, end-of-frame destruction.
+//   the systems' frameStart, the frame's time, start for new components, fixed steps
+//   (fixedUpdate, continuations, systems' fixedStep), update, due delayed calls, systems'
+//   afterUpdate, lateUpdate, end-of-frame destruction.
 // The fixed step accumulates game time, so with the step at 0.02 × time scale the world
 // steps 50 times per second of real time whatever the time scale.
 class Scene {

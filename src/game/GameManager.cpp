@@ -16,6 +16,7 @@
 #include "game/Level.h"
 #include "game/LevelManager.h"
 #include "game/PracticeScreen.h"
+#include "input/ActInput.h"
 #include "localization/Localization.h"
 #include "presentation/CameraController.h"
 #include "services/GPGSHandler.h"
@@ -149,6 +150,7 @@ void GameManager::onDropped() {
 }
 
 void GameManager::onGameOver() {
+    ActInput::of(scene()).actEnded();
     Juggler* j = juggler.get();
     if (!j) return;
     if (isBalancing()) j->stopJuggling();

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "game/GameManager.h"
 #include "game/PatternSelect.h"
+#include "input/ActInput.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglerObject.h"
@@ -160,7 +161,7 @@ void Pattern::update() {
 
 void Pattern::throwNext() {
     if (!hand) return;
-    hand->setSpeed(speed);
+    ActInput::of(scene()).setHandSpeed(left, speed);
     if (initial) {
         throwInitial();
     } else if (!events.empty()) {
@@ -232,21 +233,25 @@ void Pattern::perform(Event event, const std::vector<float>& stepDelays,
             ? 0.0f
             : stepFlights[static_cast<std::size_t>(currentThrow) % stepFlights.size()];
     if (const auto* members = membersAt(multiplexes, currentThrow)) {
+        // A siteswap's multiplex is no command a player has: it is not recorded.
         std::vector<JuggleHand::Member> together;
         for (const Member& m : *members) together.push_back({throwType(m.event), m.flight});
         hand->throwMultiplex(together);
+        hand->touchUp();
     } else {
-        hand->throwObject(throwType(event), 1.0f, flight);
+        ActInput& act = ActInput::of(scene());
+        act.throwObject(left, throwType(event), 1.0f, flight);
+        act.touchUp(left);
     }
-    hand->touchUp();
     lastThrowAt = elapsed();
     // The menu's hint lets go of a clap after its time; without a menu (the autoplayer, a
     // pattern run on its own) the pattern does, or the hands would never catch again.
     if (!patternSelect && throwType(event) == ThrowType::CLAP) {
         engine::Ref<Juggler> j = juggler;
         const bool side = left;
-        scene().scheduler().invoke(*this, buttonDelay, [j, side] {
-            if (j) j->clearInput(side);
+        engine::Scene* s = &scene();
+        scene().scheduler().invoke(*this, buttonDelay, [j, side, s] {
+            if (j) ActInput::of(*s).clearInput(side);
         });
     }
     if (!stepDelays.empty())
@@ -283,7 +288,7 @@ void Pattern::stop() {
 }
 
 void Pattern::done() {
-    if (juggler) juggler->doCatch();
+    if (juggler) ActInput::of(scene()).catchAll();
     if (engine::Node* parent = node().parent()) parent->setActive(false);
     finish(true);
 }

@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "game/HumanBeat.h"
+#include "input/ActInput.h"
 #include "simulation/Juggler.h"
 
 namespace game {
@@ -115,7 +116,7 @@ bool PracticeScreen::startRun() {
 
 void PracticeScreen::stopRun() {
     GameUIHandler* ui = GameManager::getGameUIHandler();
-    if (ui && ui->isPlaying()) ui->catchAll();
+    if (ui && ui->isPlaying()) ActInput::of(scene()).catchAll();
 }
 
 void PracticeScreen::selectKind(JugglerObject::Type type) {

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "input/ActInput.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 
@@ -15,16 +16,15 @@ using ThrowType = TrickHandler::ThrowType;
 // One hand's group: the first pressed key of D/S/A (or J/K/L) throws; releasing any of
 // the three ends that hand's touch, in the very frame of the press too, or the hand would
 // hold its throwing pose for good.
-void handKeys(const engine::Input& in, JuggleHand* hand, Juggler& juggler, bool leftHand, Key cross,
-              Key low, Key same) {
+void handKeys(const engine::Input& in, ActInput& act, bool leftHand, Key cross, Key low, Key same) {
     if (in.keyDown(cross)) {
-        if (hand) hand->throwObject(ThrowType::CROSS, 1.0f);
+        act.throwObject(leftHand, ThrowType::CROSS, 1.0f);
     } else if (in.keyDown(low)) {
-        if (hand) hand->throwObject(ThrowType::LOW, 1.0f);
+        act.throwObject(leftHand, ThrowType::LOW, 1.0f);
     } else if (in.keyDown(same)) {
-        if (hand) hand->throwObject(ThrowType::SAME_HAND, 1.0f);
+        act.throwObject(leftHand, ThrowType::SAME_HAND, 1.0f);
     }
-    if (in.keyUp(cross) || in.keyUp(low) || in.keyUp(same)) juggler.clearInput(leftHand);
+    if (in.keyUp(cross) || in.keyUp(low) || in.keyUp(same)) act.clearInput(leftHand);
 }
 
 }  // namespace
@@ -43,40 +43,36 @@ void KeyInput::update() {
     if (const GameUIHandler* ui = GameManager::getGameUIHandler(); ui && !ui->inputEnabled())
         return;
     const engine::Input& in = input();
+    ActInput& act = ActInput::of(scene());
 
     if (in.keyDown(Key::E)) {
-        j->balanceClub(false);
+        act.balanceClub(false);
     } else if (in.keyDown(Key::U)) {
-        j->balanceClub(true);
+        act.balanceClub(true);
     } else if (in.keyDown(Key::O)) {
-        j->pirouette(true);
+        act.pirouette(true);
     }
     // A flick of a game controller's right stick is a swipe.
     const glm::ivec2 flick = in.gamepadFlick();
     if (flick.y < 0) {
-        j->handleSwipe(TouchSwipe::Type::DOWN);
+        act.swipe(TouchSwipe::Type::DOWN);
     } else if (flick.y > 0) {
-        j->handleSwipe(TouchSwipe::Type::DOUBLE);
+        act.swipe(TouchSwipe::Type::DOUBLE);
     } else if (flick.x != 0) {
-        j->handleSwipe(flick.x < 0 ? TouchSwipe::Type::LEFT : TouchSwipe::Type::RIGHT);
+        act.swipe(flick.x < 0 ? TouchSwipe::Type::LEFT : TouchSwipe::Type::RIGHT);
     }
 
-    handKeys(in, left.get(), *j, false, Key::D, Key::S, Key::A);
-    handKeys(in, right.get(), *j, true, Key::J, Key::K, Key::L);
+    // The keys on the left of the keyboard drive the character's right hand.
+    handKeys(in, act, false, Key::D, Key::S, Key::A);
+    handKeys(in, act, true, Key::J, Key::K, Key::L);
 
-    if (in.keyDown(Key::Space)) j->doClap();
+    if (in.keyDown(Key::Space)) act.clap();
     if (in.keyUp(Key::Space)) {
-        j->clearInput(true);
-        j->clearInput(false);
+        act.clearInput(true);
+        act.clearInput(false);
     }
 
-    if (in.keyDown(Key::Q)) {
-        if (GameUIHandler* ui = GameManager::getGameUIHandler()) {
-            ui->catchAll();
-        } else {
-            j->doCatch();
-        }
-    }
+    if (in.keyDown(Key::Q)) act.catchAll();
 }
 
 }  // namespace game

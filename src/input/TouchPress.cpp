@@ -4,8 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/PointerTarget.h"
 #include "game/GameManager.h"
-#include "simulation/JuggleHand.h"
-#include "simulation/Juggler.h"
+#include "input/ActInput.h"
 
 namespace game {
 
@@ -28,14 +27,12 @@ void TouchPress::OnPointerDownDelegate() {
         const engine::Touch t = getLatestTouch();
         if (t.maximumPossiblePressure > 0.0f) pressure = t.pressure / t.maximumPossiblePressure;
     }
-    Juggler* juggler = GameManager::getJuggler();
-    if (!juggler) return;
-    JuggleHand* hand = juggler->getHand(left);
-    if (!hand) return;
-    hand->throwObject(action, pressure);
+    if (!GameManager::getJuggler()) return;
+    ActInput& act = ActInput::of(scene());
+    act.throwObject(left, action, pressure);
     // A click let go in the frame of its press: its release may have been read before this
     // press reached the zone, and the hand must not wait for it in its throw.
-    if (in.mouseButtonDown() && in.mouseButtonUp() && !in.mouseButton()) hand->touchUp();
+    if (in.mouseButtonDown() && in.mouseButtonUp() && !in.mouseButton()) act.touchUp(left);
 }
 
 engine::Touch TouchPress::getLatestTouch() const {

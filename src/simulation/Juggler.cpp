@@ -20,6 +20,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/GameUIHandler.h"
+#include "input/ActInput.h"
 #include "simulation/Grip.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/JugglerObject.h"
@@ -139,10 +140,10 @@ void Juggler::onEnable() {
         engine::Ref<Juggler> self(this);
         touchSwipe->handleInput = [self](glm::vec2 p) { return self && self->handleInput(p); };
         touchSwipe->handleSwipe = [self](TouchSwipe::Type t) {
-            if (self) self->handleSwipe(t);
+            if (self) ActInput::of(self->scene()).swipe(t);
         };
         touchSwipe->clearInput = [self]() {
-            if (self) self->clearInput();
+            if (self) ActInput::of(self->scene()).clearInput();
         };
     }
 }
@@ -279,6 +280,8 @@ void Juggler::resetPosition() {
 }
 
 void Juggler::play(bool stopClip) {
+    // Practice acts are kept as recordings; demonstrations and challenges are not.
+    ActInput::of(scene()).actStarting(gameState == GameManager::GameState::PRACTICE);
     pregame = true;
     if (engine::Node* parent = node().parent()) parent->setLocalRotation(glm::quat(1, 0, 0, 0));
     clear(stopClip);
@@ -345,6 +348,7 @@ void Juggler::switchStartingHand() {
 }
 
 void Juggler::quit() {
+    ActInput::of(scene()).actEnded();
     if (balancingObject && balancingObject->sphereCollider)
         balancingObject->sphereCollider->setEnabled(false);
     for (int i = 0; i < MAX_OBJECTS; ++i)
@@ -449,12 +453,16 @@ bool Juggler::handleInput(float x, float y) {
     if (y > static_cast<float>(input().screenHeight()) - 55.0f) return false;
     if (!pregame && !handsEmpty()) return false;
     if (!touchJuggler(x, y)) return false;
+    ActInput::of(scene()).tap();
+    return true;
+}
+
+void Juggler::tapCharacter() {
     if (pregame) {
         switchStartingHand();
     } else {
         doClap();
     }
-    return true;
 }
 
 bool Juggler::touchJuggler(float x, float y) const {

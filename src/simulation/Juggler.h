@@ -151,6 +151,9 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     void clearHands(float force);
     void resetPosition();
     void switchStartingHand();
+    // A tap on the character, as it takes effect: before the first throw it changes the
+    // starting hand, after it the character claps.
+    void tapCharacter();
     // The ball lost the character (it leans past its fall angle).
     void onFall();
     // The ball home under the character, kinematic or free; the feet follow it fully.

@@ -59,12 +59,15 @@ TEST_F(JugglerSceneTest, DealsThePropsAndSwitchesTheStartingHandBeforeTheFirstTh
 
     const glm::vec2 chest = screenOf({0.0f, 1.0f, 0.0f});
     ASSERT_LT(chest.y, 100.0f - 55.0f);
+    // A tap takes effect at the start of the next frame.
     EXPECT_TRUE(juggler->handleInput(chest));
+    scene.frame(1.0 / 60.0);
     EXPECT_FALSE(juggler->startLeft);
     EXPECT_TRUE(holds(false, 0));
     EXPECT_EQ(juggler->getHand(false)->getObjectCount(), 2);
 
     EXPECT_TRUE(juggler->handleInput(chest));
+    scene.frame(1.0 / 60.0);
     EXPECT_TRUE(juggler->startLeft);
     EXPECT_TRUE(holds(true, 1));  // the right hand's first prop went over
     EXPECT_EQ(juggler->getHand(true)->getObjectCount(), 2);
@@ -243,6 +246,7 @@ TEST_F(JugglerSceneTest, TouchZoneThrowsWithItsHand) {
     press.action = TrickHandler::ThrowType::SAME_HAND;
     zone.setActive(true);
     target.sendPointerDown(engine::PointerEventData{});
+    scene.frame(1.0 / 60.0);  // the zone's command takes effect at the next frame's start
     JuggleHand* right = juggler->getHand(false);
     EXPECT_TRUE(right->touchPressed);
     EXPECT_EQ(right->getCurrentThrow(), right->throwActions[JuggleHand::SAME].get());

@@ -1,0 +1,123 @@
+#include "app/ReplayCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include <SDL.h>
+
+#include "app/InputMapper.h"
+#include "app/Screenshot.h"
+#include "app/Window.h"
+#include "app/WindowRunner.h"
+#include "app/render/RenderTarget.h"
+#include "app/render/Renderer.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "input/ActInput.h"
+#include "scene/ActReplay.h"
+#include "scene/GameScene.h"
+#include "scene/GameScreen.h"
+
+namespace app {
+namespace {
+
+int failed(const Options& options, const std::string& why) {
+    std::fprintf(stderr, "jugglestage: %s: %s\n", options.replayFile.c_str(), why.c_str());
+    return 1;
+}
+
+int report(const Options& options, const game::ActRecording& act) {
+    const game::ActReplay::Result result = game::ActReplay::play(act);
+    if (!result.error.empty()) return failed(options, result.error);
+    std::printf("%s\n", result.report.c_str());
+    if (!result.identical)
+        return failed(options, "the replay's report differs from the recorded act's");
+    return 0;
+}
+
+// The act on a scene of its own, as the window shows it.
+struct Stage {
+    engine::Scene scene;
+    game::GameScene gameScene;
+    std::string error;
+    Stage(const game::ActRecording& act, int width, int height) {
+        scene.input().setScreenSize(width, height);
+        gameScene = game::buildGameScene(scene);
+        game::buildGameScreen(scene, gameScene);
+        game::ActInput::of(scene).setListener(nullptr);
+        error = game::ActReplay::start(gameScene, act);
+    }
+};
+
+int screenshot(const Options& options, const game::ActRecording& act) {
+    Window::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hidden = true;
+    settings.vsync = false;
+    Window window(settings);
+    Renderer renderer;
+    RenderTarget target(options.width, options.height, renderer.samples());
+    if (!target.valid()) return 1;
+    Stage stage(act, options.width, options.height);
+    if (!stage.error.empty()) return failed(options, stage.error);
+    const std::uint32_t total = act.frameCount();
+    const std::uint32_t frames =
+        options.framesChosen ? std::min<std::uint32_t>(options.frames, total) : total;
+    for (std::uint32_t i = 0; i < frames; ++i)
+        stage.scene.frame(game::ActReplay::frameSeconds(act, i));
+    renderer.render(stage.scene,
+                    Renderer::Target{target.framebuffer(), target.width(), target.height()});
+    if (!writePng(options.screenshot, target.width(), target.height(), target.readPixels()))
+        return 1;
+    engine::log::info("screenshot: wrote " + options.screenshot);
+    return 0;
+}
+
+// The act on screen at the pace it was juggled, then the stage as it goes on after it.
+int watch(const Options& options, const game::ActRecording& act) {
+    Window::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    Window window(settings);
+    if (window.offscreen()) return failed(options, "no display to play the act on");
+    Renderer renderer;
+    const glm::ivec2 drawable = window.drawableSize();
+    Stage stage(act, drawable.x, drawable.y);
+    if (!stage.error.empty()) return failed(options, stage.error);
+    InputMapper input(stage.scene.input());
+    input.setWindowMetrics(window.size(), window.drawableSize());
+    engine::SteadyClock clock;
+    const std::uint32_t total = act.frameCount();
+    double due = clock.now();
+    for (std::uint32_t i = 0; pumpEvents(window, input); ++i) {
+        const double seconds = i < total ? game::ActReplay::frameSeconds(act, i) : 1.0 / 60.0;
+        stage.scene.frame(seconds);
+        const glm::ivec2 size = window.drawableSize();
+        renderer.render(stage.scene, Renderer::Target{0, size.x, size.y, window.hasAlpha()});
+        window.swap();
+        due += seconds;
+        const double wait = due - clock.now();
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ReplayCommand::run(const Options& options) {
+    std::string error;
+    const auto act = game::ActRecording::load(options.replayFile, &error);
+    if (!act) return failed(options, "not a recorded act: " + error);
+    try {
+        if (!options.screenshot.empty()) return screenshot(options, *act);
+        if (options.report || options.headless) return report(options, *act);
+        return watch(options, *act);
+    } catch (const std::exception& e) {
+        return failed(options, e.what());
+    }
+}
+
+}  // namespace app
