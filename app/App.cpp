@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,8 @@ void applyLanguage(const Options& options) {
     }
 }
 
-}  // namespace
-
-int run(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const ParseResult parsed = parseCommandLine(args);
-    if (!parsed.error.empty()) return badCommandLine(parsed.error);
-    const Options& options = parsed.options;
-
+// The commands beside playing; nullopt for Play.
+std::optional<int> runCommand(const Options& options) {
     switch (options.command) {
         case Options::Command::Help:
             std::fputs(usage().c_str(), stdout);
@@ -78,6 +73,17 @@ int run(int argc, char** argv) {
         case Options::Command::Play:
             break;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) return badCommandLine(parsed.error);
+    const Options& options = parsed.options;
+    if (const auto code = runCommand(options)) return *code;
 
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.dataDir.empty()) engine::DataFolder::setPath(options.dataDir);

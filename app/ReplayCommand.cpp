@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <exception>
 
+#include <unistd.h>
+
 #include <SDL.h>
 
+#include "app/GifAnimation.h"
 #include "app/InputMapper.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
@@ -76,6 +79,55 @@ int screenshot(const Options& options, const game::ActRecording& act) {
     return 0;
 }
 
+// The last ANIMATION_SECONDS of the act (all of a shorter one) as an animated GIF at 20
+// frames a second, rendered off-screen at --size, with a progress bar on a terminal.
+constexpr double ANIMATION_SECONDS = 10.0;
+constexpr int ANIMATION_CENTISECONDS = 5;
+
+void progress(double share) {
+    if (!isatty(fileno(stderr))) return;
+    const int filled = static_cast<int>(share * 30.0 + 0.5);
+    std::fprintf(stderr, "\ranimation: [%-30s] %3d%%", std::string(filled, '#').c_str(),
+                 static_cast<int>(share * 100.0 + 0.5));
+    if (share >= 1.0) std::fputc('\n', stderr);
+}
+
+int animation(const Options& options, const game::ActRecording& act) {
+    Window::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hidden = true;
+    settings.vsync = false;
+    Window window(settings);
+    Renderer renderer;
+    RenderTarget target(options.width, options.height, renderer.samples());
+    if (!target.valid()) return 1;
+    Stage stage(act, options.width, options.height);
+    if (!stage.error.empty()) return failed(options, stage.error);
+    double length = 0.0;
+    for (const auto& run : act.frames) length += run.seconds * run.count;
+    const double from = std::max(0.0, length - ANIMATION_SECONDS);
+    GifAnimation gif(options.width, options.height);
+    double t = 0.0;
+    double shot = from;
+    const std::uint32_t total = act.frameCount();
+    for (std::uint32_t i = 0; i < total; ++i) {
+        const double seconds = game::ActReplay::frameSeconds(act, i);
+        stage.scene.frame(seconds);
+        t += seconds;
+        if (t + 1e-9 < shot) continue;
+        shot += ANIMATION_CENTISECONDS / 100.0;
+        renderer.render(stage.scene,
+                        Renderer::Target{target.framebuffer(), target.width(), target.height()});
+        if (!gif.addFrame(target.readPixels(), ANIMATION_CENTISECONDS)) return 1;
+        progress(length > from ? (t - from) / (length - from) : 1.0);
+    }
+    if (!gif.write(options.animation)) return 1;
+    engine::log::info("animation: wrote " + options.animation + " (" +
+                      std::to_string(gif.frames()) + " frames)");
+    return 0;
+}
+
 // The act on screen at the pace it was juggled, then the stage as it goes on after it.
 int watch(const Options& options, const game::ActRecording& act) {
     Window::Settings settings;
@@ -112,6 +164,7 @@ int ReplayCommand::run(const Options& options) {
     const auto act = game::ActRecording::load(options.replayFile, &error);
     if (!act) return failed(options, "not a recorded act: " + error);
     try {
+        if (!options.animation.empty()) return animation(options, *act);
         if (!options.screenshot.empty()) return screenshot(options, *act);
         if (options.report || options.headless) return report(options, *act);
         return watch(options, *act);

@@ -72,24 +72,25 @@ void ActInput::setHandSpeed(bool left, float speed) {
     give(Command::HAND_SPEED, left, 0, speed);
 }
 
-void ActInput::perform(const Event& e) {
-    Juggler* j = GameManager::getJuggler();
+void ActInput::performSetting(const Event& e) {
     if (e.command == Command::TILT) {
         tilt_ = TiltSample{(e.arg & 1) != 0, (e.arg & 2) != 0, e.value};
-        return;
-    }
-    if (e.command == Command::TIME_SCALE) {
+    } else if (e.command == Command::TIME_SCALE) {
         GameManager::setTimeScale(e.value);
+    } else if (e.command == Command::HEIGHT && replaying_) {
+        // While juggled, the height was already in effect.
+        GameManager::height = e.value;
+        if (GameManager* gm = GameManager::getInstance(); gm && gm->heightUISlider)
+            gm->heightUISlider->setValueWithoutNotify(e.value);
+    }
+}
+
+void ActInput::perform(const Event& e) {
+    if (atFrameStart(e.command)) {
+        performSetting(e);
         return;
     }
-    if (e.command == Command::HEIGHT) {
-        if (replaying_) {
-            GameManager::height = e.value;
-            if (GameManager* gm = GameManager::getInstance(); gm && gm->heightUISlider)
-                gm->heightUISlider->setValueWithoutNotify(e.value);
-        }
-        return;
-    }
+    Juggler* j = GameManager::getJuggler();
     if (!j) return;
     JuggleHand* hand = j->getHand(e.arg != 0);
     switch (e.command) {

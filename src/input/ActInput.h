@@ -124,6 +124,7 @@ class ActInput : public engine::SceneSystem {
     void give(Command command, std::uint8_t arg, std::uint8_t arg2 = 0, float value = 0.0f,
               float flight = 0.0f);
     void perform(const Event& event);
+    void performSetting(const Event& event);
     void sampleSettings(std::vector<Event>& out);
     void finishEnded();
 
