@@ -34,6 +34,8 @@ struct Options {
     std::string screenshot;  // PNG to write, empty for none
     int frames = 120;        // frames rendered before the screenshot
     bool framesChosen = false;       // --frames given
+    std::string replayFile;          // replay FILE
+    std::string animation;           // replay FILE --animation OUT.gif
     int width = 1280, height = 720;  // window size
 
     std::string services;  // game-services server address, empty for the local store
