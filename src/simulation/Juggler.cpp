@@ -518,6 +518,7 @@ int propNumber(const JugglerObject& jo, const engine::Ref<JugglerObject>* object
 }  // namespace
 
 void Juggler::onPropThrown(const JugglerObject& jo, bool left) {
+    releasedAt_[left ? 1 : 0] = time().time();
     TrickHandler* tricks = GameManager::trickHandler.get();
     if (!tricks || gameState == GameManager::GameState::SHOW_PATTERNS) return;
     tricks->siteswap.onThrow(propNumber(jo, objects.data(), MAX_OBJECTS), left,
@@ -754,6 +755,12 @@ float Juggler::getLookAtHeight() const {
     }
     if (std::abs(height - 1.6f) < 0.2f) height = 1.6f;
     return height;
+}
+
+float Juggler::followThrough(bool left) const {
+    const double since = time().time() - releasedAt_[left ? 1 : 0];
+    if (releasedAt_[left ? 1 : 0] < 0.0 || since < 0.0 || since >= FOLLOW_SECONDS) return 0.0f;
+    return FOLLOW_LIFT * std::sin(3.14159265f * static_cast<float>(since) / FOLLOW_SECONDS);
 }
 
 float Juggler::getLookAtSide() const {

@@ -142,6 +142,13 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     void onRelease(TrickHandler::ThrowType type, bool left);
     // A prop leaves or reaches a hand: the siteswap readout hears of it.
     void onPropThrown(const JugglerObject& jo, bool left);
+    // The drawn hand follows through after a throw: it rises a little past the hand's own
+    // path and settles back, FOLLOW_SECONDS of game time long. Metres above the path for the
+    // left or right hand now; 0 outside a follow-through. The hand object, and with it the
+    // catch, keeps its path.
+    float followThrough(bool left) const;
+    static constexpr float FOLLOW_LIFT = 0.05f;
+    static constexpr float FOLLOW_SECONDS = 0.22f;
     void onPropCaught(const JugglerObject& jo, bool left);
     void onDropped();
     // A prop reached the floor: whether the hand it flew to was holding something then,
@@ -224,6 +231,7 @@ class Juggler : public engine::Component, public engine::AnimatorIKReceiver {
     bool getBool(int id) const;
     void setTrigger(int id);
     bool animatorLive() const;
+    double releasedAt_[2] = {-1.0, -1.0};  // game time of each hand's last release (right, left)
     bool inState(int layer, const char* name) const;
     void bindGrips();
 

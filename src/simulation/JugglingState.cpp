@@ -105,9 +105,11 @@ void JugglingState::onStateIK(engine::Animator& animator, const engine::Animator
         adjust(rightWeight, j->rightHand.get());
         adjust(leftWeight, j->leftHand.get());
     }
+    const glm::vec3 up = refTrf ? refTrf->up() : glm::vec3(0.0f, 1.0f, 0.0f);
     auto handGoal = [&](Goal goal, const engine::Ref<engine::Node>& hand, float weight) {
         if (!hand) return;
-        animator.setIKPosition(goal, hand->position());
+        animator.setIKPosition(goal,
+                               hand->position() + up * j->followThrough(goal == Goal::LeftHand));
         animator.setIKRotation(goal, hand->rotation());
         animator.setIKPositionWeight(goal, weight);
         animator.setIKRotationWeight(goal, weight);

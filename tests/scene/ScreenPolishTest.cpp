@@ -35,8 +35,10 @@
 #include "scene/CharacterCustomiser.h"
 #include "scene/EditorScreen.h"
 #include "scene/MainMenu.h"
+#include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "simulation/JugglingState.h"
+#include "tricks/TrickHandler.h"
 
 namespace game {
 namespace {
@@ -304,6 +306,41 @@ TEST(ScreenPolish, TheHeadTurnsAfterTheHighestProp) {
     }
     EXPECT_LT(left, -0.05f);
     EXPECT_GT(right, 0.05f);
+}
+
+// After a throw the drawn hand rises on past its path and settles back within a fraction of
+// a second; the hand object the catches use keeps its own path.
+TEST(ScreenPolish, TheHandFollowsThroughAfterAThrow) {
+    PolishFixture f;
+    f.gm().startPractice();
+    f.screen.practice->setNumberOfObjects(1);
+    ASSERT_TRUE(f.screen.practice->startRun());
+    Juggler* j = GameManager::getJuggler();
+    ASSERT_TRUE(j);
+    f.frames(30);
+    const bool left = j->getHand(false)->isEmpty();
+    engine::Node* bone = j->node().findInDescendants(left ? "LeftHand" : "RightHand");
+    engine::Node* path = &j->getHand(left)->node();
+    ASSERT_TRUE(bone && path);
+    EXPECT_FLOAT_EQ(j->followThrough(left), 0.0f);
+    const float restGap = bone->position().y - path->position().y;
+    j->getHand(left)->throwObject(TrickHandler::ThrowType::SAME_HAND, 1.0f);
+    float lift = 0.0f, gap = -1.0f;
+    int frames = 0;
+    for (; frames < 60 && lift == 0.0f; ++frames) {
+        f.frames(1);
+        lift = j->followThrough(left);
+    }
+    ASSERT_GT(lift, 0.0f) << "the throw started a follow-through";
+    for (int i = 0; i < 6; ++i) {
+        f.frames(1);
+        lift = std::max(lift, j->followThrough(left));
+        gap = std::max(gap, bone->position().y - path->position().y);
+    }
+    EXPECT_GT(lift, 0.5f * Juggler::FOLLOW_LIFT);
+    EXPECT_GT(gap, restGap + 0.01f) << "the drawn hand rises past the hand's path";
+    f.frames(30);
+    EXPECT_FLOAT_EQ(j->followThrough(left), 0.0f) << "and settles back";
 }
 
 // The customisation rows name each option and the look it has, with a swatch of its
