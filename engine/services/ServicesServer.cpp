@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -12,7 +13,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -40,6 +44,7 @@ struct Connection {
 // One request while its body arrives.
 struct Upload {
     std::string body;
+    std::optional<ServicesReply> reply;  // set by a worker, read once the request resumes
 };
 
 std::string numericAddress(const sockaddr* address) {
@@ -124,7 +129,16 @@ struct ServicesServer::Impl {
             .time_since_epoch()
             .count();
     }
+    // Store work off the event loop; every queued request is resumed before they stop.
+    std::mutex jobsMutex;
+    std::condition_variable jobsReady;
+    std::deque<std::function<void()>> jobs;
+    bool workersStopping = false;
+    std::vector<std::thread> workers;
+
     bool startDaemon();
+    MHD_Result finish(MHD_Connection* c, const ServicesReply& reply);
+    void work();
     void sweep();
     MHD_Result answer(MHD_Connection* c, const char* url, const char* method, const char* data,
                       size_t* size, void** requestContext);
@@ -169,6 +183,7 @@ MHD_Result ServicesServer::Impl::answer(MHD_Connection* c, const char* url, cons
         *size = 0;
         return MHD_YES;
     }
+    if (upload->reply) return finish(c, *upload->reply);
     ServicesRequest request;
     request.method = method;
     request.path = url;
@@ -177,7 +192,25 @@ MHD_Result ServicesServer::Impl::answer(MHD_Connection* c, const char* url, cons
             MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
         request.clientAddress = numericAddress(info->client_addr);
     request.body = std::move(upload->body);
-    const ServicesReply reply = router.handle(request);
+    // The store's work waits for a worker, not on the event loop, so that a request that
+    // waits for the store holds up no other connection; health answers at once.
+    if (request.path != "/v1/health") {
+        std::unique_lock lock(jobsMutex);
+        if (!workersStopping) {
+            MHD_suspend_connection(c);
+            jobs.push_back([this, c, upload, request = std::move(request)] {
+                upload->reply = router.handle(request);
+                MHD_resume_connection(c);
+            });
+            lock.unlock();
+            jobsReady.notify_one();
+            return MHD_YES;
+        }
+    }
+    return finish(c, router.handle(request));
+}
+
+MHD_Result ServicesServer::Impl::finish(MHD_Connection* c, const ServicesReply& reply) {
     bool close = false;
     if (const MHD_ConnectionInfo* info =
             MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT)) {
@@ -185,6 +218,20 @@ MHD_Result ServicesServer::Impl::answer(MHD_Connection* c, const char* url, cons
         close = connection && ++connection->requests >= limits.requestsPerConnection;
     }
     return respond(c, reply.status, reply.body, {close, allowedOrigin(c)});
+}
+
+void ServicesServer::Impl::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(jobsMutex);
+            jobsReady.wait(lock, [this] { return workersStopping || !jobs.empty(); });
+            if (jobs.empty()) return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job();
+    }
 }
 
 void ServicesServer::Impl::onConnection(void* self, MHD_Connection* c, void** socketContext,
@@ -256,7 +303,7 @@ void ServicesServer::Impl::sweep() {
 
 bool ServicesServer::Impl::startDaemon() {
     if (listenFd == MHD_INVALID_SOCKET || daemon) return false;
-    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG;
+    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
     if (ipv6) flags |= MHD_USE_IPv6;
     if (!certPem.empty()) flags |= MHD_USE_TLS;
     std::vector<MHD_OptionItem> options = {
@@ -279,6 +326,9 @@ bool ServicesServer::Impl::startDaemon() {
                               options.data(), MHD_OPTION_END);
     if (!daemon) return false;
     stopping = false;
+    workersStopping = false;
+    for (unsigned i = 0; i < std::max(1u, limits.threads); ++i)
+        workers.emplace_back([this] { work(); });
     sweeper = std::thread([this] { sweep(); });
     return true;
 }
@@ -365,6 +415,13 @@ void ServicesServer::stop() {
     }
     impl_->stopped.notify_all();
     if (impl_->sweeper.joinable()) impl_->sweeper.join();
+    {
+        const std::lock_guard lock(impl_->jobsMutex);
+        impl_->workersStopping = true;
+    }
+    impl_->jobsReady.notify_all();
+    for (std::thread& w : impl_->workers) w.join();
+    impl_->workers.clear();
     if (impl_->daemon) {
         MHD_stop_daemon(impl_->daemon);
         impl_->daemon = nullptr;
