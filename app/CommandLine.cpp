@@ -258,6 +258,7 @@ Switches switches(Options& o) {
         {"--help", [&o] { o.command = Options::Command::Help; }},
         {"-h", [&o] { o.command = Options::Command::Help; }},
         {"--practice", [&o] { o.practice = true; }},
+        {"--why", [&o] { o.why = true; }},
     };
 }
 
@@ -332,7 +333,7 @@ std::string usage() {
            "       jugglestage inspect FILE\n"
            "       jugglestage siteswap PATTERN  (the pattern's analysis as JSON)\n"
            "       jugglestage replay FILE [--report | --screenshot F [--frames N] |\n"
-           "                        --animation OUT.gif [--size WxH]]  (a recorded act)\n"
+           "                        --animation OUT.gif [--size WxH]] [--why]  (a recorded act)\n"
            "       jugglestage tricks --props N [--challenge-target C]  (throws on stdin)\n"
            "       jugglestage serve --port P --db FILE [--host H] [--cert FILE --key FILE]\n"
            "                         game-services server, on 127.0.0.1 unless --host says\n"
@@ -405,8 +406,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             "'jugglestage serve'";
     } else if (!o.servicesCa.empty() && o.services.rfind("https://", 0) != 0) {
         r.error = "--ca belongs to --services https://...";
-    } else if (!o.animation.empty() && o.command != Options::Command::Replay) {
-        r.error = "--animation belongs to 'jugglestage replay FILE'";
+    } else if ((!o.animation.empty() || o.why) && o.command != Options::Command::Replay) {
+        r.error = "--animation and --why belong to 'jugglestage replay FILE'";
     } else if (o.command == Options::Command::Tricks &&
                std::find(args.begin(), args.end(), "--props") == args.end()) {
         // The replay has no count of its own to fall back on.

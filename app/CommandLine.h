@@ -36,6 +36,7 @@ struct Options {
     bool framesChosen = false;       // --frames given
     std::string replayFile;          // replay FILE
     std::string animation;           // replay FILE --animation OUT.gif
+    bool why = false;                // replay FILE --why: what made the drop
     int width = 1280, height = 720;  // window size
 
     std::string services;  // game-services server address, empty for the local store

@@ -19,7 +19,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "input/ActInput.h"
+#include "recording/ActAnalysis.h"
 #include "scene/ActReplay.h"
+#include "scene/DropReview.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 
@@ -32,9 +34,15 @@ int failed(const Options& options, const std::string& why) {
 }
 
 int report(const Options& options, const game::ActRecording& act) {
-    const game::ActReplay::Result result = game::ActReplay::play(act);
+    game::ActAnalysis analysis;
+    const game::ActReplay::Result result = game::ActReplay::play(
+        act, [&analysis](std::uint32_t frame, double t) { analysis.afterFrame(frame, t); });
     if (!result.error.empty()) return failed(options, result.error);
-    std::printf("%s\n", result.report.c_str());
+    analysis.finish();
+    if (options.why)
+        std::printf("%s\n", analysis.json().c_str());
+    else
+        std::printf("%s\n", result.report.c_str());
     if (!result.identical)
         return failed(options, "the replay's report differs from the recorded act's");
     return 0;
@@ -44,11 +52,12 @@ int report(const Options& options, const game::ActRecording& act) {
 struct Stage {
     engine::Scene scene;
     game::GameScene gameScene;
+    game::GameScreen screen;
     std::string error;
     Stage(const game::ActRecording& act, int width, int height) {
         scene.input().setScreenSize(width, height);
         gameScene = game::buildGameScene(scene);
-        game::buildGameScreen(scene, gameScene);
+        screen = game::buildGameScreen(scene, gameScene);
         game::ActInput::of(scene).setListener(nullptr);
         error = game::ActReplay::start(gameScene, act);
     }
@@ -69,8 +78,22 @@ int screenshot(const Options& options, const game::ActRecording& act) {
     const std::uint32_t total = act.frameCount();
     const std::uint32_t frames =
         options.framesChosen ? std::min<std::uint32_t>(options.frames, total) : total;
-    for (std::uint32_t i = 0; i < frames; ++i)
-        stage.scene.frame(game::ActReplay::frameSeconds(act, i));
+    game::ActAnalysis analysis;
+    double t = 0.0;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double seconds = game::ActReplay::frameSeconds(act, i);
+        stage.scene.frame(seconds);
+        t += seconds;
+        analysis.afterFrame(i, t);
+        // --why: the moment of the drop, when the prop meets the floor.
+        if (options.why && analysis.droppedProp() >= 0) break;
+    }
+    if (options.why) {
+        analysis.finish();
+        if (stage.screen.canvas)
+            game::DropReview::show(stage.scene, *stage.screen.canvas, analysis, t);
+        stage.scene.frame(0.0);
+    }
     renderer.render(stage.scene,
                     Renderer::Target{target.framebuffer(), target.width(), target.height()});
     if (!writePng(options.screenshot, target.width(), target.height(), target.readPixels()))

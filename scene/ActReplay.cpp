@@ -53,7 +53,8 @@ double ActReplay::frameSeconds(const ActRecording& act, std::uint32_t frame) {
     return 0.0;
 }
 
-ActReplay::Result ActReplay::play(const ActRecording& act) {
+ActReplay::Result ActReplay::play(const ActRecording& act,
+                                  const std::function<void(std::uint32_t, double)>& afterFrame) {
     Result result;
     engine::Scene scene;
     GameScene gameScene = buildGameScene(scene);
@@ -68,6 +69,7 @@ ActReplay::Result ActReplay::play(const ActRecording& act) {
         for (std::uint32_t i = 0; i < run.count; ++i) {
             scene.frame(run.seconds);
             seconds += run.seconds;
+            if (afterFrame) afterFrame(frames, seconds);
             ++frames;
         }
     }

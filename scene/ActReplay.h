@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "recording/ActRecording.h"
@@ -27,7 +29,9 @@ class ActReplay {
         bool identical = false;  // the report is the recorded act's, byte for byte
     };
     // Builds a fresh game on a scene of its own and plays every frame of `act` headless.
-    static Result play(const ActRecording& act);
+    // `afterFrame`, when given, hears each frame's number and the act's real time after it.
+    static Result play(const ActRecording& act,
+                       const std::function<void(std::uint32_t, double)>& afterFrame = nullptr);
     // The frame times of `act` in order, for a runner that plays it: frame i's real seconds.
     static double frameSeconds(const ActRecording& act, std::uint32_t frame);
 };

@@ -96,52 +96,54 @@ void ActAnalysis::afterFrame(std::uint32_t frame, double seconds) {
     for (int i = 0; i < count; ++i) watchProp(i, frame, seconds, dt);
 }
 
-void ActAnalysis::finish() {
+double ActAnalysis::timeThrows(std::vector<Throw>& throws) {
     std::vector<double> gaps;
-    for (std::size_t i = 1; i < throws_.size(); ++i)
-        gaps.push_back(throws_[i].seconds - throws_[i - 1].seconds);
-    beat_ = median(gaps);
-    for (std::size_t i = 1; i < throws_.size() && beat_ > 0.0; ++i) {
-        Throw& t = throws_[i];
-        t.offBeat = t.seconds - (throws_[i - 1].seconds + beat_);
-        t.timing = t.offBeat > OFF_BEAT * beat_    ? Timing::LATE
-                   : t.offBeat < -OFF_BEAT * beat_ ? Timing::EARLY
-                                                   : Timing::ON_BEAT;
+    for (std::size_t i = 1; i < throws.size(); ++i)
+        gaps.push_back(throws[i].seconds - throws[i - 1].seconds);
+    const double beat = median(gaps);
+    for (std::size_t i = 1; i < throws.size() && beat > 0.0; ++i) {
+        Throw& t = throws[i];
+        t.offBeat = t.seconds - (throws[i - 1].seconds + beat);
+        t.timing = t.offBeat > OFF_BEAT * beat    ? Timing::LATE
+                   : t.offBeat < -OFF_BEAT * beat ? Timing::EARLY
+                                                  : Timing::ON_BEAT;
     }
-    if (dropped_ < 0) return;
-    if (culprit_ < 0) {
-        cause_ = "the prop fell before it was thrown";
-        return;
-    }
-    cause_ = describe(throws_[static_cast<std::size_t>(culprit_)], culprit_ + 1, culpritCollided_);
+    return beat;
 }
 
-std::string ActAnalysis::describe(const Throw& t, int number, bool collided) const {
+void ActAnalysis::finish() {
+    beat_ = timeThrows(throws_);
+    if (dropped_ < 0) return;
+    cause_ = culprit_ < 0 ? "The prop fell before it was thrown"
+                          : describe(throws_, culprit_, culpritCollided_);
+}
+
+std::string ActAnalysis::describe(const std::vector<Throw>& throws, int culprit, bool collided) {
+    const Throw& t = throws[static_cast<std::size_t>(culprit)];
     char head[96];
-    std::snprintf(head, sizeof head, "Throw %d (%s hand to %s): ", number, handName(t.left),
+    std::snprintf(head, sizeof head, "Throw %d (%s hand to %s): ", culprit + 1, handName(t.left),
                   handName(t.toLeft));
-    if (collided) return head + std::string("it was knocked in the air");
+    if (collided) return head + std::string("knocked in the air");
     // In a pattern whose hands take turns, a second throw in a row from one hand.
     int alternating = 0;
-    for (std::size_t i = 1; i < throws_.size(); ++i)
-        alternating += throws_[i].left != throws_[i - 1].left;
-    const std::size_t index = static_cast<std::size_t>(number - 1);
-    if (index > 0 && throws_.size() > 4 &&
-        alternating * 10 >= static_cast<int>(throws_.size()) * 7 &&
-        throws_[index - 1].left == t.left)
-        return head + std::string("thrown by the wrong hand, the same one as the throw before");
+    for (std::size_t i = 1; i < throws.size(); ++i)
+        alternating += throws[i].left != throws[i - 1].left;
+    const auto index = static_cast<std::size_t>(culprit);
+    const bool turns = throws.size() > 4 && alternating * 10 >= static_cast<int>(throws.size()) * 7;
+    if (index > 0 && turns && throws[index - 1].left == t.left)
+        return head + std::string("thrown by the wrong hand, the one that threw before");
     std::vector<double> apexes;
-    for (const Throw& other : throws_)
+    for (const Throw& other : throws)
         if (!other.low) apexes.push_back(other.apex);
     if (!t.low && t.apex < static_cast<float>(median(apexes)) - TOO_LOW_METRES)
         return head + std::string("thrown too low");
-    char timing[96];
     if (t.timing == Timing::LATE || t.timing == Timing::EARLY) {
+        char timing[64];
         std::snprintf(timing, sizeof timing, "thrown %.2f s %s against the beat",
                       std::abs(t.offBeat), t.timing == Timing::LATE ? "late" : "early");
         return head + std::string(timing);
     }
-    return head + std::string("on the beat, but not caught");
+    return head + std::string("on the beat, and not caught");
 }
 
 std::string ActAnalysis::json() const {

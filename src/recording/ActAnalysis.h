@@ -45,6 +45,11 @@ class ActAnalysis {
     // The throws and the cause as one JSON object.
     std::string json() const;
 
+    // The act's beat (the median gap between throws) and each throw's timing against it.
+    static double timeThrows(std::vector<Throw>& throws);
+    // The line for throw `culprit` of `throws` (timed), knocked in the air or not.
+    static std::string describe(const std::vector<Throw>& throws, int culprit, bool collided);
+
   private:
     struct Prop {
         int holder = -1;  // 0 right hand, 1 left, -1 none
@@ -54,7 +59,6 @@ class ActAnalysis {
         std::vector<glm::vec3> path;
     };
     void watchProp(int i, std::uint32_t frame, double seconds, double dt);
-    std::string describe(const Throw& t, int number, bool collided) const;
 
     std::vector<Prop> props_;
     std::vector<Throw> throws_;
