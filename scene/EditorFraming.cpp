@@ -27,10 +27,21 @@ void EditorFraming::lateUpdate() {
     const glm::vec2 screen(static_cast<float>(in.screenWidth()),
                            static_cast<float>(in.screenHeight()));
     const engine::Rect r = panel->screenRect();
-    // The free part of the screen: above the panel when upright, left of it when wide.
+    // The free part of the screen: the larger one above or below the panel when upright,
+    // left or right of it when wide.
     const bool upright = screen.y > screen.x;
-    const glm::vec2 lo = upright ? glm::vec2(0.0f, r.max().y) : glm::vec2(0.0f);
-    const glm::vec2 hi = upright ? screen : glm::vec2(r.min.x, screen.y);
+    glm::vec2 lo(0.0f), hi = screen;
+    if (upright) {
+        if (screen.y - r.max().y >= r.min.y)
+            lo.y = r.max().y;
+        else
+            hi.y = r.min.y;
+    } else {
+        if (screen.x - r.max().x > r.min.x)
+            lo.x = r.max().x;
+        else
+            hi.x = r.min.x;
+    }
     const glm::vec2 wanted = 0.5f * (lo + hi);
     // The span from the feet to the top of the preview (or of the figure) fills the free
     // height; the camera stands back along its own direction as far as that needs.

@@ -11,9 +11,10 @@ class Node;
 
 namespace game {
 
-// Frames the character and the previewed flight in the part of the screen the editor's
-// panel leaves free: above the panel on an upright phone, left of it on a wide window. The
-// camera keeps its direction; it stands back as far as the feet-to-apex span needs.
+// Frames the character and the previewed flight in the part of the screen a side panel
+// (the editor's, the Siteswap screen's) leaves free: the larger part above or below it on an
+// upright phone, left or right of it on a wide window. The camera keeps its direction; it
+// stands back as far as the feet-to-apex span needs.
 class EditorFraming : public engine::Component {
   public:
     engine::Ref<engine::Camera> camera;

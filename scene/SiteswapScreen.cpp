@@ -9,6 +9,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@
 #include "game/PatternSelect.h"
 #include "game/PracticeScreen.h"
 #include "game/SiteswapSelect.h"
+#include "scene/EditorFraming.h"
 #include "scene/GameScene.h"
 #include "scene/PatternScreen.h"
 #include "scene/ScreenBuilder.h"
@@ -174,6 +176,10 @@ SiteswapScreen buildSiteswapScreen(engine::Scene& scene, const GameScene& gameSc
     buildLists(make, panel, select);
     buildKeypad(make, panel, select, -440.0f);
     buildRunningBar(make, canvas, select);
+    // The character juggles in the part of the stage the panel leaves free.
+    auto& framing = canvas.addComponent<EditorFraming>();
+    framing.camera = gameScene.camera;
+    framing.pages = &canvas;
     select.patternSelect = patterns.select;
     select.patternCanvas = patterns.canvas;
     select.menuBack = patterns.menu;

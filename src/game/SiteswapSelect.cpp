@@ -14,6 +14,8 @@
 #include "game/PatternSelect.h"
 #include "game/SiteswapPattern.h"
 #include "localization/Localization.h"
+#include "presentation/BackAction.h"
+#include "presentation/CameraController.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/Juggler.h"
 #include "siteswap/Siteswap.h"
@@ -59,10 +61,32 @@ void SiteswapSelect::open() {
     setShown(panel, true);
     setShown(runningBar, false);
     refresh();
+    // The back key closes this screen first, then the pattern menu under it.
+    GameManager* gm = GameManager::getInstance();
+    backAction_ = gm ? gm->backAction.get() : nullptr;
+    if (!backAction_) return;
+    engine::Ref<SiteswapSelect> self(this);
+    backAction_->show([self] {
+        if (self) self->shut();
+    });
+    backDepth_ = backAction_->depth();
 }
 
 void SiteswapSelect::close() {
+    // Closed by its own button: the way back it pushed goes with it.
+    if (backAction_ && node().activeSelf() && backAction_->depth() == backDepth_) {
+        backAction_->back(true);
+        return;
+    }
+    shut();
+}
+
+void SiteswapSelect::shut() {
+    backAction_ = nullptr;
     stop();
+    // The screen framed the character beside its panel; the menu has the act's framing.
+    if (GameManager* gm = GameManager::getInstance(); gm && gm->currentCamera)
+        gm->currentCamera->reframe();
     node().setActive(false);
     setShown(patternCanvas, true);
     setShown(menuBack, true);

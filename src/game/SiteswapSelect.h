@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class Text;
 
 namespace game {
 
+class BackAction;
 class PatternSelect;
 
 // The Siteswap screen's logic: the pattern typed (keys, the keypad, a well-known pattern or
@@ -60,6 +62,7 @@ class SiteswapSelect : public engine::Component {
     static std::string describe(const std::string& pattern);
 
   private:
+    void shut();
     void start(bool guide);
     void remember();
     void refresh();
@@ -67,6 +70,8 @@ class SiteswapSelect : public engine::Component {
 
     std::string typed_;
     engine::Ref<engine::Node> running_;
+    engine::Ref<BackAction> backAction_;  // where open() pushed the way back
+    std::size_t backDepth_ = 0;
     bool guide_ = false;
     std::string runningLabel_;
     int tried_ = 0, inTime_ = 0;

@@ -11,6 +11,7 @@
 #include "game/Pattern.h"
 #include "game/PatternSelect.h"
 #include "game/SiteswapSelect.h"
+#include "presentation/BackAction.h"
 #include "scene/PatternScreen.h"
 #include "scene/SiteswapScreen.h"
 #include "simulation/JuggleHand.h"
@@ -80,6 +81,40 @@ TEST(SiteswapScreen, TypeSeeTheAnalysisAndWatch) {
     ASSERT_TRUE(f.press("SiteswapScreen/Panel/Back"));
     EXPECT_FALSE(f.shown("SiteswapScreen"));
     EXPECT_TRUE(f.shown("PatternScreen/PatternMenuUI"));
+}
+
+// The back key closes the screen as its own Back button does, a pattern running or not,
+// then the pattern menu under it; its own button leaves no stale way back behind.
+TEST(SiteswapScreen, TheBackKeyLeadsToThePatternMenuThenOut) {
+    testing::OwnDataFolder folder;
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "while watching" : "waiting for a pattern");
+        SiteswapFixture f;
+        openPatternMenu(f.patterns);
+        f.frames(2);
+        ASSERT_TRUE(f.press("PatternScreen/PatternMenuUI/Siteswap"));
+        if (running) {
+            ASSERT_TRUE(f.press("SiteswapScreen/Panel/WellKnown/Pick2"));
+            ASSERT_TRUE(f.press("SiteswapScreen/Panel/Watch"));
+            f.frames(30);
+        }
+        f.escape();
+        EXPECT_FALSE(f.shown("SiteswapScreen"));
+        EXPECT_FALSE(f.select().running());
+        EXPECT_TRUE(f.shown("PatternScreen/PatternMenuUI"));
+        f.escape();
+        EXPECT_FALSE(f.shown("PatternScreen"));
+        EXPECT_TRUE(f.shown("MenuScreen/Menu"));
+    }
+    SiteswapFixture f;
+    openPatternMenu(f.patterns);
+    f.frames(2);
+    const std::size_t depth = f.gm().backAction->depth();
+    ASSERT_TRUE(f.press("PatternScreen/PatternMenuUI/Siteswap"));
+    ASSERT_TRUE(f.press("SiteswapScreen/Panel/Back"));
+    EXPECT_EQ(f.gm().backAction->depth(), depth);
+    f.escape();
+    EXPECT_TRUE(f.shown("MenuScreen/Menu"));
 }
 
 // Trying: the hints come on the pattern's beats while the character waits for the player.
