@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "WindowGame.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/Pattern.h"
@@ -115,6 +119,34 @@ TEST(SiteswapScreen, TheBackKeyLeadsToThePatternMenuThenOut) {
     EXPECT_EQ(f.gm().backAction->depth(), depth);
     f.escape();
     EXPECT_TRUE(f.shown("MenuScreen/Menu"));
+}
+
+// On a wide window and on an upright phone, the character's feet and head are framed on the
+// stage beside the panel, not under it.
+TEST(SiteswapScreen, TheCharacterStandsBesideThePanel) {
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        SCOPED_TRACE(size.x);
+        SiteswapFixture f;
+        f.scene.input().setScreenSize(size.x, size.y);
+        openPatternMenu(f.patterns);
+        f.frames(2);
+        ASSERT_TRUE(f.press("PatternScreen/PatternMenuUI/Siteswap"));
+        f.frames(3);
+        const glm::vec2 screen(size);
+        const engine::Rect panel =
+            f.siteswap.select->panel->getComponent<engine::RectTransform>()->screenRect();
+        const glm::vec3 feet = GameManager::juggler->node().position();
+        for (const float up : {0.1f, 1.6f}) {
+            const glm::vec3 p =
+                f.gs.camera->worldToScreenPoint(feet + glm::vec3(0.0f, up, 0.0f), screen);
+            EXPECT_GT(p.z, 0.0f);
+            EXPECT_TRUE(p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y)
+                << up << " m up at " << p.x << "," << p.y;
+            const bool under = p.x >= panel.min.x && p.x <= panel.max().x && p.y >= panel.min.y &&
+                               p.y <= panel.max().y;
+            EXPECT_FALSE(under) << up << " m up at " << p.x << "," << p.y;
+        }
+    }
 }
 
 // Trying: the hints come on the pattern's beats while the character waits for the player.
