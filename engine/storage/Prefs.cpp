@@ -12,6 +12,7 @@
 namespace engine {
 namespace {
 std::optional<nlohmann::json> g_prefs;
+std::string g_loadedFrom;  // the file the preferences in memory belong to
 // Far above any real preferences file: a few dozen short values.
 constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
 constexpr JsonLimits LIMITS{16, 10000};
@@ -21,8 +22,11 @@ std::string prefsPath() {
 }
 
 nlohmann::json& prefs() {
-    if (g_prefs) return *g_prefs;
+    // Another data folder has preferences of its own: what was read from the last one,
+    // flushed or not, is not carried over.
+    if (g_prefs && g_loadedFrom == prefsPath()) return *g_prefs;
     g_prefs = nlohmann::json::object();
+    g_loadedFrom = prefsPath();
     if (!std::filesystem::exists(std::filesystem::symlink_status(prefsPath()))) return *g_prefs;
     std::string error;
     auto text = files::readText(prefsPath(), MAX_FILE_BYTES, &error);

@@ -5,7 +5,8 @@
 namespace engine {
 
 // Persistent key-value preferences. Loaded from prefs.json in the data folder on first
-// use; flush() writes them back. A damaged file is logged and read as empty.
+// use, and again on the first use after the data folder changed; flush() writes them back.
+// A damaged file is logged and read as empty.
 class Prefs {
   public:
     static std::string getString(const std::string& key, const std::string& fallback = "");

@@ -39,7 +39,10 @@ class CustomThrowBotTest : public ::testing::Test {
     void TearDown() override {
         game::GameManager::resetStatics();
         fs::remove_all(dir);
+        engine::DataFolder::setPath(previousFolder);
     }
+    // The data folder before this test, put back after it.
+    const std::string previousFolder = engine::DataFolder::path();
     std::string dir;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../game/storage/TempFolder.h"
 #include "app/HeadlessRunner.h"
 #include "balance/Calibration.h"
 #include "customization/CharacterOption.h"
@@ -68,7 +69,7 @@ int int32Of(const nrbf::ClassObject& c, const std::string& name) {
 TEST(ProgressRestart, WonLevelsAndSettingsSurviveRestartsOnTheSameDataFolder) {
     std::string pattern = (fs::temp_directory_path() / "jsrestartXXXXXX").string();
     const std::string dir = ::mkdtemp(pattern.data());
-    engine::DataFolder::setPath(dir);
+    const game::testing::DataFolderInUse inUse(dir);
     int option = 0;
     int clubItem = -1;  // the carousel's index of the club the player picks
     {

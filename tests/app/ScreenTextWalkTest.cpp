@@ -91,7 +91,11 @@ class ScreenTextWalkTest : public ::testing::TestWithParam<SystemLanguage> {
         engine::DataFolder::setPath(folder_.path());
         Localization::SetLanguage(GetParam());
     }
-    void TearDown() override { game::GameManager::resetStatics(); }
+    void TearDown() override {
+        game::GameManager::resetStatics();
+        Localization::SetLanguage(previousLanguage_);
+        engine::DataFolder::setPath(previousFolder_);
+    }
 
     // The window's scene opened on `name`, laid out for `shape`.
     std::unique_ptr<engine::Scene> open(const std::string& name, glm::vec2 shape) {
@@ -121,6 +125,9 @@ class ScreenTextWalkTest : public ::testing::TestWithParam<SystemLanguage> {
     }
 
     game::testing::TempFolder folder_;
+    // The data folder and language before this test, put back after it.
+    const std::string previousFolder_ = engine::DataFolder::path();
+    const SystemLanguage previousLanguage_ = Localization::GetLanguage();
     app::FontAtlas font_{JS_FONT_PATH, 1024};
     std::unique_ptr<app::BotSession> bot_;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../game/storage/TempFolder.h"
 #include "customization/CharacterOption.h"
 #include "customization/CharacterSelect.h"
 #include "customization/SelectBinary.h"
@@ -261,7 +262,7 @@ TEST(CustomiseSaveTest, AtTheFirstStartEveryCharacterWearsItsOwnLook) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "jsfirstXXXXXX").string();
     const std::string dir = ::mkdtemp(pattern.data());
-    engine::DataFolder::setPath(dir);
+    const testing::DataFolderInUse inUse(dir);
     CustomiseFixture f(1280, 720);
     f.gs.gameManager->load();
     f.frames(2);
@@ -281,7 +282,7 @@ TEST(CustomiseSaveTest, EveryCharactersLookComesBackAfterARestart) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "jslooksXXXXXX").string();
     const std::string dir = ::mkdtemp(pattern.data());
-    engine::DataFolder::setPath(dir);
+    const testing::DataFolderInUse inUse(dir);
     std::vector<std::vector<int>> values;
     std::map<std::string, std::string> look;
     {

@@ -156,6 +156,7 @@ float distance(glm::vec3 a, glm::vec3 b) {
     return glm::length(a - b);
 }
 
+// A data folder of the test's own; the one before is put back afterwards.
 class ScratchFolder {
   public:
     ScratchFolder() {
@@ -163,8 +164,16 @@ class ScratchFolder {
         path = ::mkdtemp(pattern.data());
         engine::DataFolder::setPath(path);
     }
-    ~ScratchFolder() { fs::remove_all(path); }
+    ~ScratchFolder() {
+        fs::remove_all(path);
+        engine::DataFolder::setPath(previous_);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     std::string path;
+
+  private:
+    std::string previous_ = engine::DataFolder::path();
 };
 
 class EditorScreenTest : public ::testing::TestWithParam<glm::ivec2> {};

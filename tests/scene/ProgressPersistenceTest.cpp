@@ -54,7 +54,10 @@ class DataFolderFixture : public ::testing::Test {
     void TearDown() override {
         engine::log::setSink(nullptr, nullptr);
         fs::remove_all(dir_);
+        engine::DataFolder::setPath(previousFolder);
     }
+    // The data folder before this test, put back after it.
+    const std::string previousFolder = engine::DataFolder::path();
     std::string dir_;
     std::vector<std::string> errors_;
 };

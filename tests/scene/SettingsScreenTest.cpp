@@ -36,13 +36,15 @@ class SettingsScreenTest : public ::testing::Test {
     }
     void TearDown() override {
         Localization::SetLanguage(SystemLanguage::English);
-        engine::Prefs::reload();
+        engine::DataFolder::setPath(previousFolder);
     }
     std::string header() {
         return scene.find("SettingsScreen/Panel/Header/Text")->getComponent<engine::Text>()->text;
     }
     BackAction& back() { return *scene.findComponent<BackAction>(true); }
 
+    // The data folder before this test, put back after it.
+    const std::string previousFolder = engine::DataFolder::path();
     testing::TempFolder folder;
     engine::Scene scene;
     GameScene gs;

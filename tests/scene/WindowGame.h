@@ -20,7 +20,7 @@ namespace game::testing {
 // among a fixture's bases, it is in place before the game is built.
 struct OwnDataFolder {
     TempFolder folder;
-    OwnDataFolder() { engine::DataFolder::setPath(folder.path()); }
+    DataFolderInUse inUse{folder.path()};
 };
 
 // The game as the window builds it: the practice scene and its screen, the flow around it

@@ -26,8 +26,11 @@ class PrefsTest : public ::testing::Test {
     void TearDown() override {
         engine::Prefs::reload();
         std::filesystem::remove_all(dir_);
+        engine::DataFolder::setPath(previousFolder);
     }
     std::filesystem::path dir_;
+    // The data folder before this test, put back after it.
+    const std::string previousFolder = engine::DataFolder::path();
 };
 
 TEST_F(PrefsTest, ValuesSurviveAFlushAndReload) {
@@ -79,6 +82,26 @@ TEST_F(PrefsTest, NoFileAtThePathYieldsDefaultsWithoutWaitingOrReading) {
         engine::Prefs::flush();
         EXPECT_EQ(engine::Prefs::getString("Language"), "German") << name;
     }
+}
+
+// Preferences belong to their data folder: a value set (flushed or not) in one folder is not
+// seen in the next, and coming back reads the first folder's own file.
+TEST_F(PrefsTest, EachDataFolderHasItsOwnPreferences) {
+    const auto other = dir_ / "other";
+    std::filesystem::create_directories(other);
+    engine::Prefs::setInt("SelectedConfig", 2);
+    ASSERT_TRUE(engine::Prefs::flush());
+    engine::Prefs::setString("Language", "German");  // not flushed
+
+    engine::DataFolder::setPath(other.string());
+    EXPECT_FALSE(engine::Prefs::hasKey("SelectedConfig"));
+    EXPECT_FALSE(engine::Prefs::hasKey("Language"));
+    engine::Prefs::setInt("SelectedConfig", 5);
+    ASSERT_TRUE(engine::Prefs::flush());
+
+    engine::DataFolder::setPath(dir_.string());
+    EXPECT_EQ(engine::Prefs::getInt("SelectedConfig"), 2);
+    EXPECT_FALSE(engine::Prefs::hasKey("Language")) << "never written to this folder";
 }
 
 }  // namespace

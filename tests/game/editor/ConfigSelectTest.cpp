@@ -32,7 +32,10 @@ class ConfigSelectTest : public ::testing::Test {
     void TearDown() override {
         engine::Prefs::reload();
         std::filesystem::remove_all(dir);
+        engine::DataFolder::setPath(previousFolder);
     }
+    // The data folder before this test, put back after it.
+    const std::string previousFolder = engine::DataFolder::path();
 
     ThrowConfig& config(const char* name) {
         return scene.createNode(name, &configs).addComponent<ThrowConfig>();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../storage/TempFolder.h"
 #include "engine/storage/DataFolder.h"
@@ -20,6 +22,11 @@ class EnglishLocaleFolder : public ::testing::Test {
     void SetUp() override {
         savedAssets = engine::Resources::folder();
         engine::Resources::setFolder(folder.path());
+        savedDataFolder = engine::DataFolder::path();
+        for (const char* name : LOCALE_VARIABLES) {
+            const char* v = std::getenv(name);
+            savedLocale.emplace_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
         engine::DataFolder::setPath(folder.path());
         engine::Prefs::reload();
         ::unsetenv("LC_ALL");
@@ -30,7 +37,14 @@ class EnglishLocaleFolder : public ::testing::Test {
     void TearDown() override {
         Localization::reset();
         engine::Resources::setFolder(savedAssets);
-        engine::Prefs::reload();
+        engine::DataFolder::setPath(savedDataFolder);
+        for (std::size_t i = 0; i < savedLocale.size(); ++i) {
+            if (savedLocale[i]) {
+                ::setenv(LOCALE_VARIABLES[i], savedLocale[i]->c_str(), 1);
+            } else {
+                ::unsetenv(LOCALE_VARIABLES[i]);
+            }
+        }
     }
     void resource(const std::string& json) {
         ASSERT_TRUE(engine::files::writeAtomic(folder.file("lang.json"), json));
@@ -38,6 +52,9 @@ class EnglishLocaleFolder : public ::testing::Test {
 
     TempFolder folder;
     std::string savedAssets;
+    std::string savedDataFolder;
+    static constexpr const char* LOCALE_VARIABLES[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> savedLocale;
 };
 
 }  // namespace game::testing

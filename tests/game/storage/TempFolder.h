@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
 
 namespace game::testing {
 
@@ -26,6 +27,21 @@ class TempFolder {
 
   private:
     std::string path_;
+};
+
+// Makes `path` the data folder while it lives, then puts the one before back, so a test
+// leaves the next one the folder it found.
+class DataFolderInUse {
+  public:
+    explicit DataFolderInUse(const std::string& path) : previous_(engine::DataFolder::path()) {
+        engine::DataFolder::setPath(path);
+    }
+    ~DataFolderInUse() { engine::DataFolder::setPath(previous_); }
+    DataFolderInUse(const DataFolderInUse&) = delete;
+    DataFolderInUse& operator=(const DataFolderInUse&) = delete;
+
+  private:
+    std::string previous_;
 };
 
 // Collects error lines while it lives.

@@ -60,6 +60,7 @@ class CustomThrowTest : public ::testing::Test {
         GameManager::resetStatics();
         engine::Prefs::deleteAll();
         fs::remove_all(dir);
+        engine::DataFolder::setPath(previousFolder);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
@@ -93,6 +94,8 @@ class CustomThrowTest : public ::testing::Test {
                 std::move(members)};
     }
 
+    // The data folder before this test, put back after it.
+    const std::string previousFolder = engine::DataFolder::path();
     std::string dir;
     engine::Scene scene;
     GameScene gs;

@@ -52,6 +52,7 @@ class TrickEditorTest : public ::testing::Test {
         GameManager::resetStatics();
         engine::log::setSink(nullptr, nullptr);
         fs::remove_all(dir);
+        engine::DataFolder::setPath(previousFolder);
     }
     void start() {
         scene = std::make_unique<engine::Scene>();
@@ -84,6 +85,8 @@ class TrickEditorTest : public ::testing::Test {
         return p;
     }
 
+    // The data folder before this test, put back after it.
+    const std::string previousFolder = engine::DataFolder::path();
     std::string dir;
     std::vector<std::string> errors;
     std::unique_ptr<engine::Scene> scene;
