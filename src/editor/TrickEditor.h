@@ -251,6 +251,11 @@ class TrickEditor : public engine::Component, public CharacterOption::Listener {
     engine::Ref<DragHandler> drag_;
     bool connected_ = false;
     bool linePending_ = false;  // the preview shows one frame after the hands are assigned
+    // The player has changed the shown member on the catch page (dragged its catch point,
+    // switched its catching hand, its height): only then does the preview write its catch
+    // point. Showing a member, the hands are still on their way to its rig.
+    bool catchEdited_ = false;
+    bool showingMember_ = false;  // the widgets are being set to the member shown
     std::string folder() const;
     void rebuildThrowDB();
     void setSlotFromId(ThrowConfig& config, ThrowConfig::Slot slot, int id);

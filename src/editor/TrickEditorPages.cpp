@@ -94,6 +94,7 @@ void TrickEditor::updateHand(glm::vec3 diff) {
     glm::vec3 d = candidate - offset;
     if (glm::length2(d) > maxDistance * maxDistance) d = glm::normalize(d) * maxDistance;
     pivot->setLocalPosition(offset + d);
+    if (currentPage == CATCH) catchEdited_ = true;
     currentDynamic->doUpdate(false);
 }
 
@@ -120,8 +121,18 @@ void TrickEditor::updateThrowLine() {
     const bool left = currentPage == CATCH && !sameOn();
     const int count = line ? std::max(static_cast<int>(line->positionCount()), 2) : 2;
     const float h = heightSlider ? heightSlider->value() : customThrow->height;
+    // The preview measures the catch from the release point; a member only looked at keeps
+    // the form it had.
+    const bool useDx = customThrow->useDx;
+    const float dx = customThrow->dx;
     std::vector<glm::vec3> points = throwLinePoints(left, h, count);
     if (line) line->setPositions(std::move(points));
+    if (!catchEdited_) {
+        customThrow->useDx = useDx;
+        customThrow->dx = dx;
+        customThrow->initPosition();
+        return;
+    }
     // The catch point is where the catching hand is now and how high the catch rig holds it.
     const engine::Node* catcher = left ? leftHandTrf.get() : rightHandTrf.get();
     if (catcher) customThrow->endX = catcher->position().x;
@@ -152,11 +163,13 @@ void TrickEditor::checkCatchWithSame() {
 
 void TrickEditor::onSameChanged() {
     if (customThrow) customThrow->same = sameOn();
+    if (currentPage == CATCH) catchEdited_ = true;
     checkCatchWithSame();
 }
 
 void TrickEditor::onDynamicChanged() {
     if (currentPage != CATCH || !customThrow || !dynamicHeight) return;
+    catchEdited_ = true;
     const bool dynamic = dynamicHeight->isOn();
     if (heightSlider) heightSlider->node().setActive(!dynamic);
     customThrow->dynamicHeight = dynamic;
@@ -166,7 +179,8 @@ void TrickEditor::onDynamicChanged() {
 }
 
 void TrickEditor::onHeightChanged() {
-    if (!customThrow || !heightSlider) return;
+    if (!customThrow || !heightSlider || showingMember_) return;
+    if (currentPage == CATCH) catchEdited_ = true;
     customThrow->height = heightSlider->value();
     GameManager::setCameraHeight(getMaxHeight());
     updateThrowLine();
@@ -235,16 +249,24 @@ void TrickEditor::onMultiplexChanged(bool force) {
     customThrow = customThrows[static_cast<std::size_t>(currentMultiplex)];
     CustomThrow* m = customThrow.get();
     if (!m) return;
-    // The widgets show the member through their own change events, which only write the
-    // same values back into it.
-    if (same) same->setIsOn(m->same);
+    // Showing a member changes nothing in it: the rig goes to its catch point first, the
+    // widgets take its values without their change events, and its catch point is written
+    // again only once the player changes something.
+    catchEdited_ = false;
     if ((count > 1 || force) && catchRootTrf) {
         updateCatchPosition(*catchRootTrf, m->endX, m->endY, m->same);
         catchRootTrf->doUpdate(false);
     }
+    if (same) same->setIsOnWithoutNotify(m->same);
     m->initPosition();
-    if (!m->dynamicHeight && heightSlider) heightSlider->setValue(m->height);
-    if (dynamicHeight) dynamicHeight->setIsOn(m->dynamicHeight);
+    if (!m->dynamicHeight && heightSlider) {
+        // The least height of the member shown before must not cut this one's.
+        showingMember_ = true;
+        if (heightSlider->minValue() > m->height) heightSlider->setMinValue(m->height);
+        showingMember_ = false;
+        heightSlider->setValueWithoutNotify(m->height);
+    }
+    if (dynamicHeight) dynamicHeight->setIsOnWithoutNotify(m->dynamicHeight);
     checkCatchWithSame();
     if (multiplexText)
         multiplexText->text = std::to_string(currentMultiplex + 1) + " / " + std::to_string(count);

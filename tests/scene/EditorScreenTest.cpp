@@ -495,6 +495,61 @@ TEST_F(OpenEditorTest, TheCatchPageKeepsItsLimits) {
     EXPECT_EQ(count(), "1 / 1");
 }
 
+// Looking through the members of a multiplex on the catch page changes none of them: the
+// shipped "Two Up" stored after stepping through its members, at once or after the hands
+// have moved, holds exactly what its file held (each member's catch point, hand, height).
+TEST(EditorBrowseTest, SteppingThroughTheMembersOfAThrowChangesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> presses;
+        int framesBetween;
+    };
+    const Case cases[] = {
+        {"next", {"Next"}, 0},
+        {"previous", {"Previous"}, 0},
+        {"next twice", {"Next", "Next"}, 0},
+        {"next and back after the hands moved", {"Next", "Previous"}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        EditorFixture f({1280, 720});
+        ASSERT_TRUE(f.press("MenuScreen/Menu/Editor"));
+        TrickEditor& e = f.editor();
+        auto members = [&] {
+            for (int n = 0; fs::exists(folder.path + "/throw" + std::to_string(n) + ".dat"); ++n) {
+                const auto json = editor_files::readThrowFile(
+                    *engine::files::readBytes(folder.path + "/throw" + std::to_string(n) + ".dat"));
+                if (json.at("name") == "Two Up") return json.at("customThrows");
+            }
+            return nlohmann::ordered_json();
+        };
+        const nlohmann::ordered_json before = members();
+        ASSERT_EQ(before.size(), 2u);
+        ASSERT_TRUE(f.choose("Slot/ThrowSelect/Dropdown", "Two Up"));
+        ASSERT_TRUE(f.press("Slot/ThrowSelect/Edit"));
+        ASSERT_TRUE(f.press("Release/Nav/Next"));
+        ASSERT_EQ(e.currentPage, TrickEditor::CATCH);
+        f.frames(c.framesBetween);
+        for (const char* p : c.presses) {
+            ASSERT_TRUE(f.press(std::string("End/Multiplexes/Select/") + p));
+            f.frames(c.framesBetween);
+        }
+        ASSERT_TRUE(f.press("End/Actions/Store"));
+        ASSERT_EQ(e.currentPage, TrickEditor::MENU);
+        const nlohmann::ordered_json after = members();
+        ASSERT_EQ(after.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE("member " + std::to_string(i + 1));
+            for (const char* key : {"targetX", "targetY", "height", "dx"})
+                EXPECT_FLOAT_EQ(after[i].at(key).get<float>(), before[i].at(key).get<float>())
+                    << key;
+            for (const char* key : {"same", "useDx", "dynamicHeight"})
+                EXPECT_EQ(after[i].at(key), before[i].at(key)) << key;
+        }
+    }
+}
+
 // Names on the menu page: new configurations take the first free number; taking another
 // throw's name replaces it everywhere it was used, after saying how often that is.
 TEST_F(OpenEditorTest, NewNamesAndNamesTakenOver) {
