@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <locale>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
@@ -119,6 +121,22 @@ std::string Device::systemLanguage() {
         return "English";
     auto it = names.find(lang.substr(0, 2));
     return it == names.end() ? "Unknown" : it->second;
+}
+
+char Device::decimalSeparator() {
+    const std::string name = envOr("LC_ALL", envOr("LC_NUMERIC", envOr("LANG", "")));
+    if (name.size() < 2 || name == "C" || name.rfind("C.", 0) == 0 || name == "POSIX") return '.';
+    // The system's own definition of the locale, when it is installed.
+    try {
+        return std::use_facet<std::numpunct<char>>(std::locale(name)).decimal_point();
+    } catch (const std::runtime_error&) {
+    }
+    // Otherwise the language's usual format: these write a decimal comma.
+    static const std::set<std::string> comma = {
+        "af", "be", "bg", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi",
+        "fo", "fr", "hr", "hu", "id", "is", "it", "lt", "lv", "nb", "nl", "nn",
+        "no", "pl", "pt", "ro", "ru", "sk", "sl", "sr", "sv", "tr", "uk", "vi"};
+    return comma.count(name.substr(0, 2)) ? ',' : '.';
 }
 
 Device::Type Device::type() {

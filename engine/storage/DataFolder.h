@@ -36,6 +36,9 @@ class Device {
     static const std::string& uniqueIdentifier();
     // The system language as an English name ("English", "German", ...), from $LANG.
     static std::string systemLanguage();
+    // The character the device's number format puts between whole and fraction ('.' or
+    // ','), from $LC_ALL, $LC_NUMERIC or $LANG.
+    static char decimalSeparator();
     static Type type();
     static void setType(Type type);
 };

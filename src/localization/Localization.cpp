@@ -100,9 +100,10 @@ void Localization::load(const Lang& source) {
         languages[*language] = std::move(table);
     }
     // The player's earlier choice outlasts a restart; without one (or for a language the
-    // table no longer has) the device's language decides.
+    // table no longer has) the device's language decides. Nothing is stored here: only a
+    // language the player picks is, so without a pick the game keeps following the device.
     const SystemLanguage stored = storedLanguage();
-    SetLanguage(languages.count(stored) ? stored : preferredLanguage());
+    useLanguage(languages.count(stored) ? stored : preferredLanguage());
 }
 
 SystemLanguage Localization::preferredLanguage() {
@@ -138,8 +139,12 @@ bool Localization::HasTranslation(const std::string& s) {
 }
 
 void Localization::SetLanguage(SystemLanguage language) {
-    currentLanguage = language;
     engine::Prefs::setString(LANGUAGE, languageName(language));
+    useLanguage(language);
+}
+
+void Localization::useLanguage(SystemLanguage language) {
+    currentLanguage = language;
     // A copy: a listener may subscribe another while it is told.
     const std::vector<Listener> listeners = onLanguageChanged;
     for (const Listener& l : listeners) l(language);

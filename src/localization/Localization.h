@@ -37,6 +37,7 @@ class Localization {
     static std::string Translate(Language::Strings s);
     static std::string Translate(const std::string& s);
     static bool HasTranslation(const std::string& s);
+    // The player's pick: made current and stored under the preference key.
     static void SetLanguage(SystemLanguage language);
     static SystemLanguage GetLanguage();
     static std::optional<Lang> LoadResourceTextfile(const std::string& path);
@@ -45,7 +46,7 @@ class Localization {
     // out; text that is no JSON object with langEntries gives nullopt.
     static std::optional<Lang> parse(std::string_view text, std::string* error = nullptr);
     // Builds the table from lang (later keys and languages replace earlier ones) and
-    // selects the preferred language.
+    // selects the stored or else the preferred language, without storing it.
     static void load(const Lang& lang);
     // The device's language when the table has it, else English.
     static SystemLanguage preferredLanguage();
@@ -63,6 +64,9 @@ class Localization {
     static void reset();
 
   private:
+    // Makes language current and tells the listeners, storing nothing.
+    static void useLanguage(SystemLanguage language);
+
     static std::optional<Lang> lang;
     static std::map<SystemLanguage, std::map<std::string, std::string>> languages;
     static SystemLanguage currentLanguage;

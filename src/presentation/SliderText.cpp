@@ -5,12 +5,17 @@
 #include <cstdlib>
 
 #include "engine/core/Node.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace game {
 
 std::string SliderText::format(float v) {
+    return format(v, engine::Device::decimalSeparator());
+}
+
+std::string SliderText::format(float v, char separator) {
     // std::nearbyint follows the rounding mode, which is to-nearest-even by default.
     const long tenths = std::lrint(std::nearbyint(static_cast<double>(v) * 10.0));
     const long whole = tenths / 10;
@@ -19,8 +24,8 @@ std::string SliderText::format(float v) {
     if (frac == 0) {
         std::snprintf(buf, sizeof buf, "%ld", whole);
     } else {
-        std::snprintf(buf, sizeof buf, "%s%ld.%ld", tenths < 0 && whole == 0 ? "-" : "", whole,
-                      frac);
+        std::snprintf(buf, sizeof buf, "%s%ld%c%ld", tenths < 0 && whole == 0 ? "-" : "", whole,
+                      separator, frac);
     }
     return buf;
 }

@@ -12,7 +12,8 @@ class Text;
 
 namespace game {
 
-// A label that shows its slider's value to a tenth ("2", "1.5").
+// A label that shows its slider's value to a tenth in the device's number format ("2",
+// "1.5" or "1,5").
 class SliderText : public engine::Component {
   public:
     engine::Ref<engine::Slider> slider;  // found among the parents
@@ -22,8 +23,10 @@ class SliderText : public engine::Component {
     void onEnable() override;
     void onValueChanged();
 
-    // The value rounded to the nearest tenth, halves to even, without a trailing zero.
+    // The value rounded to the nearest tenth, halves to even, without a trailing zero,
+    // with the device's decimal separator or the one given.
     static std::string format(float v);
+    static std::string format(float v, char separator);
 
   private:
     bool subscribed_ = false;

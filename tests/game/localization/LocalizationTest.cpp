@@ -65,6 +65,32 @@ TEST_F(LocalizationTest, AStoredChoiceOutlastsARestartUnlessTheTableLacksIt) {
     }
 }
 
+// The device's language is followed, never stored: a later flush of the preferences (a
+// throw configuration chosen) leaves no choice behind, so a device set to another language
+// is followed at the next start. Only the player's pick is stored.
+TEST_F(LocalizationTest, OnlyAPickedLanguageIsStored) {
+    resource(TWO_LANGUAGES);
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    Localization::Init();
+    ASSERT_EQ(Localization::GetLanguage(), SystemLanguage::German);
+    EXPECT_FALSE(engine::Prefs::hasKey(Localization::LANGUAGE));
+    engine::Prefs::setInt("SelectedConfig", 1);
+    ASSERT_TRUE(engine::Prefs::flush());
+
+    ::setenv("LANG", "en_GB.UTF-8", 1);
+    engine::Prefs::reload();
+    Localization::reset();
+    Localization::Init();
+    EXPECT_EQ(Localization::GetLanguage(), SystemLanguage::English) << "the device is followed";
+
+    Localization::SetLanguage(SystemLanguage::German);
+    ASSERT_TRUE(engine::Prefs::flush());
+    engine::Prefs::reload();
+    Localization::reset();
+    Localization::Init();
+    EXPECT_EQ(Localization::GetLanguage(), SystemLanguage::German) << "the pick is kept";
+}
+
 TEST_F(LocalizationTest, LaterEntriesReplaceEarlierOnes) {
     resource(R"({"langEntries":[
         {"language":"English","entries":[{"key":"A","value":"first"},{"key":"A","value":"second"}]},

@@ -1,3 +1,6 @@
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,7 +149,47 @@ TEST(SliderText, ShowsTheValueToATenthWithoutTrailingZero) {
     const Case cases[] = {{2.0f, "2"},     {1.5f, "1.5"}, {0.25f, "0.2"}, {0.75f, "0.8"},
                           {1.04f, "1"},    {1.96f, "2"},  {0.0f, "0"},    {-0.5f, "-0.5"},
                           {-1.5f, "-1.5"}, {6.0f, "6"},   {0.1f, "0.1"}};
-    for (const Case& c : cases) EXPECT_EQ(SliderText::format(c.value), c.shown) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(SliderText::format(c.value, '.'), c.shown) << c.value;
+}
+
+// The device's number format decides the separator: a German device shows "1,5".
+TEST(SliderText, WritesTheDevicesDecimalSeparator) {
+    struct Saved {
+        std::string name, value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+        ::unsetenv(name);
+    }
+    UiScene ui;
+    engine::Node& sliderNode = ui.widget("Slider", {0.5f, 0.5f}, {0, 0}, {300, 40});
+    auto& slider = sliderNode.addComponent<engine::Slider>();
+    slider.setMaxValue(6.0f);
+    engine::Node& label = ui.widget("Label", {0.5f, 0.5f}, {0, 0}, {60, 40}, &sliderNode);
+    auto& text = label.addComponent<engine::Text>();
+    label.addComponent<SliderText>();
+    ui.frame();
+    const struct {
+        const char* name;
+        const char* value;
+        const char* shown;
+    } cases[] = {{"LANG", "de_DE.UTF-8", "1,5"},
+                 {"LANG", "en_GB.UTF-8", "1.5"},
+                 {"LC_NUMERIC", "fr_FR.UTF-8", "1,5"},
+                 {"LANG", "C", "1.5"},
+                 {"LC_ALL", "hu_HU.UTF-8", "1,5"}};
+    for (const auto& c : cases) {
+        ::setenv(c.name, c.value, 1);
+        slider.setValue(0.0f);
+        slider.setValue(1.5f);
+        EXPECT_EQ(text.text, c.shown) << c.name << "=" << c.value;
+        ::unsetenv(c.name);
+    }
+    for (const Saved& s : saved)
+        if (s.set) ::setenv(s.name.c_str(), s.value.c_str(), 1);
 }
 
 TEST(SliderText, FollowsTheSliderAmongItsParents) {
