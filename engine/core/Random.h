@@ -17,7 +17,8 @@ class Random {
     static double nextDouble();
     // 0 <= value < 1, as a float.
     static float nextFloat();
-    // Unity-style helpers: [min, max) for ints, [min, max] for floats.
+    // A value in a range: whole numbers exclude the upper bound ([min, max)), so a count
+    // picks an index; floats include it ([min, max]).
     static int range(int minInclusive, int maxExclusive);
     static float range(float minInclusive, float maxInclusive);
 
