@@ -207,6 +207,8 @@ GameFlow buildGameFlow(engine::Scene& scene, GameScene& gs, GameScreen& screen) 
     Node* demo = nullptr;
     out.infoPanel = &buildDialog(make, dialogs, "InfoPanel", &demo);
     screen.ui->demoButton = demo;
+    // The challenge's description and its lost dialog offer another prop beside them.
+    buildPropChooser(scene, out.infoPanel->node(), screen);
     engine::Ref<GameManager> manager(&gm);
     demo->getComponent<engine::Button>()->onClick().addListener([manager] {
         if (manager) manager->startDemo(true);

@@ -347,6 +347,7 @@ GameScene buildGameScene(engine::Scene& scene) {
     swipe.dragSensitivity = &slider(scene, controls, "SwipeSensitivity", 0.0f, 0.95f, 0.8f);
     gm.heightUISlider = &slider(scene, controls, "HeightSlider", 0.0f, 6.0f, 1.2f);
     gm.timePractice = &slider(scene, controls, "TimeSlider", 0.1f, 1.0f, 1.0f);
+    gm.timeDemo = &slider(scene, controls, "DemoTimeSlider", 0.1f, 1.0f, 1.0f);
     out.gameManager = &gm;
 
     out.juggler = &buildJuggler(scene, world, out);

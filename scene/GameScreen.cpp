@@ -169,41 +169,6 @@ void rowLabel(ScreenBuilder& make, Node& r, const Keyed& text) {
     make.text(n, text, {.align = engine::TextAnchor::MiddleLeft});
 }
 
-// The slider's look: a thin track, the filled part up to the value and a round handle.
-void buildSliderLook(ScreenBuilder& make, engine::Slider& slider) {
-    Node& n = slider.node();
-    // The whole row height catches the finger; only the track is drawn.
-    ScreenBuilder::image(n, glm::vec4(0.0f), 0.0f);
-    // The handle's centre travels between the ends of this area, so the handle never
-    // pokes out of the slider.
-    constexpr float handleSize = 34.0f;
-    Node& travel = make.area(n, "Area", {0.0f, 0.0f}, {1.0f, 1.0f});
-    ScreenBuilder::rect(travel).sizeDelta = {-handleSize, 0.0f};
-    slider.handleArea = &ScreenBuilder::rect(travel);
-    Node& track = make.area(travel, "Track", {0.0f, 0.42f}, {1.0f, 0.58f});
-    ScreenBuilder::image(track, TRACK, 5.0f, false);
-    Node& fill = make.area(travel, "Fill", {0.0f, 0.42f}, {0.0f, 0.58f});
-    ScreenBuilder::image(fill, ACCENT, 5.0f, false);
-    Node& handle = make.node(travel, "Handle");
-    ScreenBuilder::rect(handle).sizeDelta = {handleSize, handleSize};
-    ScreenBuilder::image(handle, TEXT, handleSize * 0.5f, false);
-
-    engine::Ref<engine::RectTransform> fillRt(&ScreenBuilder::rect(fill));
-    engine::Ref<engine::RectTransform> handleRt(&ScreenBuilder::rect(handle));
-    engine::Ref<engine::Slider> s(&slider);
-    auto place = [s, fillRt, handleRt](float) {
-        if (!s) return;
-        const float t = s->normalizedValue();
-        if (fillRt) fillRt->anchorMax.x = t;
-        if (handleRt) {
-            handleRt->anchorMin = {t, 0.5f};
-            handleRt->anchorMax = {t, 0.5f};
-        }
-    };
-    slider.onValueChanged().addListener(place);
-    place(0.0f);
-}
-
 // A slider row. Reuses the game manager's slider where it has one, so the game reads
 // what the player sets.
 engine::Slider& sliderRow(ScreenBuilder& make, Node& r, engine::Slider* existing, float min,
@@ -228,23 +193,13 @@ engine::Slider& sliderRow(ScreenBuilder& make, Node& r, engine::Slider* existing
     return *slider;
 }
 
-// The prop carousel: the chosen prop turning in a window of its own between two arrows.
-void buildKindRow(ScreenBuilder& make, Node& r, const GameScene& gs, PracticeScreen& practice) {
-    rowLabel(make, r, Keyed{"PROP"});
-    Node* world = gs.stage ? gs.stage->parent() : nullptr;
-    if (!world || !gs.propTemplates) return;
-    ItemSelectArrows& carousel = buildPropCarousel(make.scene(), *world, *gs.propTemplates);
-    for (JugglerObject* t : gs.propTemplates->getComponentsInChildren<JugglerObject>(true))
-        practice.propTemplates.emplace_back(t);
-    practice.carousel = &carousel;
-    Node& box = make.area(r, "Carousel", {CONTROL_START, 0.0f}, {1.0f, 1.0f});
+// The carousel's window between its two arrows, in `box`. Every screen that offers the prop
+// shows the same carousel, so the choice is one.
+void carouselControls(ScreenBuilder& make, Node& box, ItemSelectArrows& carousel,
+                      CameraViewport& window) {
     Node& view = make.area(box, "View", {0.30f, 0.0f}, {0.70f, 1.0f}, 4.0f);
     ScreenBuilder::image(view, CONTROL, 18.0f, false);
-    // On the carousel's own stage, which is always awake: the camera stops drawing the moment
-    // its window closes.
-    auto& window = carousel.node().addComponent<CameraViewport>();
-    window.camera = carousel.cam ? carousel.cam->getComponent<engine::Camera>() : nullptr;
-    window.area = &ScreenBuilder::rect(view);
+    window.areas.emplace_back(&ScreenBuilder::rect(view));
     engine::Ref<ItemSelectArrows> ref(&carousel);
     Node& previous = make.area(box, "Previous", {0.0f, 0.16f}, {0.28f, 0.84f}, 4.0f);
     make.button(previous, "\u25C0", 30.0f, SECONDARY, "Label").onClick().addListener([ref] {
@@ -254,6 +209,25 @@ void buildKindRow(ScreenBuilder& make, Node& r, const GameScene& gs, PracticeScr
     make.button(next, "\u25B6", 30.0f, SECONDARY, "Label").onClick().addListener([ref] {
         if (ref) ref->next();
     });
+}
+
+// The prop carousel: the chosen prop turning in a window of its own between two arrows.
+void buildKindRow(ScreenBuilder& make, Node& r, const GameScene& gs, PracticeScreen& practice,
+                  GameScreen& out) {
+    rowLabel(make, r, Keyed{"PROP"});
+    Node* world = gs.stage ? gs.stage->parent() : nullptr;
+    if (!world || !gs.propTemplates) return;
+    ItemSelectArrows& carousel = buildPropCarousel(make.scene(), *world, *gs.propTemplates);
+    for (JugglerObject* t : gs.propTemplates->getComponentsInChildren<JugglerObject>(true))
+        practice.propTemplates.emplace_back(t);
+    practice.carousel = &carousel;
+    // On the carousel's own stage, which is always awake: the camera stops drawing the moment
+    // its window closes.
+    auto& window = carousel.node().addComponent<CameraViewport>();
+    window.camera = carousel.cam ? carousel.cam->getComponent<engine::Camera>() : nullptr;
+    out.propWindow = &window;
+    carouselControls(make, make.area(r, "Carousel", {CONTROL_START, 0.0f}, {1.0f, 1.0f}), carousel,
+                     window);
 }
 
 void buildCountRow(ScreenBuilder& make, Node& r, PracticeScreen& practice) {
@@ -380,11 +354,14 @@ Node& buildPracticePanel(ScreenBuilder& make, Node& canvas, const GameScene& gs,
     ScreenBuilder::rect(heading.node()).setAnchors({0.0f, 0.0f}, {0.55f, 1.0f});
     buildSoundSwitch(make, title, gs.gameManager);
 
-    buildKindRow(make, make.row(panel, "Kind", 68.0f, 80.0f, ROW_INSET), gs, practice);
+    buildKindRow(make, make.row(panel, "Kind", 68.0f, 80.0f, ROW_INSET), gs, practice, out);
     buildCountRow(make, make.row(panel, "Number", 152.0f, 50.0f, ROW_INSET), practice);
 
     buildSliderRows(make, panel, gs.gameManager, practice);
-    buildConfigRow(make, make.row(panel, "Config", 304.0f, 46.0f, ROW_INSET), gs);
+    Node& config = make.row(panel, "Config", 304.0f, 46.0f, ROW_INSET);
+    buildConfigRow(make, config, gs);
+    // Only a character with custom-throw support uses the player's configurations.
+    out.ui->customConfigUI = &config;
 
     Node& catches = make.row(panel, "Catches", 354.0f, 38.0f, ROW_INSET);
     rowLabel(make, catches, Keyed{"CATCHES"});
@@ -480,6 +457,61 @@ Node& buildHowToCard(ScreenBuilder& make, Node& canvas) {
 }
 
 }  // namespace
+
+// The slider's look: a thin track, the filled part up to the value and a round handle.
+void buildSliderLook(ScreenBuilder& make, engine::Slider& slider) {
+    Node& n = slider.node();
+    // The whole row height catches the finger; only the track is drawn.
+    ScreenBuilder::image(n, glm::vec4(0.0f), 0.0f);
+    // The handle's centre travels between the ends of this area, so the handle never
+    // pokes out of the slider.
+    constexpr float handleSize = 34.0f;
+    Node& travel = make.area(n, "Area", {0.0f, 0.0f}, {1.0f, 1.0f});
+    ScreenBuilder::rect(travel).sizeDelta = {-handleSize, 0.0f};
+    slider.handleArea = &ScreenBuilder::rect(travel);
+    Node& track = make.area(travel, "Track", {0.0f, 0.42f}, {1.0f, 0.58f});
+    ScreenBuilder::image(track, TRACK, 5.0f, false);
+    Node& fill = make.area(travel, "Fill", {0.0f, 0.42f}, {0.0f, 0.58f});
+    ScreenBuilder::image(fill, ACCENT, 5.0f, false);
+    Node& handle = make.node(travel, "Handle");
+    ScreenBuilder::rect(handle).sizeDelta = {handleSize, handleSize};
+    ScreenBuilder::image(handle, TEXT, handleSize * 0.5f, false);
+
+    engine::Ref<engine::RectTransform> fillRt(&ScreenBuilder::rect(fill));
+    engine::Ref<engine::RectTransform> handleRt(&ScreenBuilder::rect(handle));
+    engine::Ref<engine::Slider> s(&slider);
+    auto place = [s, fillRt, handleRt](float) {
+        if (!s) return;
+        const float t = s->normalizedValue();
+        if (fillRt) fillRt->anchorMax.x = t;
+        if (handleRt) {
+            handleRt->anchorMin = {t, 0.5f};
+            handleRt->anchorMax = {t, 0.5f};
+        }
+    };
+    slider.onValueChanged().addListener(place);
+    place(0.0f);
+}
+
+engine::Node& buildPropChooser(engine::Scene& scene, engine::Node& parent, GameScreen& screen) {
+    ScreenBuilder make(scene);
+    Node& chooser = make.node(parent, "Props");
+    // Beside the dialog: under it on a phone, at its right on a wide screen.
+    ScreenBuilder::layout(
+        chooser,
+        Placement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {440.0f, 200.0f}, {0.0f, 80.0f}},
+        Placement{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {300.0f, 220.0f}, {-20.0f, 0.0f}});
+    ScreenBuilder::image(chooser, palette::MENU_PANEL, 28.0f);
+    Node& title = make.area(chooser, "Caption", {0.0f, 0.66f}, {1.0f, 1.0f});
+    make.keyed(title, "PROP", {.size = 28.0f, .color = ACCENT, .bold = true});
+    PracticeScreen* practice = screen.practice;
+    if (practice && practice->carousel && screen.propWindow)
+        carouselControls(make, make.area(chooser, "Carousel", {0.06f, 0.08f}, {0.94f, 0.66f}),
+                         *practice->carousel, *screen.propWindow);
+    if (screen.ui) screen.ui->itemsUI = &chooser;
+    chooser.setActive(false);
+    return chooser;
+}
 
 GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     GameScreen out;

@@ -7,6 +7,7 @@ class Scene;
 class Node;
 class Button;
 class Image;
+class Slider;
 }  // namespace engine
 
 namespace game {
@@ -15,7 +16,9 @@ struct GameScene;
 class GameUIHandler;
 class BeatMarker;
 class CalibrationScreen;
+class CameraViewport;
 class PracticeScreen;
+class ScreenBuilder;
 class TouchPress;
 
 // The interface over the practice stage: the touch zones, the catch button and the
@@ -33,10 +36,19 @@ struct GameScreen {
     CalibrationScreen* calibration = nullptr;  // closed until the settings open it
     BeatMarker* beatMarker = nullptr;
     engine::Image* beatPulse = nullptr;
+    CameraViewport* propWindow = nullptr;  // the prop carousel's camera on the screens
 };
 
 // Builds the game screen for a scene made by buildGameScene and wires it into the game
 // manager's screen handler. The screen opens on the practice settings.
 GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gameScene);
+
+// The screens' slider look on `slider`: a thin track, the filled part up to the value and a
+// round handle.
+void buildSliderLook(ScreenBuilder& make, engine::Slider& slider);
+
+// The prop chooser of the challenges (the game screen's `itemsUI`): a caption and the
+// practice settings' carousel, under `parent`, hidden until the screen shows it.
+engine::Node& buildPropChooser(engine::Scene& scene, engine::Node& parent, GameScreen& screen);
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
@@ -19,8 +20,10 @@
 #include "game/PracticeScreen.h"
 #include "input/TouchPress.h"
 #include "localization/Localization.h"
+#include "presentation/ApplicationHandler.h"
 #include "presentation/BackAction.h"
 #include "presentation/OrientationLayout.h"
+#include "presentation/SliderText.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "scene/ScreenBuilder.h"
@@ -30,6 +33,7 @@ namespace game {
 namespace {
 
 using engine::Node;
+using Placement = OrientationLayout::Placement;
 
 constexpr glm::vec4 HINT{1.0f, 0.66f, 0.22f, 0.85f};
 constexpr glm::vec4 HINT_INK{0.10f, 0.07f, 0.04f, 1.0f};
@@ -150,6 +154,34 @@ void buildTitle(ScreenBuilder& make, Node& canvas, PatternSelect& s) {
     s.titleBar = &bar;
 }
 
+// The demonstration's speed, over the stage at the top, clear of the back arrow: on show with
+// the menu and while a pattern plays, so a running demonstration can be slowed down.
+void buildSpeed(ScreenBuilder& make, Node& canvas, GameManager* gm) {
+    if (!gm || !gm->timeDemo) return;
+    Node& strip = make.node(canvas, "Speed");
+    ScreenBuilder::layout(
+        strip,
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {420.0f, 76.0f}, {40.0f, -26.0f}},
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {520.0f, 76.0f}, {0.0f, -22.0f}});
+    ScreenBuilder::image(strip, PANEL, 24.0f);
+    Node& caption = make.area(strip, "Caption", {0.0f, 0.0f}, {0.36f, 1.0f}, 8.0f);
+    make.keyed(caption, "GAME_SPEED",
+               {.size = 24.0f, .color = palette::TEXT, .align = engine::TextAnchor::MiddleRight});
+    engine::Slider& slider = *gm->timeDemo;
+    slider.node().setParent(&strip, false);
+    slider.node().setName("Slider");
+    auto& rt = ScreenBuilder::rect(slider.node());
+    rt.setAnchors({0.40f, 0.1f}, {0.82f, 0.9f});
+    rt.sizeDelta = {0.0f, 0.0f};
+    rt.anchoredPosition = {0.0f, 0.0f};
+    buildSliderLook(make, slider);
+    Node& value = make.area(slider.node(), "Value", {1.0f, 0.0f}, {1.0f, 1.0f});
+    ScreenBuilder::rect(value).sizeDelta = {70.0f, 0.0f};
+    ScreenBuilder::rect(value).pivot = {0.0f, 0.5f};
+    make.text(value, "", {.size = 26.0f, .color = palette::ACCENT, .bold = true});
+    value.getComponentInChildren<engine::Text>()->node().addComponent<SliderText>();
+}
+
 void wireButtons(PatternSelect& s, Node& canvas, PracticeScreen* practiceScreen) {
     engine::Ref<PatternSelect> self(&s);
     if (auto* b = s.restartButton->getComponent<engine::Button>())
@@ -196,6 +228,7 @@ PatternScreen buildPatternScreen(engine::Scene& scene, const GameScene& gameScen
     buildHints(make, canvas, gameScreen, select);
     Node& menu = buildMenu(make, canvas, select);
     buildTitle(make, canvas, select);
+    buildSpeed(make, canvas, gameScene.gameManager);
     select.menuUI = &menu;
     if (gameScreen.ui) select.gameUI = gameScreen.ui->gameUI.get();
     wireButtons(select, canvas, gameScreen.practice);
@@ -208,6 +241,16 @@ PatternScreen buildPatternScreen(engine::Scene& scene, const GameScene& gameScen
     if (GameManager* gm = gameScene.gameManager) {
         gm->patternSelect = &select;
         gm->patternUI = &canvas;
+        // The app going to the background stops a demonstration, as a failed one ends: the
+        // menu comes back for the return.
+        if (auto* app = gm->node().getComponent<ApplicationHandler>()) {
+            engine::Ref<PatternSelect> ref(&select);
+            app->stopPattern = [ref] {
+                if (!ref) return;
+                ref->stopPattern();
+                ref->onStopped(false);
+            };
+        }
     }
     return out;
 }

@@ -104,8 +104,7 @@ void GameManager::onPlay() {
     if (isChallenge())
         if (AchievementHandler* a = getAchievement()) a->setDone(false);
     if (gameUIHandler) gameUIHandler->initPlayUI();
-    if (state == GameState::PRACTICE && instance && instance->timePractice)
-        setTimeScale(instance->timePractice->value());
+    if (instance) instance->setTime();
 }
 
 void GameManager::onCatch(int numberOfObjects, JuggleHand* otherHand) {

@@ -82,6 +82,7 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Slider> heightUISlider;  // throw height above the adjusted height, metres
     engine::Ref<engine::Slider> timePractice;    // practice time scale
+    engine::Ref<engine::Slider> timeDemo;        // demonstration time scale
     std::vector<engine::Ref<Juggler>> jugglers;
     int currentJuggler = 0;
     engine::Ref<engine::Node> circus;          // the show stage of the challenges

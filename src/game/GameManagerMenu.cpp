@@ -43,6 +43,12 @@ void GameManager::bindMenuControls() {
         timePractice->onValueChanged().addListener([self](float) {
             if (self && self->timePractice) self->onTimeChanged(*self->timePractice);
         });
+    // A demonstration under way slows down or speeds up at once.
+    if (timeDemo)
+        timeDemo->onValueChanged().addListener([self](float) {
+            if (self && self->timeDemo && state == GameState::SHOW_PATTERNS)
+                self->onTimeChanged(*self->timeDemo);
+        });
     if (heightUISlider)
         heightUISlider->onValueChanged().addListener([self](float) {
             if (self) self->onHeightUIChanged();

@@ -183,6 +183,8 @@ void GameManager::initChallenge() {
 void GameManager::setTime() {
     if (state == GameState::PRACTICE && timePractice) {
         setTimeScale(timePractice->value());
+    } else if (state == GameState::SHOW_PATTERNS && timeDemo) {
+        setTimeScale(timeDemo->value());
     } else {
         setTimeScale(1.0f);
     }
@@ -191,9 +193,10 @@ void GameManager::setTime() {
 bool GameManager::isMatching() const {
     if (state != GameState::PRACTICE || !juggler) return false;
     if ((balanceToggle && balanceToggle->isOn()) || juggler->hasBall()) return false;
+    // The same template: another ball of the carousel needs the act set up again.
     const JugglerObject* selected = getSelectedItem();
     const JugglerObject* current = juggler->getItem();
-    return selected && current && selected->type == current->type;
+    return selected && current && selected == current;
 }
 
 void GameManager::startPractice() {
@@ -233,6 +236,11 @@ void GameManager::startDemo(bool backToChallenge) {
         gameUIHandler->clearUI();
     }
     if (juggler && juggler->node().activeInHierarchy()) juggler->quit();
+    // The demonstrations need a character that knows custom throws: the next one stands in.
+    if (juggler && !juggler->hasCustomThrowSupport && !jugglers.empty() && storedJuggler < 0) {
+        storedJuggler = currentJuggler;
+        switchJuggler(currentJuggler + 1);
+    }
     // Opened from the main menu, the demonstrations lead back to it.
     const bool fromMenu = !backToChallenge && menuUI && menuUI->activeSelf();
     engine::Ref<GameManager> self(this);
@@ -241,6 +249,8 @@ void GameManager::startDemo(bool backToChallenge) {
             if (!self) return;
             setActive(self->patternUI, false);
             if (self->patternSelect) self->patternSelect->stopPattern();
+            if (self->storedJuggler >= 0) self->switchJuggler(self->storedJuggler);
+            self->storedJuggler = -1;
             if (backToChallenge) {
                 self->restoreGame();
             } else if (fromMenu) {

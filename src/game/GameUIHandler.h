@@ -84,6 +84,8 @@ class GameUIHandler : public engine::Component {
     void storePopup();
     void showStoredPanel();
     void onRestartGame(bool result);
+    // The prop chosen in the chooser is not the one the act was set up with.
+    static bool propChanged();
     void showCatchButton();
     bool catchButtonShowing() const;
     void showLeaderboards();

@@ -102,7 +102,12 @@ void GameUIHandler::showNextLevel() {
         infoString += Strings::LF + Localization::Translate(std::string("COACH_HINT"));
     infoPanel->show(getNextHeadline(), infoString, [](bool) {
         sendChallengeEvent();
-        if (Juggler* j = GameManager::getJuggler()) j->play(false);
+        // Another prop chosen beside the description: the act is set up again with it.
+        if (propChanged()) {
+            GameManager::restartGame(true);
+        } else if (Juggler* j = GameManager::getJuggler()) {
+            j->play(false);
+        }
     });
     // The description names the button whenever the challenge asks for tricks.
     show(demoButton,
@@ -190,14 +195,19 @@ std::string GameUIHandler::lossReason(bool isHoldingAll) {
     return Localization::Translate(std::string("LOST_DROP"));
 }
 
-void GameUIHandler::onRestartGame(bool /*result*/) {
-    Juggler* j = GameManager::getJuggler();
+bool GameUIHandler::propChanged() {
+    const Juggler* j = GameManager::getJuggler();
     const GameManager* gm = GameManager::getInstance();
     const JugglerObject* selected = gm ? gm->getSelectedItem() : nullptr;
     const JugglerObject* current = j ? j->getItem() : nullptr;
-    if (selected && current && selected->type != current->type) {
+    // The chosen template, not its kind: another ball of the carousel is another prop.
+    return selected && current && selected != current;
+}
+
+void GameUIHandler::onRestartGame(bool /*result*/) {
+    if (propChanged()) {
         GameManager::restartGame(true);
-    } else if (j) {
+    } else if (Juggler* j = GameManager::getJuggler()) {
         j->play(true);
     }
 }

@@ -97,6 +97,7 @@ void Pattern::onEnable() {
     nbrThrows = 0;
     initial = !initialEvents.empty();
     startTime = time().realtimeSinceStartup();
+    scaleAtStart_ = time().timeScale();
     patternTime = startDelay + RAISE_HANDS;
 }
 
@@ -144,7 +145,18 @@ float Pattern::elapsed() const {
     return static_cast<float>((time().realtimeSinceStartup() - startTime) * time().timeScale());
 }
 
+void Pattern::followTimeScale() {
+    const float scale = time().timeScale();
+    if (scale == scaleAtStart_ || scale <= 0.0f) return;
+    // The player moved the speed slider: the time already gone stays as it was, and only
+    // what follows runs at the new speed, so the schedule neither jumps nor falls behind.
+    const double now = time().realtimeSinceStartup();
+    startTime = now - (now - startTime) * scaleAtStart_ / scale;
+    scaleAtStart_ = scale;
+}
+
 void Pattern::update() {
+    followTimeScale();
     const float now = elapsed();
     if (now - patternTime > MAX_LATENESS) {
         if (!endless) {

@@ -130,8 +130,12 @@ class Pattern : public engine::Component {
     void prepareBalance(Event event);
     void finish(bool finished);
 
+    // Keeps the pattern's time where it is when the time scale changes under way.
+    void followTimeScale();
+
     static int flatPatterns_;
     bool askedFlats_ = false;
+    float scaleAtStart_ = 1.0f;  // the time scale startTime counts in
 };
 
 }  // namespace game

@@ -15,7 +15,8 @@ namespace game {
 class ApplicationHandler : public engine::Component {
   public:
     std::string storeURL = "https://jugglestage.example.org/store";
-    // Stops a running pattern demonstration before a save (the pattern menu's).
+    // Stops a running pattern demonstration before a save and shows the pattern menu again
+    // (set by the pattern screen).
     std::function<void()> stopPattern;
 
     void awake() override;

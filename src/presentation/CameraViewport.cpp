@@ -10,10 +10,12 @@ namespace game {
 
 void CameraViewport::lateUpdate() {
     if (!camera) return;
-    const bool shown = area && area->node().activeInHierarchy();
+    const engine::RectTransform* area = nullptr;
+    for (const auto& a : areas)
+        if (a && a->node().activeInHierarchy() && !area) area = a.get();
     camera->overlay = true;
-    camera->setEnabled(shown);
-    if (!shown) return;
+    camera->setEnabled(area != nullptr);
+    if (!area) return;
     const glm::vec2 screen(static_cast<float>(input().screenWidth()),
                            static_cast<float>(input().screenHeight()));
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;

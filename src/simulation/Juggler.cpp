@@ -19,8 +19,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/AchievementHandler.h"
 #include "game/GameUIHandler.h"
 #include "input/ActInput.h"
+#include "presentation/PopupDialog.h"
 #include "simulation/Grip.h"
 #include "simulation/JuggleHand.h"
 #include "simulation/JugglerObject.h"
@@ -149,6 +151,8 @@ void Juggler::onEnable() {
 }
 
 void Juggler::onDisable() {
+    // A character leaving the stage takes its act's dialog with it.
+    if (ui && ui->infoPanel) ui->infoPanel->node().setActive(false);
     // The next template counts as new, so the props are rebuilt.
     throwObject = nullptr;
     scene().scheduler().cancelAll(*this);
@@ -256,6 +260,9 @@ void Juggler::initGame(int count, JugglerObject* templateObject, bool balancing,
     isStanding = true;
     if (ballTransform) ballTransform->setActive(balancing);
     resetPosition();
+    if (state == GameManager::GameState::PRACTICE && GameManager::shouldSendAnalytics())
+        GameManager::sendAnalytics("Practice",
+                                   {{"Name", GameManager::levelName(GameManager::level)}});
 }
 
 void Juggler::setNumberOfObjects(int count) {
@@ -544,7 +551,11 @@ void Juggler::evaluateTrick(TrickHandler::ThrowType type, bool left) {
     if (gameState == GameManager::GameState::SHOW_PATTERNS) return;
     TrickHandler* tricks = GameManager::trickHandler.get();
     if (!tricks) return;
-    const int minimum = 25;
+    // A challenge shows its own catch target on the stage; everywhere else the streak
+    // shows at every 25.
+    const AchievementHandler* challenge =
+        GameManager::isChallenge() ? GameManager::getAchievement() : nullptr;
+    const int minimum = challenge ? challenge->minimumCatches : 25;
     const bool flats = leftHand && leftHand->getFlats();
     tricks->addThrow(type, left);
     if (lookAtClub_) {

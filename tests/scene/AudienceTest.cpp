@@ -18,8 +18,13 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Text3D.h"
+#include "engine/ui/Toggle.h"
 #include "game/AchievementHandler.h"
+#include "game/Autoplayer.h"
 #include "game/GameManager.h"
+#include "game/PatternLibrary.h"
+#include "localization/Localization.h"
 #include "presentation/AudioFade.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
@@ -192,6 +197,58 @@ TEST(Audience, ApplaudsATrickNameOrAStreakCountShownInAChallenge) {
         EXPECT_EQ(claps.size(), f.heard());
         for (const auto& states : seen) EXPECT_TRUE(visitedAny(states, "Applause"));
     }
+}
+
+// Level 2's first challenge asks for 10 catches: juggled in a real act, the streak reaches
+// 10, the stage shows "10 throws", and every spectator applauds it. (With the catch switch off the
+// act goes on past its goal, so no celebration of the win comes in between.)
+TEST(Audience, ALevelTwoActShowsTheStreakAtItsTargetAndTheAudienceApplauds) {
+    AudienceFixture f;
+    f.gs.gameManager->startShow(2);
+    const AchievementHandler* a = GameManager::getAchievement();
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->minimumCatches, 10);
+    ASSERT_EQ(a->numberOfObjects, 3);
+    f.gs.gameManager->catchToggle->setIsOn(false);
+    f.gs.gameManager->startGame(true);
+    f.frames(4 * 60);  // everybody sat down and swaying
+    Autoplayer bot(f.scene, *f.gs.juggler,
+                   PatternLibrary::atHeight(*PatternLibrary::shared().forBot("cascade", 3),
+                                            GameManager::getHeight()),
+                   JugglerObject::Type::BALL, f.gs.propTemplates);
+    auto frame = [&] {
+        bot.beforeFrame();
+        f.scene.frame(1.0 / 60.0);
+        bot.afterFrame();
+    };
+    // The stage counts a streak in throws ("10 throws").
+    const std::string ten = Localization::HasTranslation("X_THROWS")
+                                ? Localization::format(Localization::Translate("X_THROWS"), {"10"})
+                                : std::string("10");
+    auto numberShown = [&] {
+        for (auto* t : f.scene.findComponents<engine::Text3D>())
+            if (t->isActiveAndEnabled() && t->text == ten) return true;
+        return false;
+    };
+    bool shown = false;
+    for (int i = 0; i < 60 * 30 && !shown; ++i) {
+        f.mixer->clear();
+        frame();
+        shown = numberShown();
+    }
+    ASSERT_TRUE(shown) << "the streak of 10 never showed: streak "
+                       << f.gs.trickHandler->getCurrentStreak() << ", catches "
+                       << GameManager::catches << ", drops " << bot.drops() << ", releases "
+                       << bot.releases();
+    EXPECT_EQ(f.gs.trickHandler->getCurrentStreak(), 10);
+    std::vector<std::set<std::string>> seen(f.crowd->spectators.size());
+    for (int i = 0; i < 132; ++i) {  // 2.2 s: every spectator's delay has passed
+        frame();
+        for (std::size_t s = 0; s < seen.size(); ++s)
+            seen[s].insert(f.crowd->spectators[s]->animator->getCurrentStateName(0));
+    }
+    EXPECT_EQ(f.oneShots("clapping").size(), f.heard()) << "each spectator that claps aloud, once";
+    for (const auto& states : seen) EXPECT_TRUE(visitedAny(states, "Applause"));
 }
 
 // Each spectator waits its own random time: the claps come spread over the two seconds,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +24,7 @@
 #include "game/LevelButton.h"
 #include "game/LevelManager.h"
 #include "game/PatternLibrary.h"
+#include "game/PracticeScreen.h"
 #include "localization/Localization.h"
 #include "presentation/BackAction.h"
 #include "presentation/PopupDialog.h"
@@ -232,6 +235,118 @@ TEST(GameFlow, HighscoreOnlyWithConsentForThreeToNinePropsAndNoSlowMotion) {
         EXPECT_EQ(!GPGSHandler::journal().empty(), c.sent) << c.props << " " << c.score;
     }
     GPGSHandler::clearJournal();
+}
+
+// The challenge's description and its lost dialog offer the prop chooser beside them, the
+// carousel limited to the challenge's kind. Another ball chosen in the description starts
+// the act with that ball; another chosen in the lost dialog makes Play again set the act up
+// with it; Play again without a change plays the same props at once.
+TEST(GameFlow, TheChallengeDialogsOfferThePropChooserAndPlayAgainTakesTheChosenProp) {
+    for (const auto size : {glm::ivec2{720, 1280}, glm::ivec2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        testing::OwnDataFolder folder;
+        testing::WindowGame g(size.x, size.y);
+        ASSERT_TRUE(g.press("Consent/Dialog/Panel/Accept"));
+        constexpr const char* PROPS = "Dialogs/InfoPanel/Props";
+        constexpr const char* NEXT = "Dialogs/InfoPanel/Props/Carousel/Next";
+        constexpr const char* OK = "Dialogs/InfoPanel/Panel/OK";
+        PracticeScreen& chooser = *g.screen.practice;
+        Juggler& juggler = *g.gs.juggler;
+        ASSERT_TRUE(g.press("MenuScreen/Menu/Levels"));
+        ASSERT_TRUE(g.press("LevelList/Viewport/Content/List/1"));
+        ASSERT_TRUE(g.shown("Dialogs/InfoPanel/Panel"));
+        EXPECT_TRUE(g.shown(PROPS)) << "the description offers the chooser";
+        EXPECT_FALSE(g.shown("GameScreen/Practice"));
+        JugglerObject* first = juggler.getItem();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(chooser.selectedTemplate(), first);
+        ASSERT_TRUE(g.press(NEXT));
+        JugglerObject* second = chooser.selectedTemplate();
+        ASSERT_NE(second, first);
+        EXPECT_EQ(second->type, JugglerObject::Type::BALL) << "the challenge's kind only";
+        ASSERT_TRUE(g.press(OK));
+        g.frames(2);
+        EXPECT_EQ(juggler.getItem(), second) << "the act starts with the chosen ball";
+        EXPECT_TRUE(juggler.isJuggling());
+        EXPECT_FALSE(g.shown(PROPS));
+
+        // Lost: the dialog offers the chooser again; Play again takes a new choice.
+        juggler.onDropped();
+        for (int i = 0; i < 300 && !g.flow.infoPanel->isShowing(); ++i) g.frames(1);
+        ASSERT_TRUE(g.flow.infoPanel->isShowing());
+        EXPECT_TRUE(g.shown(PROPS)) << "the lost dialog offers the chooser";
+        ASSERT_TRUE(g.press(NEXT));
+        JugglerObject* third = chooser.selectedTemplate();
+        ASSERT_NE(third, second);
+        ASSERT_TRUE(g.press(OK));
+        g.frames(2);
+        EXPECT_EQ(juggler.getItem(), third) << "Play again with the chosen prop";
+        EXPECT_TRUE(juggler.isJuggling());
+
+        // Lost once more and answered without a change: the same props play again at once.
+        juggler.onDropped();
+        for (int i = 0; i < 300 && !g.flow.infoPanel->isShowing(); ++i) g.frames(1);
+        ASSERT_TRUE(g.flow.infoPanel->isShowing());
+        ASSERT_TRUE(g.press(OK));
+        EXPECT_EQ(juggler.getItem(), third);
+        EXPECT_TRUE(juggler.isJuggling());
+        EXPECT_FALSE(g.flow.infoPanel->isShowing());
+    }
+}
+
+// In practice, another prop of the same kind chosen between runs is a new setup: the next
+// run is dealt the chosen template, not the last one.
+TEST(GameFlow, PracticeRestartsWithAnotherPropOfTheSameKind) {
+    FlowFixture f;
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Practice"));
+    PracticeScreen& chooser = *f.screen.practice;
+    chooser.selectKind(JugglerObject::Type::BALL);
+    ASSERT_TRUE(chooser.startRun());
+    JugglerObject* first = f.gs.juggler->getItem();
+    chooser.selectItem(chooser.selectedItem() + 1);
+    JugglerObject* second = chooser.selectedTemplate();
+    ASSERT_EQ(second->type, first->type);
+    ASSERT_NE(second, first);
+    GameManager::restartGame(true);
+    EXPECT_EQ(f.gs.juggler->getItem(), second);
+}
+
+// Starting a practice act sends the "Practice" event with the level, on a handheld with
+// the player's consent only.
+TEST(GameFlow, APracticeActSendsThePracticeEventWithConsentOnAHandheld) {
+    FlowFixture f;
+    struct Case {
+        engine::Device::Type device;
+        bool consent;
+        bool sent;
+    };
+    using D = engine::Device::Type;
+    for (const Case c : {Case{D::Handheld, true, true}, Case{D::Handheld, false, false},
+                         Case{D::Desktop, true, false}}) {
+        engine::Device::setType(c.device);
+        GameManager::gameData.p = c.consent;
+        GPGSHandler::clearJournal();
+        f.gm().startPractice();
+        const auto& journal = GPGSHandler::journal();
+        const bool sent = std::find(journal.begin(), journal.end(), "event Practice Name=level1") !=
+                          journal.end();
+        EXPECT_EQ(sent, c.sent) << (c.consent ? "consent" : "no consent");
+        f.gm().exitGame();
+    }
+    engine::Device::setType(D::Desktop);
+    GameManager::gameData.p = true;
+    GPGSHandler::clearJournal();
+}
+
+// A character leaving the stage takes its act's dialog with it: the description of a
+// challenge is not left over an empty stage.
+TEST(GameFlow, TheDialogGoesWhenTheCharacterLeaves) {
+    FlowFixture f;
+    ASSERT_TRUE(f.press("MenuScreen/Menu/Levels"));
+    ASSERT_TRUE(f.press("LevelList/Viewport/Content/List/1"));
+    ASSERT_TRUE(f.flow.infoPanel->isShowing());
+    f.gs.juggler->node().setActive(false);
+    EXPECT_FALSE(f.flow.infoPanel->isShowing());
 }
 
 // The goal met while props are still in the air: with the settings' catch switch off the

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "WindowGame.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "balance/BalanceClub.h"
+#include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/AchievementHandler.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
@@ -17,6 +24,7 @@
 #include "game/PatternSelect.h"
 #include "presentation/BackAction.h"
 #include "presentation/PopupDialog.h"
+#include "presentation/SliderText.h"
 #include "scene/GameFlow.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
@@ -107,8 +115,8 @@ struct Fixture {
     GameScene gs = buildGameScene(scene);
     explicit Fixture(float timeScale = 1.0f) {
         GameManager::state = GameManager::GameState::SHOW_PATTERNS;
-        scene.time().setTimeScale(timeScale);
-        scene.time().setFixedDeltaTime(0.02f * timeScale);
+        // As the pattern screen's speed slider sets it.
+        gs.gameManager->timeDemo->setValue(timeScale);
     }
     engine::Node& build(const PatternLibrary::Entry& e) {
         return PatternLibrary::build(scene, e, nullptr, gs.propTemplates);
@@ -364,6 +372,151 @@ TEST(PatternDemo, AChallengeShowsItsOwnTrickAndTheWayBackReturnsToIt) {
     screen.ui->showWinUI(GameManager::getAchievement(), 20, false);
     EXPECT_FALSE(showMe->activeSelf());
     GameManager::resetStatics();
+}
+
+// The pattern screen, as the window builds it, on a data folder of its own.
+struct DemoScreen : testing::OwnDataFolder {
+    engine::Scene scene;
+    GameScene gs;
+    GameScreen screen;
+    PatternScreen menu;
+    GameFlow flow;
+    explicit DemoScreen(glm::ivec2 size = {1280, 720}) {
+        scene.input().setScreenSize(size.x, size.y);
+        gs = buildGameScene(scene);
+        screen = buildGameScreen(scene, gs);
+        menu = buildPatternScreen(scene, gs, screen);
+        flow = buildGameFlow(scene, gs, screen);
+        frames(2);
+    }
+    ~DemoScreen() { GameManager::resetStatics(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene.frame(1.0 / 60.0);
+    }
+    // Chooses the demonstration from the screen's list, which starts it.
+    engine::Node* choose(const std::string& name) {
+        const auto& options = menu.select->options;
+        const auto it = std::find(options.begin(), options.end(), name);
+        if (it == options.end()) return nullptr;
+        menu.select->patternDropdown->setValue(static_cast<int>(it - options.begin()));
+        frames(1);
+        return menu.select->patternLookup[name].get();
+    }
+    int steps(engine::Node& pattern) {
+        int n = 0;
+        for (const Pattern* p : pattern.getComponentsInChildren<Pattern>(true))
+            n = std::max(n, p->nbrThrows);
+        return n;
+    }
+};
+
+// The demonstration's speed is a slider of the pattern screen, on show with the menu and
+// while a pattern plays. Moving it changes the running demonstration's speed at once, and
+// the demonstration keeps to its schedule and runs to its end: slowed to half from its
+// start, slowed half way, and back to full speed half way.
+TEST(PatternDemo, TheScreensSpeedSliderSlowsARunningDemonstration) {
+    struct Case {
+        const char* name;
+        float atStart, halfWay;
+    };
+    for (const Case c :
+         {Case{"half from the start", 0.5f, 0.5f}, Case{"half on the way", 1.0f, 0.5f},
+          Case{"full again on the way", 0.5f, 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        DemoScreen d;
+        d.gs.gameManager->startDemo(false);
+        d.frames(1);
+        engine::Node* speed = d.scene.find("PatternScreen/Speed/Slider");
+        ASSERT_NE(speed, nullptr);
+        EXPECT_TRUE(speed->activeInHierarchy()) << "with the menu";
+        auto& slider = *speed->getComponent<engine::Slider>();
+        slider.setValue(c.atStart);
+        EXPECT_FLOAT_EQ(d.scene.time().timeScale(), c.atStart);
+        engine::Node* pattern = d.choose("Cascade 3");
+        ASSERT_NE(pattern, nullptr);
+        ASSERT_TRUE(pattern->activeSelf());
+        EXPECT_FLOAT_EQ(d.scene.time().timeScale(), c.atStart) << "the act's start keeps it";
+        EXPECT_TRUE(speed->activeInHierarchy()) << "while the pattern plays";
+        for (int i = 0; i < 60 * 60 && d.steps(*pattern) < Pattern::STEPS_SHOWN / 2; ++i)
+            d.frames(1);
+        slider.setValue(c.halfWay);
+        EXPECT_FLOAT_EQ(d.scene.time().timeScale(), c.halfWay);
+        EXPECT_FLOAT_EQ(d.scene.time().fixedDeltaTime(), 0.02f * c.halfWay);
+        for (int i = 0; i < 60 * 90 && pattern->activeSelf(); ++i) d.frames(1);
+        EXPECT_FALSE(pattern->activeSelf());
+        EXPECT_EQ(d.steps(*pattern), Pattern::STEPS_SHOWN) << "finished, not behind and failed";
+        const auto* label = d.scene.find("PatternScreen/Speed/Slider/Value/Text");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getComponent<engine::Text>()->text, SliderText::format(c.halfWay));
+    }
+}
+
+// Outside the demonstrations the slider changes nothing: practice keeps its own speed.
+TEST(PatternDemo, TheDemonstrationSpeedIsNotThePracticeSpeed) {
+    DemoScreen d;
+    GameManager& gm = *d.gs.gameManager;
+    gm.timePractice->setValue(0.8f);
+    gm.startPractice();
+    gm.timeDemo->setValue(0.3f);
+    EXPECT_FLOAT_EQ(d.scene.time().timeScale(), 0.8f);
+    gm.startDemo(false);
+    EXPECT_FLOAT_EQ(d.scene.time().timeScale(), 0.3f);
+}
+
+// The app paused or losing the focus during a demonstration: the demonstration stops (its
+// pattern off, the props put away), the menu comes back for the return, and the game is
+// saved.
+TEST(PatternDemo, PausingOrLosingTheFocusStopsTheDemonstrationAndSaves) {
+    for (const bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "paused" : "focus lost");
+        DemoScreen d;
+        d.gs.gameManager->startDemo(false);
+        d.frames(1);
+        engine::Node* pattern = d.choose("Cascade 3");
+        ASSERT_NE(pattern, nullptr);
+        d.frames(120);
+        ASSERT_TRUE(pattern->activeSelf());
+        EXPECT_FALSE(d.menu.menu->activeInHierarchy());
+        const std::string save =
+            engine::DataFolder::file(engine::Device::uniqueIdentifier() + ".dat");
+        ASSERT_FALSE(std::filesystem::exists(save));
+        if (pause) {
+            engine::Application::pause(true);
+            engine::Application::pause(false);
+        } else {
+            engine::Application::focus(false);
+            engine::Application::focus(true);
+        }
+        EXPECT_FALSE(pattern->activeSelf());
+        EXPECT_EQ(d.gs.juggler->getNumberOfObjects(), 0);
+        EXPECT_TRUE(d.menu.menu->activeInHierarchy()) << "the menu for the return";
+        EXPECT_TRUE(d.menu.select->restartButton->activeSelf());
+        EXPECT_TRUE(std::filesystem::exists(save));
+        d.frames(120);
+        EXPECT_FALSE(pattern->activeSelf()) << "and it stays stopped";
+    }
+}
+
+// A character without custom-throw support stands aside for the demonstrations: the next
+// one juggles them, and the way back brings the first again.
+TEST(PatternDemo, ACharacterWithoutCustomThrowsStandsAsideForTheDemonstrations) {
+    DemoScreen d;
+    GameManager& gm = *d.gs.gameManager;
+    const int last = static_cast<int>(gm.jugglers.size()) - 1;
+    ASSERT_FALSE(gm.jugglers.back()->hasCustomThrowSupport);
+    gm.currentJuggler = last;
+    GameManager::juggler = gm.jugglers.back();
+    gm.startDemo(false);
+    EXPECT_EQ(gm.currentJuggler, 0);
+    ASSERT_TRUE(GameManager::getJuggler()->hasCustomThrowSupport);
+    engine::Node* pattern = d.choose("Cascade 3");
+    ASSERT_NE(pattern, nullptr);
+    d.frames(60);
+    EXPECT_GT(GameManager::getJuggler()->getNumberOfObjects(), 0);
+    d.flow.backAction->back(true);
+    d.frames(1);
+    EXPECT_EQ(gm.currentJuggler, last);
+    EXPECT_EQ(GameManager::getJuggler(), gm.jugglers.back().get());
 }
 
 }  // namespace
