@@ -161,22 +161,22 @@ void buildSpeed(ScreenBuilder& make, Node& canvas, GameManager* gm) {
     Node& strip = make.node(canvas, "Speed");
     ScreenBuilder::layout(
         strip,
-        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {420.0f, 76.0f}, {40.0f, -26.0f}},
-        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {520.0f, 76.0f}, {0.0f, -22.0f}});
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {440.0f, 112.0f}, {40.0f, -22.0f}},
+        Placement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {480.0f, 112.0f}, {0.0f, -18.0f}});
     ScreenBuilder::image(strip, PANEL, 24.0f);
-    Node& caption = make.area(strip, "Caption", {0.0f, 0.0f}, {0.36f, 1.0f}, 8.0f);
-    make.keyed(caption, "GAME_SPEED",
-               {.size = 24.0f, .color = palette::TEXT, .align = engine::TextAnchor::MiddleRight});
+    // The caption over the slider: room for the longer languages.
+    Node& caption = make.area(strip, "Caption", {0.0f, 0.56f}, {1.0f, 1.0f}, 6.0f);
+    make.keyed(caption, "GAME_SPEED", {.size = 24.0f, .color = palette::TEXT});
     engine::Slider& slider = *gm->timeDemo;
     slider.node().setParent(&strip, false);
     slider.node().setName("Slider");
     auto& rt = ScreenBuilder::rect(slider.node());
-    rt.setAnchors({0.40f, 0.1f}, {0.82f, 0.9f});
+    rt.setAnchors({0.06f, 0.06f}, {0.78f, 0.56f});
     rt.sizeDelta = {0.0f, 0.0f};
     rt.anchoredPosition = {0.0f, 0.0f};
     buildSliderLook(make, slider);
     Node& value = make.area(slider.node(), "Value", {1.0f, 0.0f}, {1.0f, 1.0f});
-    ScreenBuilder::rect(value).sizeDelta = {70.0f, 0.0f};
+    ScreenBuilder::rect(value).sizeDelta = {80.0f, 0.0f};
     ScreenBuilder::rect(value).pivot = {0.0f, 0.5f};
     make.text(value, "", {.size = 26.0f, .color = palette::ACCENT, .bold = true});
     value.getComponentInChildren<engine::Text>()->node().addComponent<SliderText>();
