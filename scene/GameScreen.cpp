@@ -32,6 +32,7 @@
 #include "input/TouchPress.h"
 #include "localization/Localization.h"
 #include "presentation/CameraViewport.h"
+#include "presentation/MyToggle.h"
 #include "presentation/OrientationLayout.h"
 #include "scene/BalanceWidgets.h"
 #include "scene/GameScene.h"
@@ -155,6 +156,32 @@ void buildClubControls(ScreenBuilder& make, Node& parent, bool left) {
         if (ui && !ui->inputEnabled()) return;
         if (Juggler* j = GameManager::getJuggler()) j->balanceClub(left);
     });
+}
+
+// The flat-throw switch of the club controls: its accent fill shows while clubs leave the
+// hands without turning. The hands read it on each throw.
+void buildFlatsSwitch(ScreenBuilder& make, Node& parent, GameUIHandler& ui) {
+    Node& n = make.node(parent, "Flats");
+    ScreenBuilder::layout(
+        n, Placement{{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {216.0f, 72.0f}, {-18.0f, 584.0f}},
+        Placement{{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {160.0f, 56.0f}, {-22.0f, 404.0f}});
+    Node& off = make.area(n, "Off");
+    ScreenBuilder::image(off, CONTROL, 20.0f, false);
+    Node& on = make.area(n, "On");
+    ScreenBuilder::image(on, ACCENT, 20.0f, false);
+    ScreenBuilder::image(n, glm::vec4(0.0f), 20.0f);  // the whole switch takes the press
+    make.keyed(make.area(n, "Caption", {0.0f, 0.0f}, {1.0f, 1.0f}, 6.0f), "FLAT_THROWS",
+               {.size = 18.0f, .bold = true});
+    auto& toggle = n.addComponent<MyToggle>();
+    toggle.onImage = &on;
+    toggle.offImage = &off;
+    toggle.setOn(false);
+    engine::Ref<MyToggle> ref(&toggle);
+    n.addComponent<engine::Button>().onClick().addListener([ref] {
+        const GameUIHandler* handler = GameManager::getGameUIHandler();
+        if (ref && handler && handler->inputEnabled()) ref->toggle();
+    });
+    ui.flats = &toggle;
 }
 
 // --- practice settings ---
@@ -539,6 +566,7 @@ GameScreen buildGameScreen(engine::Scene& scene, const GameScene& gs) {
     Node& clubs = make.area(game, "Modifiers", {0.0f, 0.0f}, {1.0f, 1.0f});
     buildClubControls(make, clubs, false);
     buildClubControls(make, clubs, true);
+    buildFlatsSwitch(make, clubs, *ui);
     ui->modifierUI = &clubs;
     clubs.setActive(false);  // a run with clubs shows them
     ui->gameUI = &game;

@@ -12,6 +12,7 @@
 #include "game/ThrowCoach.h"
 #include "input/TouchSwipe.h"
 #include "localization/Localization.h"
+#include "presentation/MyToggle.h"
 #include "presentation/PopupDialog.h"
 #include "services/GPGSHandler.h"
 #include "simulation/JuggleHand.h"
@@ -40,7 +41,7 @@ void GameUIHandler::awake() {
 }
 
 void GameUIHandler::clearUI() {
-    if (flats) flats->setIsOn(false);
+    if (flats) flats->setOn(false);
     showCounter(false, 0);
     if (coach) coach->end();
     for (const auto* n :

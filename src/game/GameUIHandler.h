@@ -15,6 +15,7 @@ class Toggle;
 namespace game {
 
 class GameManager;
+class MyToggle;
 class PopupDialog;
 class AchievementHandler;
 class ThrowCoach;
@@ -43,7 +44,7 @@ class GameUIHandler : public engine::Component {
     engine::Ref<engine::Node> restartButton;
     engine::Ref<engine::Node> catchButton;
     engine::Ref<engine::Text> catchesText;
-    engine::Ref<engine::Toggle> flats;  // flat throws; off whenever the screen is cleared
+    engine::Ref<MyToggle> flats;  // flat throws; off whenever the screen is cleared
     engine::Ref<engine::Node> handIcon;
     // The catches of the run under way, counted up as they happen (optional).
     engine::Ref<engine::Node> catchCounter;

@@ -9,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "game/Pattern.h"
+#include "presentation/MyToggle.h"
 
 namespace game::hooks {
 

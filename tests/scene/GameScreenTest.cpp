@@ -21,6 +21,7 @@
 #include "game/GameUIHandler.h"
 #include "game/PracticeScreen.h"
 #include "input/TouchPress.h"
+#include "presentation/MyToggle.h"
 #include "scene/GameScene.h"
 #include "scene/GameScreen.h"
 #include "simulation/DefaultThrow.h"
@@ -332,6 +333,39 @@ class PracticeRunTest : public ::testing::Test {
     ScreenFixture f{1280, 720};
 };
 
+// With clubs the club controls include the flat-throw switch: a tap turns it on (its accent
+// fill shows) and the hand's next throw leaves the club flat; the next run starts with it
+// off. With balls it does not show.
+TEST_F(PracticeRunTest, TheFlatThrowSwitchShowsWithClubsAndTheHandsReadIt) {
+    const engine::Node* flats = f.scene.find("GameScreen/GameUI/Modifiers/Flats");
+    ASSERT_NE(flats, nullptr);
+    f.tap(f.screen.playButton->node());
+    f.frames(30);
+    EXPECT_FALSE(f.shown(flats)) << "balls";
+    f.screen.ui->catchAll();
+    f.frames(120);
+
+    f.screen.practice->selectKind(JugglerObject::Type::CLUB);
+    ASSERT_TRUE(f.screen.practice->startRun());
+    f.frames(30);
+    ASSERT_TRUE(f.shown(flats));
+    EXPECT_TRUE(f.shown(flats->find("Off")));
+    EXPECT_FALSE(f.shown(flats->find("On")));
+    f.tap(*flats);
+    EXPECT_TRUE(f.shown(flats->find("On")));
+    EXPECT_FALSE(f.shown(flats->find("Off")));
+    ASSERT_TRUE(f.screen.ui->flats && f.screen.ui->flats->isOn());
+    JuggleHand* hand = f.gs.juggler->getHand(false);
+    f.press(f.rectOf(f.screen.zones[1]->node()).center());
+    EXPECT_TRUE(hand->getFlats()) << "the hand throws the club flat";
+    f.release();
+
+    ASSERT_TRUE(f.screen.practice->startRun());
+    f.frames(2);
+    EXPECT_FALSE(f.screen.ui->flats->isOn()) << "a new run starts with straight throws";
+    EXPECT_TRUE(f.shown(flats->find("Off")));
+}
+
 TEST_F(PracticeRunTest, CatchButtonAppearsOnTheFirstReleaseAndEndsTheRunWithItsCatches) {
     // The settings wait for the start button; nothing of the act shows yet.
     EXPECT_TRUE(f.settingsShown());
@@ -391,8 +425,9 @@ TEST_F(PracticeRunTest, NoActControlOutlivesTheAct) {
     ASSERT_TRUE(f.runUntil([&] { return !f.screen.ui->isPlaying(); }));
     EXPECT_FALSE(f.shown(clubControls));
 
+    // The two balance buttons and the flat-throw switch.
     const auto buttons = clubControls->getComponentsInChildren<engine::Button>(true);
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     for (engine::Button* button : buttons) button->onClick().invoke();
     f.scene.input().pressKey(engine::Key::E);
     f.scene.input().pressKey(engine::Key::U);
@@ -402,6 +437,7 @@ TEST_F(PracticeRunTest, NoActControlOutlivesTheAct) {
     f.frames(60);
     EXPECT_FALSE(f.gs.juggler->isBalancingClub);
     EXPECT_TRUE(f.gs.juggler->isHoldingAll());
+    EXPECT_FALSE(f.screen.ui->flats->isOn());
 }
 
 TEST_F(PracticeRunTest, CatchingEverythingWithNothingInTheAirEndsTheRunAtOnce) {

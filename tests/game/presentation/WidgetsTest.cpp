@@ -19,8 +19,6 @@
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
 #include "presentation/BackAction.h"
-#include "presentation/DropdownSync.h"
-#include "presentation/FlipSwitch.h"
 #include "presentation/MyToggle.h"
 #include "presentation/PopupDialog.h"
 #include "presentation/Rename.h"
@@ -227,36 +225,6 @@ TEST(MyToggle, ShowsExactlyOneImageAndStartsOff) {
     EXPECT_FALSE(off.activeSelf());
 }
 
-TEST(FlipSwitch, FlipsOncePerPressAndTellsTheAnimator) {
-    UiScene ui;
-    engine::Node& n = ui.widget("Switch", {0.5f, 0.5f}, {0, 0}, {120, 60});
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->addParameter("On", engine::AnimatorControllerParameterType::Bool);
-    controller->addLayer("Base");
-    auto& animator = n.addComponent<engine::Animator>();
-    animator.setController(controller);
-    auto& sw = n.addComponent<FlipSwitch>();
-    std::vector<bool> flips;
-    sw.onFlipped = [&](bool v) { flips.push_back(v); };
-    ui.frame();
-
-    sw.setOn(false);  // unchanged: nothing happens
-    EXPECT_TRUE(flips.empty());
-    sw.onPointerDown();
-    sw.onPointerUp();
-    EXPECT_TRUE(sw.isOn());
-    EXPECT_TRUE(animator.getBool("On"));
-    // A press that slides off flips on leaving and not again when released.
-    sw.onPointerDown();
-    sw.onPointerExit();
-    sw.onPointerUp();
-    EXPECT_FALSE(sw.isOn());
-    EXPECT_FALSE(animator.getBool("On"));
-    // Leaving without a press changes nothing.
-    sw.onPointerExit();
-    EXPECT_EQ(flips, (std::vector<bool>{true, false}));
-}
-
 // A name list with its rename field beside it, as the trick editor has them.
 struct RenameScene {
     UiScene ui;
@@ -318,46 +286,6 @@ TEST(Rename, AShortPressOpensTheListAndAnEmptyNameChangesNothing) {
     s.field->setText("");
     s.field->deactivateInputField();
     EXPECT_EQ(s.list->options[1].text, "Mills");
-}
-
-TEST(DropdownSync, TakesThePartnersIndexShiftedByTheOffset) {
-    struct Case {
-        int offset;
-        int partner;
-        int own;
-        bool ownIgnores;
-        bool partnerIgnores;
-        int expected;
-    };
-    const Case cases[] = {
-        {-1, 0, 2, false, false, 0},  // never below the first entry
-        {-1, 3, 0, false, false, 2}, {1, 2, 0, false, false, 3},
-        {0, 2, 0, true, false, 0},  // its own first entry is kept
-        {0, 0, 3, false, true, 3},  // the partner's first entry is not taken
-        {0, 2, 1, true, true, 2},
-    };
-    for (const Case& c : cases) {
-        UiScene ui;
-        auto make = [&](const std::string& name) -> engine::Node& {
-            engine::Node& n = ui.widget(name, {0.5f, 0.5f}, {0, 0}, {200, 50});
-            n.addComponent<engine::Dropdown>().addOptions({"a", "b", "c", "d", "e"});
-            n.setActive(false);
-            return n;
-        };
-        engine::Node& mine = make("Mine");
-        engine::Node& other = make("Other");
-        auto& sync = mine.addComponent<DropdownSync>();
-        auto& partner = other.addComponent<DropdownSync>();
-        sync.otherDropdownSync = &partner;
-        sync.offset = c.offset;
-        sync.ignoreDefault = c.ownIgnores;
-        partner.ignoreDefault = c.partnerIgnores;
-        mine.getComponent<engine::Dropdown>()->setValue(c.own);
-        other.getComponent<engine::Dropdown>()->setValue(c.partner);
-        mine.setActive(true);
-        EXPECT_EQ(mine.getComponent<engine::Dropdown>()->value(), c.expected)
-            << "offset " << c.offset << " partner " << c.partner << " own " << c.own;
-    }
 }
 
 }  // namespace

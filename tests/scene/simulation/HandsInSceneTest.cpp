@@ -16,6 +16,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/GameManager.h"
 #include "game/GameUIHandler.h"
+#include "presentation/MyToggle.h"
 #include "scene/GameScene.h"
 #include "simulation/DefaultThrow.h"
 #include "simulation/JuggleHand.h"
@@ -221,9 +222,9 @@ TEST_F(HandsInSceneTest, FlatClubThrowsDoNotSpin) {
     start(3, JugglerObject::Type::CLUB);
     GameUIHandler* ui = GameManager::getGameUIHandler();
     ASSERT_TRUE(ui);
-    auto& flats = scene.createNode("Flats").addComponent<engine::Toggle>();
+    auto& flats = scene.createNode("Flats").addComponent<MyToggle>();
     ui->flats = &flats;
-    flats.setIsOn(true);
+    flats.setOn(true);
     JugglerObject* flat = left->jugglerObjects[0].get();
     press(left, ThrowType::CROSS);
     ASSERT_TRUE(until([&] { return left->getObjectCount() == 1; }));
@@ -231,7 +232,7 @@ TEST_F(HandsInSceneTest, FlatClubThrowsDoNotSpin) {
     frames(2);
     EXPECT_LT(glm::length(flat->rb->angularVelocity()), 1e-3f);
 
-    flats.setIsOn(false);
+    flats.setOn(false);
     JugglerObject* spun = right->jugglerObjects[0].get();
     press(right, ThrowType::CROSS);
     ASSERT_TRUE(until([&] { return right->isEmpty(); }));
