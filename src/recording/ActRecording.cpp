@@ -1,6 +1,5 @@
 #include "recording/ActRecording.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -14,13 +13,23 @@ constexpr char MAGIC[4] = {'J', 'S', 'A', 'C'};
 constexpr std::size_t EVENT_BYTES = 19;
 constexpr std::size_t RUN_BYTES = 12;
 
+// The bytes of one number read as another of the same size (std::bit_cast, which the browser
+// build's standard library does not have yet).
+template <typename To, typename From>
+To sameBits(From v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
+
 class Writer {
   public:
     void u8(std::uint8_t v) { out.push_back(v); }
     void u16(std::uint16_t v) { le(v, 2); }
     void u32(std::uint32_t v) { le(v, 4); }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { le(std::bit_cast<std::uint64_t>(v), 8); }
+    void f32(float v) { u32(sameBits<std::uint32_t>(v)); }
+    void f64(double v) { le(sameBits<std::uint64_t>(v), 8); }
     void text(const std::string& s) {
         u16(static_cast<std::uint16_t>(s.size()));
         out.insert(out.end(), s.begin(), s.end());
@@ -61,13 +70,13 @@ class Reader {
     std::uint32_t u32() { return static_cast<std::uint32_t>(le(4)); }
     float f32(float lo, float hi, const char* what) {
         const std::size_t at = at_;
-        const float v = std::bit_cast<float>(u32());
+        const float v = sameBits<float>(u32());
         if (!(v >= lo && v <= hi)) fail(std::string("expected ") + what + " in range", at);
         return v;
     }
     double f64(double lo, double hi, const char* what) {
         const std::size_t at = at_;
-        const double v = std::bit_cast<double>(le(8));
+        const double v = sameBits<double>(le(8));
         if (!(v >= lo && v <= hi)) fail(std::string("expected ") + what + " in range", at);
         return v;
     }
@@ -100,6 +109,8 @@ class Reader {
 bool validEvent(const ActInput::Event& e) {
     using C = ActInput::Command;
     const std::uint8_t a = e.arg;
+    // A value no command can carry marks a damaged file, even where the command ignores it.
+    if (!std::isfinite(e.value)) return false;
     if (e.command != C::THROW && e.flight != 0.0f) return false;
     switch (e.command) {
         case C::THROW:
@@ -178,8 +189,8 @@ void readEvents(Reader& r, ActRecording& out) {
         e.command = static_cast<ActInput::Command>(command);
         e.arg = r.u8();
         e.arg2 = r.u8();
-        e.value = std::bit_cast<float>(r.u32());
-        e.flight = std::bit_cast<float>(r.u32());
+        e.value = sameBits<float>(r.u32());
+        e.flight = sameBits<float>(r.u32());
         if (!r.ok()) break;
         const bool ordered = out.events.empty() || (out.events.back().frame <= e.frame &&
                                                     out.events.back().step <= e.step);
