@@ -8,9 +8,17 @@ fixture="$root/tests/fixtures/apt"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-"$root/scripts/apt-deb-src" "$out" "$fixture/etc"
-diff -u "$fixture/expected.list" "$out/machine-src.list"
-diff -u "$fixture/expected.sources" "$out/machine-src.sources"
+# The fixture names no mirror: its entries sit under the machine's own (the scheme and host of
+# the first URI its apt configuration lists), or under a local folder where it lists none.
+mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
+  2>/dev/null | grep -v "^[[:space:]]*#" | grep -oE '[a-z+]+://[^/[:space:]]+' | head -n 1 || true)
+mirror=${mirror:-file:/srv/mirror}
+cp -r "$fixture/etc" "$fixture/expected.list" "$fixture/expected.sources" "$out/"
+find "$out" -type f -exec sed -i "s|@MIRROR@|$mirror|g" {} +
+
+"$root/scripts/apt-deb-src" "$out" "$out/etc"
+diff -u "$out/expected.list" "$out/machine-src.list"
+diff -u "$out/expected.sources" "$out/machine-src.sources"
 
 mkdir "$out/empty" "$out/none"
 if "$root/scripts/apt-deb-src" "$out/none" "$out/empty" 2>/dev/null; then
