@@ -10,10 +10,10 @@
 
 #include "app/GifAnimation.h"
 #include "app/InputMapper.h"
+#include "app/OffscreenRenderer.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "app/WindowRunner.h"
-#include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -64,15 +64,8 @@ struct Stage {
 };
 
 int screenshot(const Options& options, const game::ActRecording& act) {
-    Window::Settings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.hidden = true;
-    settings.vsync = false;
-    Window window(settings);
-    Renderer renderer;
-    RenderTarget target(options.width, options.height, renderer.samples());
-    if (!target.valid()) return 1;
+    OffscreenRenderer picture(options.width, options.height);
+    if (!picture.valid()) return 1;
     Stage stage(act, options.width, options.height);
     if (!stage.error.empty()) return failed(options, stage.error);
     const std::uint32_t total = act.frameCount();
@@ -94,9 +87,8 @@ int screenshot(const Options& options, const game::ActRecording& act) {
             game::DropReview::show(stage.scene, *stage.screen.canvas, analysis, t);
         stage.scene.frame(0.0);
     }
-    renderer.render(stage.scene,
-                    Renderer::Target{target.framebuffer(), target.width(), target.height()});
-    if (!writePng(options.screenshot, target.width(), target.height(), target.readPixels()))
+    picture.draw(stage.scene);
+    if (!writePng(options.screenshot, picture.width(), picture.height(), picture.pixels()))
         return 1;
     engine::log::info("screenshot: wrote " + options.screenshot);
     return 0;
@@ -116,15 +108,8 @@ void progress(double share) {
 }
 
 int animation(const Options& options, const game::ActRecording& act) {
-    Window::Settings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.hidden = true;
-    settings.vsync = false;
-    Window window(settings);
-    Renderer renderer;
-    RenderTarget target(options.width, options.height, renderer.samples());
-    if (!target.valid()) return 1;
+    OffscreenRenderer picture(options.width, options.height);
+    if (!picture.valid()) return 1;
     Stage stage(act, options.width, options.height);
     if (!stage.error.empty()) return failed(options, stage.error);
     double length = 0.0;
@@ -140,9 +125,8 @@ int animation(const Options& options, const game::ActRecording& act) {
         t += seconds;
         if (t + 1e-9 < shot) continue;
         shot += ANIMATION_CENTISECONDS / 100.0;
-        renderer.render(stage.scene,
-                        Renderer::Target{target.framebuffer(), target.width(), target.height()});
-        if (!gif.addFrame(target.readPixels(), ANIMATION_CENTISECONDS)) return 1;
+        picture.draw(stage.scene);
+        if (!gif.addFrame(picture.pixels(), ANIMATION_CENTISECONDS)) return 1;
         progress(length > from ? (t - from) / (length - from) : 1.0);
     }
     if (!gif.write(options.animation)) return 1;

@@ -13,11 +13,11 @@
 #include <SDL.h>
 
 #include "app/InputMapper.h"
+#include "app/OffscreenRenderer.h"
 #include "app/PlatformShell.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "app/audio/OpenALMixer.h"
-#include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
 #endif
 #include "engine/audio/AudioMixer.h"
@@ -58,15 +58,8 @@ void frame(engine::Scene& scene, BotSession* bot, double realSeconds) {
 }
 
 int screenshot(const Options& options) {
-    Window::Settings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.hidden = true;
-    settings.vsync = false;
-    Window window(settings);
-    Renderer renderer;
-    RenderTarget target(options.width, options.height, renderer.samples());
-    if (!target.valid()) return 1;
+    OffscreenRenderer picture(options.width, options.height);
+    if (!picture.valid()) return 1;
 
     engine::Scene scene;
     scene.input().setScreenSize(options.width, options.height);
@@ -81,11 +74,10 @@ int screenshot(const Options& options) {
         const double before = clock.now();
         clock.advance(FRAME_SECONDS / std::max(scene.time().timeScale(), 0.01f));
         frame(scene, bot.get(), clock.now() - before);
-        renderer.render(scene,
-                        Renderer::Target{target.framebuffer(), target.width(), target.height()});
+        picture.draw(scene);
     }
-    const auto pixels = target.readPixels();
-    if (!writePng(options.screenshot, target.width(), target.height(), pixels)) return 1;
+    if (!writePng(options.screenshot, picture.width(), picture.height(), picture.pixels()))
+        return 1;
     engine::log::info("screenshot: wrote " + options.screenshot);
     return 0;
 }

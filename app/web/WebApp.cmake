@@ -1,7 +1,7 @@
 # The browser build of the executable: jugglestage.js + .wasm + .data (the assets and the
 # font, packed), loaded by web/index.html. The desktop's SDL, epoxy, FreeType, window and
 # command-line runners stay out; app/web/ holds the browser's platform layer instead.
-set(desktop_only "main|App|Window|PlatformShell|InputMapper|GamepadMapper|ServeCommand|HeadlessRunner|Screenshot|ReplayCommand|GifAnimation")
+set(desktop_only "main|App|Window|PlatformShell|InputMapper|GamepadMapper|ServeCommand|HeadlessRunner|Screenshot|OffscreenRenderer|ReplayCommand|GifAnimation")
 js_sources(APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/app/(${desktop_only})\\.cpp$")
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/(render/FreeTypeRasterizer|web/WebMain)\\.cpp$")
